@@ -1,0 +1,59 @@
+// Test fixtures of the stand-in host: geometry (points, curves, planes and
+// bodies of the work part, and their measures). Included by host_testing.h.
+#ifndef CARVELL_HOST_TESTING_GEOMETRY_H
+#define CARVELL_HOST_TESTING_GEOMETRY_H
+
+#include "../host_types.h"
+
+#include <array>
+#include <vector>
+
+namespace host_testing {
+
+using Point3 = std::array<double, 3>;
+
+// Geometry of the work part. Each answers the new object's tag, 0 on failure.
+HOST_API tag_t make_point(const Point3& p);
+HOST_API tag_t make_line(const Point3& start, const Point3& end);
+// Arc of the circle about the centre in the plane of the two axes (x_axis
+// towards angle 0, y_axis towards pi/2), from start to end angle in radians;
+// 0 to 2 pi makes a full circle.
+HOST_API tag_t make_arc(const Point3& centre, double radius, double start_angle, double end_angle,
+                        const Point3& x_axis = {1, 0, 0}, const Point3& y_axis = {0, 1, 0});
+// Ellipse (arc) with semi-axis a along x_axis and b along y_axis, angles in radians.
+HOST_API tag_t make_ellipse(const Point3& centre, double a, double b, const Point3& x_axis = {1, 0, 0},
+                            const Point3& y_axis = {0, 1, 0}, double start = 0.0, double end = 6.283185307179586);
+// Spline through the points (host interpolation) of the degree, open or periodic.
+HOST_API tag_t make_spline(const std::vector<Point3>& points, int degree = 3, bool periodic = false);
+// Unbounded plane (type 46).
+HOST_API tag_t make_plane(const Point3& origin, const Point3& normal);
+// Datum plane (type 197) with its "DATUM_PLANE" feature (answered in *feature).
+HOST_API tag_t make_datum_plane(const Point3& origin, const Point3& normal, tag_t* feature = nullptr);
+
+// Degree of a spline's B-spline (its kernel degree); 0 for other objects.
+HOST_API int spline_degree(tag_t spline);
+
+// Bodies. Coordinates and lengths are in the work part's units. Every body
+// comes with its feature (the kind named below); answers the body's tag, 0
+// when the geometry cannot be made.
+
+// Box with a corner and edge lengths along x, y and z ("BLOCK").
+HOST_API tag_t make_box(const double corner[3], const double size[3]);
+// Cylinder from the centre of its base along the axis ("CYLINDER").
+HOST_API tag_t make_cylinder(const double base[3], const double axis[3], double diameter, double height);
+// Sphere ("SPHERE").
+HOST_API tag_t make_sphere(const double centre[3], double diameter);
+// Planar sheet: the parallelogram corner, corner + u, corner + u + v, corner + v ("SHEET").
+HOST_API tag_t make_planar_sheet(const double corner[3], const double u[3], const double v[3]);
+// Sheet of a clamped B-spline surface with uniform knots: nu x nv poles,
+// row by row (pole (i, j) at poles[3 * (i * nv + j)]), degrees below the
+// pole counts ("SHEET").
+HOST_API tag_t make_bspline_sheet(int nu, int nv, const double* poles, int degree_u, int degree_v);
+
+// Area of the faces and volume of the solids of a body, face or sheet.
+HOST_API double surface_area(tag_t object);
+HOST_API double volume(tag_t object);
+
+}  // namespace host_testing
+
+#endif
