@@ -1,0 +1,265 @@
+// The projected dark band and its input checks, the tube offset beside the
+// offset within the faces, and the flat pattern of planar and cylindrical
+// windshields.
+#include "ws_fixtures.h"
+
+#include "ws_internal.h"
+
+#include "hm_vd_curve.h"
+#include "quillon.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace carvell::windshield;
+using host_testing::surface_area;
+
+class WsProjectionTest : public WindshieldTest {};
+class WsTubeOffsetTest : public WindshieldTest {};
+class WsFlatPatternTest : public WindshieldTest {};
+
+double total_length(const std::vector<tag_t>& curves) {
+    double total = 0.0;
+    for (tag_t c : curves) {
+        double l = 0.0;
+        EXPECT_EQ(HM_CURVE_ask_arc_length(c, 0.0, 1.0, &l), 0);
+        total += l;
+    }
+    return total;
+}
+
+double polyline_length(const ws_point_group_t& g, int curve) {
+    double total = 0.0;
+    for (int j = 1; j < g.point_counts[curve]; ++j) {
+        const double* p = g.points[curve][j - 1];
+        const double* q = g.points[curve][j];
+        total += std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+    }
+    return total;
+}
+
+TEST_F(WsProjectionTest, BadInputAnswersItsCode) {
+    const tag_t sheet = flat_square();
+    const tag_t line = support::new_line(20, 0, 5, 80, 0, 5);
+    const tag_t point = support::new_point(0, 0, 10);
+    const tag_t dead = support::new_line(0, 0, 1, 1, 0, 1);
+    ASSERT_EQ(HM_OBJ_delete_object(dead), 0);
+    const double box_corner[3] = {0, 0, 100}, box_size[3] = {10, 10, 10};
+    const tag_t box = host_testing::make_box(box_corner, box_size);
+    const tag_t plane = host_testing::make_plane({0, 0, 0}, {0, 0, 1});
+    struct Case {
+        const char* what;
+        std::vector<tag_t> curves, targets;
+        ProjectionRecord record;
+        int code;
+    };
+    auto record = [](int type) {
+        ProjectionRecord r;
+        r.type = type;
+        return r;
+    };
+    ProjectionRecord at_90 = record(4);
+    at_90.angle = 90.0;
+    at_90.direction[2] = 1.0;
+    ProjectionRecord at_minus_90 = at_90;
+    at_minus_90.angle = -90.0;
+    ProjectionRecord zero_direction = record(3);
+    ProjectionRecord second_zero = record(6);
+    second_zero.direction[2] = 1.0;
+    second_zero.object = point;
+    ProjectionRecord line_for_point = record(2);
+    line_for_point.object = line;
+    ProjectionRecord point_for_line = record(5);
+    point_for_line.object = point;
+    const Case cases[] = {
+        {"no curve", {}, {sheet}, record(1), HM_ERR_PROJ_NO_INPUT},
+        {"no target", {line}, {}, record(1), HM_ERR_PROJ_NO_INPUT},
+        {"type 0", {line}, {sheet}, record(0), HM_ERR_PROJ_BAD_TYPE},
+        {"type 7", {line}, {sheet}, record(7), HM_ERR_PROJ_BAD_TYPE},
+        {"angle 90", {line}, {sheet}, at_90, HM_ERR_PROJ_BAD_ANGLE},
+        {"angle -90", {line}, {sheet}, at_minus_90, HM_ERR_PROJ_BAD_ANGLE},
+        {"a deleted curve", {dead}, {sheet}, record(1), HM_ERR_OBJECT_NOT_ALIVE},
+        {"a plane as curve", {plane}, {sheet}, record(1), HM_ERR_WRONG_OBJECT},
+        {"a deleted target", {line}, {dead}, record(1), HM_ERR_OBJECT_NOT_ALIVE},
+        {"a solid target", {line}, {box}, record(1), HM_ERR_WRONG_OBJECT},
+        {"a line as target", {line}, {line}, record(1), HM_ERR_WRONG_OBJECT},
+        {"zero direction", {line}, {sheet}, zero_direction, HM_ERR_ZERO_DIRECTION},
+        {"zero second direction", {line}, {sheet}, second_zero, HM_ERR_ZERO_DIRECTION},
+        {"a line for the point", {line}, {sheet}, line_for_point, HM_ERR_WRONG_OBJECT},
+        {"a point for the line", {line}, {sheet}, point_for_line, HM_ERR_WRONG_OBJECT},
+        {"along the normals onto a sheet", {line}, {sheet}, record(1), 0},
+        {"onto a plane", {line, point}, {plane}, record(1), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ws_validate_projection_input(int(c.curves.size()), c.curves.data(), int(c.targets.size()),
+                                               c.targets.data(), c.record),
+                  c.code);
+    }
+}
+
+TEST_F(WsProjectionTest, CurvesLandAlongTheNormalsOrNothingIsMade) {
+    const tag_t sheet = flat_square();
+    const std::vector<tag_t> band = rectangle(20, -30, 80, 30, 7.0);   // 7 above the glass
+    std::vector<tag_t> projected;
+    ASSERT_EQ(ws_create_projected_curves(4, band.data(), 1, &sheet, 1, ProjectionRecord{}, projected), 0);
+    ASSERT_EQ(projected.size(), 4u);
+    EXPECT_NEAR(total_length(projected), 240.0, 1e-6);
+    double p[3];
+    ASSERT_EQ(HM_VD_CURVE_ask_point_on_curve(projected[0], 0.5, p), 0);
+    EXPECT_NEAR(p[2], 0.0, 1e-7);
+    // A curve beside the glass lands nowhere: no curve, nothing made.
+    const tag_t beside = support::new_line(200, 0, 0, 300, 0, 0);
+    const int before = host_testing::count_objects();
+    EXPECT_EQ(ws_create_projected_curves(1, &beside, 1, &sheet, 1, ProjectionRecord{}, projected),
+              HM_ERR_PROJ_NO_CURVES);
+    EXPECT_TRUE(projected.empty());
+    EXPECT_EQ(host_testing::count_objects(), before);
+    // Projection types the host does not offer answer the host's code.
+    ProjectionRecord towards_point;
+    towards_point.type = 2;
+    towards_point.object = support::new_point(50, 0, 50);
+    EXPECT_EQ(ws_create_projected_curves(4, band.data(), 1, &sheet, 1, towards_point, projected),
+              HM_ERR_BAD_ARGUMENT);
+}
+
+TEST_F(WsTubeOffsetTest, TubesAndTheOffsetWithinTheFacesAgreeOnAPlanarSheet) {
+    // The 100 x 100 square offset by 10 inside: an 80 x 80 square, 320 around.
+    const MTX4_t identity = identity_frame();
+    const Frame frame = frame_of(&identity);
+    const tag_t by_feature = flat_square(), by_tubes = flat_square();
+    std::vector<tag_t> feature_curves, tube_curves;
+    ASSERT_EQ(offset_boundary_in_sheet_body(frame, by_feature, 0, nullptr, 10.0, feature_curves), 0);
+    ASSERT_EQ(ws_offset_boundary_by_tubes(frame, by_tubes, 10.0, tube_curves), 0);
+    EXPECT_NEAR(total_length(feature_curves), 320.0, 1e-3);
+    EXPECT_NEAR(total_length(tube_curves), 320.0, 1e-3);
+    EXPECT_EQ(tube_curves.size(), 4u) << "the joined boundary split at its four corners";
+}
+
+TEST_F(WsTubeOffsetTest, AFailingCentreSectionFailsTheTubes) {
+    // A sheet wholly at y 100..200: no centre section and no edge near y = 0.
+    const MTX4_t identity = identity_frame();
+    const double corner[3] = {0, 100, 0}, u[3] = {100, 0, 0}, v[3] = {0, 100, 0};
+    const tag_t sheet = host_testing::make_planar_sheet(corner, u, v);
+    std::vector<tag_t> curves;
+    EXPECT_EQ(ws_offset_boundary_by_tubes(frame_of(&identity), sheet, 10.0, curves), 4);
+    EXPECT_TRUE(curves.empty());
+}
+
+TEST_F(WsTubeOffsetTest, ADarkBandBesideTheGlassDoesNotProject) {
+    ws_data_t data;
+    HM_VD_WS_init_windshield_data(&data);
+    MTX4_t frame = identity_frame();
+    data.vehicle_frame = &frame;
+    const tag_t sheet = flat_square();
+    data.face_count = 1;
+    data.faces = static_cast<tag_t*>(SM_alloc(sizeof(tag_t)));
+    data.faces[0] = support::faces_of(sheet)[0];
+    const std::vector<tag_t> band = rectangle(200, -30, 260, 30);
+    data.dark_band_count = 4;
+    data.dark_band_curves = const_cast<tag_t*>(band.data());
+    HM_VD_WS_create_windshield_data(&data);
+    EXPECT_EQ(data.offset_result.status, 3);
+    EXPECT_EQ(data.offset_result.count, 0);
+    HM_VD_WS_release_windshield_data(&data);
+}
+
+class WsFlatDriver : public WsFlatPatternTest {
+protected:
+    void SetUp() override {
+        WsFlatPatternTest::SetUp();
+        HM_VD_WS_init_windshield_data(&data_);
+        frame_ = identity_frame();
+        data_.vehicle_frame = &frame_;
+        data_.want_flat_pattern = true;
+    }
+    void TearDown() override {
+        HM_VD_WS_release_windshield_data(&data_);
+        WsFlatPatternTest::TearDown();
+    }
+    void use(tag_t sheet) {
+        data_.face_count = 1;
+        data_.faces = static_cast<tag_t*>(SM_alloc(sizeof(tag_t)));
+        data_.faces[0] = support::faces_of(sheet)[0];
+    }
+    int flipped_sheets() const {
+        int n = 0;
+        for (tag_t t = HM_OBJ_cycle_objs_in_part(part_, HM_feature_type, 0); t;
+             t = HM_OBJ_cycle_objs_in_part(part_, HM_feature_type, t)) {
+            char* kind = nullptr;
+            if (HM_MODL_ask_feat_type(t, &kind) == 0 && kind && std::strcmp(kind, "FLIP_NORMAL") == 0) ++n;
+            SM_free(kind);
+        }
+        return n;
+    }
+
+public:
+    ws_data_t data_{};
+    MTX4_t frame_{};
+};
+
+TEST_F(WsFlatDriver, ACylindricalWindshieldUnrollsToItsArcLength) {
+    // Cylinder about y, radius 3000: 0.1 rad of arc (300) by 200 across.
+    const double start[3] = {0, -100, -3000}, axis[3] = {0, 1, 0}, x_dir[3] = {0, 0, 1};
+    use(host_testing::make_cylindrical_sheet(start, axis, x_dir, 3000.0, 0.1, 200.0));
+    const double eye[3] = {500, 0, -3.75};   // projects onto the glass mid arc
+    std::memcpy(data_.eye_point, eye, sizeof eye);
+    HM_VD_WS_create_windshield_data(&data_);
+    ASSERT_EQ(data_.offset_result.status, 0);
+    ASSERT_EQ(data_.flat_result.status, 0);
+    // The glass boundary comes first: two arcs of 300 and two lines of 200, now straight.
+    ASSERT_GE(data_.flat_result.count, 4 + 4);
+    double lengths = 0.0;
+    for (int i = 0; i < 4; ++i) lengths += polyline_length(data_.flat_result, i);
+    EXPECT_NEAR(lengths, 2 * (300.0 + 200.0), 1e-3);
+    // Every flat point lies in the plane touching the glass at the lower end
+    // of its centre section: the arc's end at 0.1 rad, (3000 sin 0.1, 0,
+    // 3000 cos 0.1 - 3000), with the normal (sin 0.1, 0, cos 0.1).
+    const double n[3] = {std::sin(0.1), 0.0, std::cos(0.1)};
+    const double o[3] = {3000.0 * n[0], 0.0, 3000.0 * n[2] - 3000.0};
+    for (int i = 0; i < data_.flat_result.count; ++i)
+        for (int j = 0; j < data_.flat_result.point_counts[i]; ++j) {
+            const double* p = data_.flat_result.points[i][j];
+            ASSERT_NEAR((p[0] - o[0]) * n[0] + (p[1] - o[1]) * n[1] + (p[2] - o[2]) * n[2], 0.0, 1e-6);
+        }
+    EXPECT_EQ(flipped_sheets(), 0);
+}
+
+TEST_F(WsFlatDriver, AGlassFacingDownIsTurnedUpAndAFlatGlassStaysAsItIs) {
+    // The raked square with its normal against z (u and v swapped).
+    const double corner[3] = {0, -50, 0}, u[3] = {-60, 0, 80}, v[3] = {0, 100, 0};
+    use(host_testing::make_planar_sheet(corner, u, v));
+    const double eye[3] = {200, 0, 40};
+    std::memcpy(data_.eye_point, eye, sizeof eye);
+    HM_VD_WS_create_windshield_data(&data_);
+    ASSERT_EQ(data_.offset_result.status, 0);
+    ASSERT_EQ(data_.flat_result.status, 0);
+    EXPECT_EQ(flipped_sheets(), 1);
+    // No curves to carry but the offset's: the flat pattern's own boundary
+    // (four sides of 100) and the four offset curves, in place.
+    ASSERT_EQ(data_.flat_result.count, 8);
+    double lengths = 0.0;
+    for (int i = 0; i < 4; ++i) lengths += polyline_length(data_.flat_result, i);
+    EXPECT_NEAR(lengths, 400.0, 1e-6);
+}
+
+TEST_F(WsFlatDriver, ASheetOnNoDevelopableSurfaceFailsWithThePartAsItWas) {
+    const double centre[3] = {0, 0, -1000}, direction[3] = {0, 0, 1}, up[3] = {1, 0, 0};
+    use(host_testing::make_spherical_patch(centre, 1000.0, direction, up, 300.0, 300.0));
+    const double eye[3] = {0, 0, 500};
+    frame_.m[0] = 0.0;   // vehicle x along absolute -z: the eye projects down onto the cap
+    frame_.m[2] = -1.0;
+    frame_.m[8] = 1.0;
+    frame_.m[10] = 0.0;
+    std::memcpy(data_.eye_point, eye, sizeof eye);
+    HM_VD_WS_create_windshield_data(&data_);
+    ASSERT_EQ(data_.offset_result.status, 0);
+    EXPECT_EQ(data_.flat_result.status, HM_ERR_GEOMETRY);
+    EXPECT_EQ(data_.flat_result.count, 0);
+    EXPECT_EQ(HM_OBJ_cycle_by_name("TMP_WINDSHIELD_CURVE_FLATTEN", 0), 0u);
+}
+
+}  // namespace
