@@ -1,0 +1,243 @@
+// The 2003 release's mirror certification of the left-hand-drive mirror
+// sedan, run as its dialog calls it, with the current engine's figures for
+// the same set-up beside each run:
+//  - the inside mirror against FMVSS 111: eyes from the SAE J941
+//    95th-percentile eyellipse (made by the eyellipse class from the
+//    driver's package), the road seen over 20 degrees at 61 m (200 ft)
+//    behind the eyes, the two rear head restraints as mirror-target
+//    restrictions; first on the backlite of two faces, which the 2003 engine
+//    does not sew (it stops with 3), then on the backlite as one face;
+//  - the driver's convex outside mirror (R 1400, legal radii 1200 to
+//    999999) against ECE R46.01: the eyes 635 mm above the SgRP, the ground
+//    seen 4000 mm wide from the car's side at 20000 mm behind them; then the
+//    same with the vehicle loaded (G1 and G2 at the axles, 2800 mm apart,
+//    10 and 40 mm below G0).
+// For each run: the return code, the report, the messages, the pass or
+// target values and the result objects.
+//
+// Usage: example_mirror_2003 [output folder]
+#include "release2003/hm_vd_mc.h"
+
+#include "host_testing.h"
+#include "mirror_sedan.h"
+#include "omvra.h"
+#include "sedan_eyellipse.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace mirror_sedan;
+
+constexpr const char* kEyellipse = "root:DRIVER_EYE:";
+
+// The current engine's figures, one line per run, from its own program
+// (the two releases export the same names: a process each), which runs
+// beside this one; a line is read when its run is printed.
+class CurrentFigures {
+public:
+    CurrentFigures() {
+        char self[4096] = "";
+        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+        if (n <= 0) return;
+        std::string program(self, static_cast<size_t>(n));
+        program = program.substr(0, program.rfind('/') + 1) + "mirror_current_figures";
+        pipe_ = ::popen(program.c_str(), "r");
+    }
+    ~CurrentFigures() {
+        if (pipe_) ::pclose(pipe_);
+    }
+    CurrentFigures(const CurrentFigures&) = delete;
+    CurrentFigures& operator=(const CurrentFigures&) = delete;
+
+    void print(const char* label) {
+        for (;;) {
+            for (const std::string& line : lines_)
+                if (line.rfind(label, 0) == 0) {
+                    std::printf("  current engine: %s", line.c_str());
+                    return;
+                }
+            char line[512];
+            if (!pipe_ || !std::fgets(line, sizeof line, pipe_)) return;
+            lines_.emplace_back(line);
+        }
+    }
+
+private:
+    FILE* pipe_ = nullptr;
+    std::vector<std::string> lines_;
+};
+
+mc_input_data_2003_t base_input(int kind, int standard) {
+    mc_input_data_2003_t in{};
+    in.mirror_kind = kind;
+    in.standard = standard;
+    in.result_layer = 200;
+    in.eyellipse_name = kEyellipse;
+    in.eye_type = 0;
+    for (int i = 0; i < 3; ++i) in.eye_reference_point[i] = kSgrp[i];
+    const int colours[9] = {36, 186, 211, 42, 6, 78, 108, 6, 78};
+    for (int i = 0; i < 9; ++i) in.colours[i] = colours[i];
+    return in;
+}
+
+void print_run(const char* title, int status, const mc_data_2003_s& d, hm_list_p_t results, std::string* seen) {
+    std::printf("\n=== %s\n  HM_VD_MC_process: %d\n", title, status);
+    for (int i = 0; i < d.message_count; ++i) {
+        std::string m = d.messages[i];
+        for (char& c : m)
+            if (c == '\n') c = ' ';
+        std::printf("  message %d:%s\n", i + 1, m.c_str());
+    }
+    print_result_objects(results, d.result_layer, "(unnamed)");
+    print_new_listing(seen);
+}
+
+// The backlite as two sheets sewn into one sheet of two faces, or as one
+// face: (2500, +-500, 1400) down to (3000, +-575, 1000).
+tag_t backlite_sheet(bool two_faces) {
+    const V top_l = {2500, -500, 1400}, top_r = {2500, 500, 1400};
+    const V mid_l = {2750, -537.5, 1200}, mid_r = {2750, 537.5, 1200};
+    const V low_l = {3000, -575, 1000}, low_r = {3000, 575, 1000};
+    auto sheet = [](V a, V b, V c, V d) {
+        const double poles[12] = {a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2], d[0], d[1], d[2]};
+        return host_testing::make_bspline_sheet(2, 2, poles, 1, 1);
+    };
+    if (!two_faces) return sheet(top_l, top_r, low_l, low_r);
+    const tag_t upper = sheet(top_l, top_r, mid_l, mid_r), lower = sheet(mid_l, mid_r, low_l, low_r);
+    hm_list_p_t disjoint = nullptr;
+    tag_t feature = 0;
+    HM_MODL_create_sew(0, 1, &upper, 1, &lower, 0.01, 0, &disjoint, &feature);
+    HM_MODL_delete_list(&disjoint);
+    return upper;
+}
+
+int inside_run(bool two_faces, CurrentFigures& current, std::string* seen) {
+    // The glass as drawn, facing straight rearward: the 2003 engine turns it
+    // from 20 degrees in plan and 5 degrees down.
+    const V corner = sub(kInsideCentre, {0.0, 125.0, 32.5}), across = {0.0, 250.0, 0.0}, up = {0.0, 0.0, 65.0};
+    const tag_t glass = host_testing::make_planar_sheet(corner.data(), across.data(), up.data());
+    HM_OBJ_set_name(glass, "INSIDE_MIRROR");
+    const tag_t lite = backlite_sheet(two_faces);
+    HM_OBJ_set_name(lite, "BACKLITE");
+    // The two rear head restraints as the driver sees them: 250 x 200 mm
+    // sheets at x 2300, centred at y -/+370, z 1150.
+    std::vector<tag_t> restraints;
+    for (double y : {-370.0, 370.0}) {
+        const double corner[3] = {2300.0, y - 125.0, 1050.0}, across[3] = {0.0, 250.0, 0.0}, up[3] = {0.0, 0.0, 200.0};
+        restraints.push_back(host_testing::make_planar_sheet(corner, across, up));
+        HM_OBJ_set_name(restraints.back(), "HEAD_RESTRAINT");
+    }
+    mc_input_data_2003_t in = base_input(0, 0);
+    // The eye nearest the mirror on the eyellipse's plan-view outline.
+    in.eye_type = 1;
+    in.mirror_sheet = glass;
+    for (int i = 0; i < 3; ++i) in.pivot_point[i] = in.prime_point[i] = kInsideCentre[i];
+    in.backlite_sheet = lite;
+    // FMVSS 111: 20 degrees at 61000 mm (200 ft), the width it covers there.
+    in.standard_distance = 61000.0;
+    in.standard_angle = 20.0;
+    in.standard_width = 2.0 * 61000.0 * std::tan(10.0 * M_PI / 180.0);
+    in.mt_restriction_count = static_cast<int>(restraints.size());
+    in.mt_restrictions = restraints.data();
+    mc_data_2003_s d{};
+    if (int r = HM_VD_MC_init_data(&in, &d)) return r;
+    const int status = HM_VD_MC_process(&d);
+    print_run(two_faces ? "Inside mirror, FMVSS 111 (kind 0, standard 0, eyellipse), backlite of two faces"
+                        : "Inside mirror, FMVSS 111 (kind 0, standard 0, eyellipse), backlite of one face",
+              status, d, d.inside->result_objects, seen);
+    if (status == 0) {
+        for (const mc_inside_pass_s* p : {d.inside->up, d.inside->down})
+            std::printf("  pass %s: turned %.2f PV %.2f LS | ambinocular %.2f deg, %.0f mm wide at 61000 mm | "
+                        "up %.2f down %.2f deg | ground %.0f mm | backlite restriction %.2f %%\n",
+                        p == d.inside->up ? "U_" : "D_", p->plan_angle, p->side_angle, p->ambinocular_angle[0],
+                        p->ground_width, p->up_angle, p->down_angle, p->ground_distance, p->restriction_result);
+        std::printf("  FMVSS 111: at least 20.0 deg at 61000 mm -> %.2f deg (%s)\n", d.inside->up->ambinocular_angle[0],
+                    d.inside->up->ambinocular_angle[0] >= 20.0 ? "meets" : "short");
+        current.print("inside");
+    }
+    HM_VD_MC_release_data(&d);
+    return status;
+}
+
+int driver_run(bool loaded, CurrentFigures& current, std::string* seen) {
+    const tag_t glass = glass_patch(190.0, 120.0);
+    HM_OBJ_set_name(glass, loaded ? "DRIVER_MIRROR_LOADED" : "DRIVER_MIRROR");
+    const tag_t opening = glass_patch(180.0, 110.0, 15.0);   // the bezel's opening, 15 mm proud of the glass
+    const std::vector<tag_t> bezel = edges_of(opening);
+    mc_input_data_2003_t in = base_input(1, 1);
+    in.mirror_sheet = glass;
+    for (int i = 0; i < 3; ++i) in.pivot_point[i] = in.prime_point[i] = kGlassCentre[i];
+    in.mirror_shape = 1;
+    in.mirror_radius[0] = kGlassRadius;
+    in.mirror_radius[1] = 1200.0;
+    in.mirror_radius[2] = 999999.0;
+    in.standard_distance = 20000.0;
+    in.standard_width = 4000.0;
+    // The target's side and the ground: the car's side at y -900, z 0.
+    in.caller_points[0][1] = kCarSide;
+    in.bezel_count = static_cast<int>(bezel.size());
+    in.bezel_curves = bezel.data();
+    if (loaded) {
+        in.loading = true;
+        const double points[3][3] = {{0.0, 0.0, 0.0}, {0.0, 0.0, -10.0}, {2800.0, 0.0, -40.0}};
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 3; ++k) in.loading_vectors[i][k] = points[i][k];
+    }
+    mc_data_2003_s d{};
+    if (int r = HM_VD_MC_init_data(&in, &d)) return r;
+    const int status = HM_VD_MC_process(&d);
+    print_run(loaded ? "Driver outside mirror, ECE R46.01 (kind 1, standard 1, eyes from the SgRP), loaded"
+                     : "Driver outside mirror, ECE R46.01 (kind 1, standard 1, eyes from the SgRP)",
+              status, d, d.outside->result_objects, seen);
+    if (status == 0) {
+        const mc_outside_result_s& o = *d.outside;
+        const mc_target_result_s& t = *o.first;
+        std::printf("  target A: y %.0f to %.0f at x %.0f | achieved width %.1f mm | deviations in %.1f out %.1f mm\n",
+                    t.inboard_point[1], t.outboard_point[1], t.inboard_point[0], t.achieved_width,
+                    t.inboard_deviation, t.outboard_deviation);
+        std::printf("  turned %.2f PV %.2f LS | ambinocular @ ground %.2f, max %.2f deg | ground %.0f mm | "
+                    "vision triangle obstructed %.2f %%\n",
+                    o.mirror_rotation_angle_pv, o.mirror_rotation_angle_ls, o.ambinocular_angle_at_ground,
+                    o.max_ambinocular_angle, t.ground_distance, o.vision_triangle_obstruction);
+        current.print(loaded ? "loaded" : "outside");
+    }
+    HM_VD_MC_release_data(&d);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = argc > 1 ? argv[1] : "mirror-2003-output";
+    ::mkdir(folder.c_str(), 0755);
+    CurrentFigures current;
+    host_testing::reset();
+    const std::string part_file = folder + "/sedan_mirror_2003.prt";
+    const tag_t part = host_testing::make_part(part_file.c_str(), false);
+    if (int r = sedan_eyellipse::make("DRIVER_EYE")) {
+        std::fprintf(stderr, "the eyellipse was not made: %d\n", r);
+        return 1;
+    }
+    std::printf("SAE J941 95th-percentile eyellipse %s from the driver's package: SgRP (1250, -370, 520), "
+                "heel z 250, PRP x 297, L6 641, automatic\n",
+                kEyellipse);
+
+    std::string seen;
+    const int unsewn = inside_run(true, current, &seen);
+    const int inside = inside_run(false, current, &seen);
+    const int driver = driver_run(false, current, &seen);
+    const int loaded = driver_run(true, current, &seen);
+
+    if (HM_PART_save(part) == 0) std::printf("\nPart saved: %s\n", part_file.c_str());
+    std::printf("Live memory-manager blocks after release: %zu\n", host_testing::live_allocations());
+    // The backlite of two faces is refused with 3; every other run certifies.
+    return unsewn == 3 && inside == 0 && driver == 0 && loaded == 0 ? 0 : 2;
+}
