@@ -54,15 +54,14 @@
  *   3 ADR 14/02 (E)                  7 China GB 15084 (B)
  * Kind 2 (and any kind but 0 and 1), passenger-side outside mirror
  * (standard_value a width):
- *   0 FMVSS 111 - CMVSS 111 (E)      7 SSA / GS far (O)
- *   1 ECE R46.01, M1/N1 only (O)     8 ECE R46.02, M1/N1 and Class III near (B)
- *   2 ECE R46.01, not M1/N1, near (O) 9 ECE R46.02, M1/N1 and Class III far (B)
- *   3 ECE R46.01, not M1/N1, far (O) 10 China GB 15084, M1/N1 only (B)
- *   4 Japan Article 44 / TRIAS (O),  11 China GB 15084, not M1/N1, near (B)
- *     with a second target 300 mm   12 China GB 15084, not M1/N1, far (B)
- *     wide at second_target_point's x
- *   5 ADR 14/02 (E)
+ *   0 FMVSS 111 - CMVSS 111 (E)       7 SSA 770/771 - GS 421/422 far (O)
+ *   1 ECE R46.01, M1/N1 only (O)      8 ECE R46.02, M1/N1 and Class III near (B)
+ *   2 ECE R46.01, not M1/N1 near (O)  9 ECE R46.02, M1/N1 and Class III far (B)
+ *   3 ECE R46.01, not M1/N1 far (O)  10 China GB 15084, M1/N1 only (B)
+ *   4 Japan Article 44 / TRIAS (O)   11 China GB 15084, not M1/N1 near (B)
+ *   5 ADR 14/02 (E)                  12 China GB 15084, not M1/N1 far (B)
  *   6 SSA 770/771 - GS 421/422 near (O)
+ *   Row 4 checks a second target too: 300 mm wide at second_target_point's x.
  * A row outside its table names no standard and takes ocular points (O).
  */
 struct mc_input_data_t {

@@ -562,33 +562,40 @@ TEST_F(CertificationTest, LoadingPitchUsesItsOwnDegreeFactor) {
 // design height (P1's) comes to P2's height over the front wheels and to
 // P3's over the rear, and the SgRP 1250 mm behind P2 and 530 mm above it
 // comes down by the drop and by 1250 sin(atan(30 / 2800)) = 13.39 mm.
+// Three points at one height leave the body where it is.
 TEST_F(CertificationTest, TheLoadedBodySitsOnTheLoadingPoints) {
     struct Case {
         const char* what;
+        double points[3][3];
         double body[3];
-        double loaded_z;
-        double tolerance;
+        double loaded[3];
+        // x moves by the sine of the pitch over the wheels; the loading's degree
+        // factor differs from 180 / pi in the ninth digit.
+        double tolerance[3];
     };
-    const double axles[3][3] = {{0, 0, 0}, {0, 0, -10}, {2800, 0, -40}};
+    const double t = std::atan(30.0 / 2800.0);
     const Case cases[] = {
-        {"over the rear wheels", {2800, 0, 0}, -40.0, 0.01},
-        {"over the front wheels", {0, 0, 0}, -10.0, 0.01},
-        {"the SgRP", {1250, -370, 520}, 520.0 - 10.0 - 13.392 - 530.0 * (1.0 - std::cos(std::atan(30.0 / 2800.0))),
-         0.005},
+        {"over the rear wheels", {{0, 0, 0}, {0, 0, -10}, {2800, 0, -40}}, {2800, 0, 0}, {2800, 0, -40}, {0.1, 1e-9, 0.01}},
+        {"over the front wheels", {{0, 0, 0}, {0, 0, -10}, {2800, 0, -40}}, {0, 0, 0}, {0, 0, -10}, {0.2, 1e-9, 0.01}},
+        {"the SgRP",
+         {{0, 0, 0}, {0, 0, -10}, {2800, 0, -40}},
+         {1250, -370, 520},
+         {1250 * std::cos(t) + 530 * std::sin(t), -370, -20 - 1250 * std::sin(t) + 530 * std::cos(t)},
+         {1e-5, 1e-9, 1e-5}},
+        {"one height", {{500, 0, 300}, {1000, 0, 300}, {3000, 0, 300}}, {1250, -370, 520}, {1250, -370, 520}, {1e-9, 1e-9, 1e-9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         mc_data_s d{};
         d.vehicle_orientation[0] = d.vehicle_orientation[4] = d.vehicle_orientation[8] = 1.0;
         d.distance_tolerance = 0.01;
-        std::memcpy(d.loading_points, axles, sizeof axles);
+        std::memcpy(d.loading_points, c.points, sizeof c.points);
         double matrix[12];
         const char* failure = nullptr;
         ASSERT_TRUE(carvell::mirror::loading_matrix(&d, matrix, &failure));
         double p[3] = {c.body[0], c.body[1], c.body[2]};
         ASSERT_EQ(hm5941(p, matrix), 0);
-        EXPECT_NEAR(p[2], c.loaded_z, c.tolerance);
-        EXPECT_NEAR(p[1], c.body[1], 1e-9) << "the pitch keeps the lateral place";
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], c.loaded[i], c.tolerance[i]) << "coordinate " << i;
     }
 }
 
