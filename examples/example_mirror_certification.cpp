@@ -1,18 +1,23 @@
 // A whole mirror certification of a left-hand-drive sedan, as a body
 // engineer runs it before the mirror release:
 //  - the inside mirror through the two-face backlite against FMVSS 111
-//    (eyes from the SAE J941 95th-percentile eyellipse; the road seen
-//    through mirror and backlite over at least 20 degrees at 61 m (200 ft)
-//    behind the eyes), the mirror aimed about its pivot for an upper and a
-//    lower target, the two rear head restraints as mirror-target
-//    restrictions;
-//  - the driver's convex outside mirror (R 1400 with its bezel) against
-//    ECE R46 Class III far (ocular points at a 25 degree back angle; the
-//    ground seen 4 m wide from the car's side at 20 m behind the eyes).
-// For each run it prints the return code, the listing-window report, the
-// certifies flag, the standard's figure beside the tool's and the result
-// objects; it saves the part and writes the result geometry as STEP into
-// the output folder.
+//    (eyes from the SAE J941 95th-percentile eyellipse; a horizontal angle
+//    of view of at least 20 degrees from the eyes through mirror and
+//    backlite, and a view of the level road to the horizon that begins no
+//    farther than 61 m (200 ft) behind the eyes), the mirror aimed about its
+//    pivot for an upper and a lower target, the two rear head restraints as
+//    mirror-target restrictions;
+//  - the driver's convex outside mirror (R 1400 with its bezel, the prime
+//    point on the glass's inboard edge) against ECE R46 Class III far
+//    (ocular points at a 25 degree back angle; of the Class III field only
+//    the ground 4 m wide from the car's side at 20 m behind the eyes is
+//    checked), unloaded and with the car loaded tail down;
+//  - the same driver mirror with the prime point at the glass centre, which
+//    the tool refuses: the prime point belongs on the glass's perimeter.
+// For each run it prints the return code, the verdict with its reasons, the
+// standard's figure beside the tool's, the listing-window report and the
+// result objects; it saves the part and writes the result geometry as STEP
+// into the output folder.
 //
 // Usage: example_mirror_certification [output-folder]   (default: mirror-output)
 #include "hm_vd_mc.h"
@@ -31,9 +36,24 @@ namespace {
 
 using namespace mirror_current_runs;
 
+// The run certifies when no finding cleared the record's flag and no run
+// message says "*DOES NOT CERTIFY*"; the reasons are those messages.
+void print_verdict(const mc_data_s& d) {
+    std::vector<std::string> reasons;
+    for (int i = 0; d.messages && i < d.message_count; ++i) {
+        std::string text = d.messages[i] ? d.messages[i] : "";
+        while (!text.empty() && text[0] == '\n') text.erase(0, 1);
+        if (text.find("DOES NOT CERTIFY") != std::string::npos) reasons.push_back(text);
+    }
+    const bool certifies = d.certifies && reasons.empty();
+    std::printf("  verdict: %s\n", certifies ? "CERTIFIES" : "*DOES NOT CERTIFY*");
+    for (const std::string& reason : reasons) std::printf("    reason: %s\n", reason.c_str());
+    if (!certifies && reasons.empty()) std::printf("    reason: a finding for study only (see the report)\n");
+}
+
 void print_results(const char* title, int status, const mc_data_s& d, hm_list_p_t results) {
     std::printf("\n=== %s\n  HM_VD_MC_process: %d%s%s\n", title, status, status ? " - " : "", d.error_text);
-    std::printf("  certifies: %s\n", d.certifies ? "yes" : "*DOES NOT CERTIFY*");
+    if (status == 0) print_verdict(d);
     print_result_objects(results, d.result_layer, "(point)");
 }
 
@@ -47,27 +67,40 @@ int inside_run(std::string* seen) {
                   d.inside->result_objects);
     if (status == 0) {
         const mc_inside_target_s& u = *d.inside->upper;
-        std::printf("  FMVSS 111: field angle at least 20.0 deg at 61000 mm  -> tool %.2f deg (%s)\n",
+        std::printf("  FMVSS 111: horizontal angle of view from the eyes at least 20.0 deg -> tool %.2f deg (%s)\n",
                     u.ambinocular_angle_checked, u.ambinocular_angle_checked >= 20.0 ? "meets" : "short");
-        std::printf("  closest visible ground %.0f mm behind the eyes, mirror turned %.2f deg PV, %.2f deg LS\n",
-                    u.ground_distance, u.plan_view_angle, u.side_view_angle);
+        std::printf("  FMVSS 111: view of the level road beginning within 61000 mm (200 ft) behind the eyes -> "
+                    "closest road seen %.0f mm behind the eyes (%s)\n",
+                    u.ground_distance, u.ground_distance <= 61000.0 ? "meets" : "short");
+        std::printf("  mirror turned %.2f deg PV, %.2f deg LS from the aim it was drawn with\n", u.plan_view_angle,
+                    u.side_view_angle);
         print_new_listing(seen);
     }
     HM_VD_MC_release_data(&d);
     return status;
 }
 
-int driver_run(std::string* seen) {
+enum class Prime { kInboardEdge, kGlassCentre };
+
+int driver_run(const char* title, bool loaded, Prime prime, std::string* seen) {
     RunGeometry geometry;
     mc_input_data_t in = driver_input(6, &geometry);
+    if (loaded) load_vehicle(&in);
+    if (prime == Prime::kGlassCentre)
+        for (int i = 0; i < 3; ++i) in.prime_point[i] = kGlassCentre[i];
     mc_data_s d{};
     HM_VD_MC_init_data(&in, &d);
     const int status = HM_VD_MC_process(&d);
-    print_results("Driver outside mirror, ECE R46 Class III far (kind 1, row 6, back angle 25 deg)", status, d,
-                  d.outside->result_objects);
+    print_results(title, status, d, d.outside->result_objects);
     if (status == 0) {
         const mc_outside_result_s& o = *d.outside;
-        std::printf("  ECE R46 Class III: 4000 mm of ground from the car's side at 20000 mm\n");
+        if (loaded)
+            std::printf("  loaded: SgRP (%.1f, %.1f, %.1f) at (%.1f, %.1f, %.1f), mirror pivot z %.1f at %.1f\n",
+                        d.saved_eye_reference_point[0], d.saved_eye_reference_point[1],
+                        d.saved_eye_reference_point[2], d.eye_reference_point[0], d.eye_reference_point[1],
+                        d.eye_reference_point[2], d.saved_mirror_reference_point[2], d.mirror_reference_point[2]);
+        std::printf("  ECE R46 Class III: ground 4000 mm wide from the car's side at 20000 mm behind the eyes "
+                    "(checked; the 1 m strip from 4 m is not)\n");
         std::printf("    field seen from y = %.0f to %.0f: visible width margin %.1f mm, deviations in %.1f / "
                     "out %.1f mm\n",
                     o.first->point_a[1], o.first->point_b[1], o.first->visible_width_margin,
@@ -92,7 +125,13 @@ int main(int argc, char** argv) {
 
     std::string seen;
     const int inside = inside_run(&seen);
-    const int driver = driver_run(&seen);
+    const int driver = driver_run("Driver outside mirror, ECE R46 Class III far (kind 1, row 6, back angle 25 deg)",
+                                  false, Prime::kInboardEdge, &seen);
+    const int loaded = driver_run("The same driver mirror, the car loaded 10 mm down at the front and 40 mm at the "
+                                  "rear wheels",
+                                  true, Prime::kInboardEdge, &seen);
+    const int refused = driver_run("The same driver mirror with the prime point at the glass centre (refused)", false,
+                                   Prime::kGlassCentre, &seen);
 
     if (HM_PART_save(part) == 0) std::printf("\nPart saved: %s\n", part_file.c_str());
     const std::string step = folder + "/mirror_certification.step";
@@ -103,5 +142,5 @@ int main(int argc, char** argv) {
     }
     std::printf("Result geometry written: %s (%d objects; open it in any CAD viewer)\n", step.c_str(), count);
     std::printf("Live memory-manager blocks after release: %zu\n", host_testing::live_allocations());
-    return inside == 0 && driver == 0 ? 0 : 2;
+    return inside == 0 && driver == 0 && loaded == 0 && refused == 0 ? 0 : 2;
 }

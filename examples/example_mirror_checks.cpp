@@ -2,9 +2,12 @@
 // outside mirror of a left-hand-drive sedan: the mirror dialog's input checks
 // on the mirror glass, its bezel and the backlite, then two working records
 // (an FMVSS 111 inside-mirror record and an ECE R46 Class III far driver
-// record), and where the driver's left eye sees the far outer corner of the
-// ECE R46 Class III field (4 m wide at 20 m behind the ocular points) on the
-// convex glass, checked by tracing the reflected ray back.
+// record), and where the driver's left eye (the R46 ocular point 635 mm
+// above the SgRP) sees the far outer corner of the ECE R46 Class III field
+// on the convex glass, checked by tracing the reflected ray back. Of that
+// field the certification checks the ground 4 m wide from the car's side at
+// 20 m behind the ocular points, not the strip 1 m wide that begins 4 m
+// behind them.
 //
 // Vehicle frame: x rearward, y lateral (y = 0 the car's centre plane, the
 // driver at -y), z up; millimetres and degrees.
@@ -48,8 +51,8 @@ const V kLeftEye = add(kSgrp, {0.0, -32.5, 635.0});
 // Driver mirror: convex glass of radius 1400, 190 x 120, centred here.
 const V kGlassCentre = {650.0, -1000.0, 1000.0};
 constexpr double kGlassRadius = 1400.0;
-// ECE R46 Class III field: ground level, 4 m wide from the car's side
-// (y = -900) at 20 m behind the ocular points.
+// ECE R46 Class III field as the certification checks it: ground level,
+// 4 m wide from the car's side (y = -900) at 20 m behind the ocular points.
 constexpr double kCarSide = -900.0;
 const V kFarOuterCorner = {kLeftEye[0] + 20000.0, kCarSide - 4000.0, 0.0};
 const V kFieldCentre = {kLeftEye[0] + 20000.0, kCarSide - 2000.0, 0.0};

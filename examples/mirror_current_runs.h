@@ -6,6 +6,8 @@
 #ifndef CARVELL_EXAMPLES_MIRROR_CURRENT_RUNS_H
 #define CARVELL_EXAMPLES_MIRROR_CURRENT_RUNS_H
 
+#include "hm_vd/curve_utils.h"
+#include "hm_vd_curve.h"
 #include "hm_vd_mc.h"
 #include "host_testing.h"
 #include "mirror_sedan.h"
@@ -48,6 +50,35 @@ inline mc_input_data_t base_input(int kind, int row) {
     return in;
 }
 
+// The middle of the glass edge that reaches farthest along `towards`: a
+// point of the glass's perimeter, where an engineer puts the prime point.
+inline V edge_middle(tag_t glass, V towards) {
+    V best{};
+    double reach = -1e300;
+    for (tag_t edge : edges_of(glass)) {
+        tag_t curve = 0;
+        double middle[3];
+        if (VD_create_curve_from_edge(edge, &curve) != 0) continue;
+        const bool read = HM_VD_CURVE_ask_point_on_curve(curve, 0.5, middle) == 0;
+        HM_OBJ_delete_object(curve);
+        if (read && dot({middle[0], middle[1], middle[2]}, towards) > reach) {
+            reach = dot({middle[0], middle[1], middle[2]}, towards);
+            best = {middle[0], middle[1], middle[2]};
+        }
+    }
+    return best;
+}
+
+// The loaded sedan: the body at design height (z 0 at the front wheels), the
+// loaded body 10 mm lower above the front wheels and 40 mm lower above the
+// rear wheels 2800 mm behind them.
+inline void load_vehicle(mc_input_data_t* in) {
+    in->loading = true;
+    const double points[3][3] = {{0.0, 0.0, 0.0}, {0.0, 0.0, -10.0}, {2800.0, 0.0, -40.0}};
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k) in->loading_points[i][k] = points[i][k];
+}
+
 // The geometry a run's input borrows.
 struct RunGeometry {
     std::vector<tag_t> backlite;
@@ -55,9 +86,11 @@ struct RunGeometry {
     std::vector<tag_t> bezel;
 };
 
-// FMVSS 111 inside mirror: the flat glass, the two-face backlite and the two
-// rear head restraints (250 x 100 x 200 at x 2300, y -/+370) as
-// mirror-target restrictions; 20 degrees at 61000 mm.
+// FMVSS 111 inside mirror: the flat glass with its prime point in the middle
+// of its lower edge, the two-face backlite and the two rear head restraints
+// (250 x 100 x 200 at x 2300, y -/+370) as mirror-target restrictions; a
+// horizontal angle of view of at least 20 degrees from the eyes, the view of
+// the level road beginning within 61000 mm (200 ft) behind them.
 inline mc_input_data_t inside_input(RunGeometry* g) {
     const tag_t glass = inside_glass();
     g->backlite = backlite();
@@ -69,7 +102,11 @@ inline mc_input_data_t inside_input(RunGeometry* g) {
     }
     mc_input_data_t in = base_input(0, 0);
     in.mirror = glass;
-    for (int i = 0; i < 3; ++i) in.mirror_reference_point[i] = in.prime_point[i] = kInsideCentre[i];
+    const V prime = sub(kInsideCentre, scale(32.5, inside_up()));
+    for (int i = 0; i < 3; ++i) {
+        in.mirror_reference_point[i] = kInsideCentre[i];
+        in.prime_point[i] = prime[i];
+    }
     in.standard_distance = 61000.0;
     in.standard_value = 20.0;
     in.backlite_count = static_cast<int>(g->backlite.size());
@@ -81,7 +118,9 @@ inline mc_input_data_t inside_input(RunGeometry* g) {
 
 // The driver's convex outside mirror, R 1400 glass 190 x 120 with its bezel
 // opening 15 mm proud, on standards row `row`: 4000 mm of ground from the
-// car's side at 20000 mm.
+// car's side at 20000 mm. The prime point is the middle of the glass's
+// inboard edge, where the driver's sight straight rearward passes the car's
+// side.
 inline mc_input_data_t driver_input(int row, RunGeometry* g) {
     const tag_t glass = glass_patch(190.0, 120.0);
     HM_OBJ_set_name(glass, "DRIVER_MIRROR");
@@ -90,7 +129,11 @@ inline mc_input_data_t driver_input(int row, RunGeometry* g) {
     g->bezel = edges_of(opening);
     mc_input_data_t in = base_input(1, row);
     in.mirror = glass;
-    for (int i = 0; i < 3; ++i) in.mirror_reference_point[i] = in.prime_point[i] = kGlassCentre[i];
+    const V prime = edge_middle(glass, {0.0, 1.0, 0.0});
+    for (int i = 0; i < 3; ++i) {
+        in.mirror_reference_point[i] = kGlassCentre[i];
+        in.prime_point[i] = prime[i];
+    }
     in.mirror_shape = 1;
     in.user_radius = kGlassRadius;
     in.standard_distance = 20000.0;

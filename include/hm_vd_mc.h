@@ -20,51 +20,101 @@
 // The input checks, and the most objects a caller array may hold.
 #include "hm_vd_mc/checks.h"
 
-/* ---- input record, filled by the caller ---- */
+/* ---- input record, filled by the caller ----
+ * Points are absolute coordinates of the work part; lengths in the part's
+ * units (millimetres or inches, "mm" below), angles in degrees. The vehicle
+ * frame has x rearward, y lateral (the driver of a left-hand-drive car at
+ * -y) and z up.
+ *
+ * The standards table. `standard_row` picks the row of the mirror kind's
+ * table; the row names region and standard in the report and sets where the
+ * eyes are:
+ *   E  on the plan-view conics of the eyellipse `eyellipse_rule_name`; its
+ *      reference point replaces eye_reference_point and the head may turn
+ *      (head_rotation is set).
+ *   O  plain ocular points from R = eye_reference_point: the eyes 635 mm
+ *      above R and 32.5 mm to each side of it, the head pivot 98.54 mm
+ *      behind the mid eye.
+ *   B  ocular points by the back angle: the head pivot 35 mm behind, 20 mm
+ *      outboard of and 627 mm above R, moved by the back-angle table's
+ *      offset for ocular_back_angle_index (none at 25 degrees) and forward
+ *      by the step of ocular_adjustment_index; the eyes at the pivot's
+ *      height, 98.79 mm ahead of it and 32.5 mm to each side. These rows do
+ *      not use the ocular points 635 mm above R.
+ * Kind 0, inside mirror (standard_value an angle on the E rows, a width on
+ * the others):
+ *   0 FMVSS 111 - CMVSS 111 (E)      4 SSA 770/771 - GS 421/422 (O)
+ *   1 ECE R46.02 (B)                 5 China GB 15084 (B)
+ *   2 Japan Article 44 / TRIAS (O)   6 ECE R46.02, M1/N1 and Class III far (O)
+ *   3 ADR 14/02 (E)                  7 China GB 15084 (O)
+ * Kind 1, driver-side outside mirror (standard_value a width):
+ *   0 FMVSS 111 - CMVSS 111 (E)      4 SSA 770/771 - GS 421/422 (O)
+ *   1 ECE R46.01, superseded (O)     5 ECE R46.02, M1/N1 and Class III near (B)
+ *   2 Japan Article 44 / TRIAS (O)   6 ECE R46.02, M1/N1 and Class III far (B)
+ *   3 ADR 14/02 (E)                  7 China GB 15084 (B)
+ * Kind 2 (and any kind but 0 and 1), passenger-side outside mirror
+ * (standard_value a width):
+ *   0 FMVSS 111 - CMVSS 111 (E)       7 SSA 770/771 - GS 421/422 far (O)
+ *   1 ECE R46.01, M1/N1 only (O)      8 ECE R46.02, M1/N1 and Class III near (B)
+ *   2 ECE R46.01, not M1/N1 near (O)  9 ECE R46.02, M1/N1 and Class III far (B)
+ *   3 ECE R46.01, not M1/N1 far (O)  10 China GB 15084, M1/N1 only (B)
+ *   4 Japan Article 44 / TRIAS (O)   11 China GB 15084, not M1/N1 near (B)
+ *   5 ADR 14/02 (E)                  12 China GB 15084, not M1/N1 far (B)
+ *   6 SSA 770/771 - GS 421/422 near (O)
+ *   Row 4 checks a second target too: 300 mm wide at second_target_point's x.
+ * A row outside its table names no standard and takes ocular points (O).
+ */
 struct mc_input_data_t {
-    double vehicle_orientation[9];
-    double vehicle_origin[3];
+    double vehicle_orientation[9];    // the vehicle frame's x, y and z axes, one row each, absolute
+    double vehicle_origin[3];         // the vehicle frame's origin
     int mirror_kind;          // 0 inside, 1 driver-side outside, 2 passenger-side outside
-    int standard_row;         // row of the standards table of that kind
-    int eyellipse_size;       // -1, 0 or other: which pair of axis lengths
-    const char* eyellipse_rule_name;  // borrowed
-    int eye_selection_mode;   // 0 farthest, 1 nearest, other midway
-    double eye_reference_point[3];
-    int ocular_back_angle_index;      // whole degrees, 5 to 40
-    int ocular_adjustment_index;      // 0 to 4, other
-    bool head_rotation;
-    double lower_legal_radius;
-    double upper_legal_radius;
-    double standard_distance;
-    double standard_value;    // target width (outside) or angle (inside)
-    tag_t mirror;             // face or sheet
-    bool positioning;
-    double mirror_reference_point[3];
+    int standard_row;         // row of the standards table of that kind (above)
+    int eyellipse_size;       // E rows: the eyellipse's axis lengths, -1 its own, 0 95th, other 99th percentile
+    const char* eyellipse_rule_name;  // E rows: the eyellipse instance (borrowed)
+    int eye_selection_mode;   // E rows: the eye on the conic 0 farthest from, 1 nearest to, other midway to the pivot
+    double eye_reference_point[3];    // R, the seating reference point of the O and B rows
+    int ocular_back_angle_index;      // B rows: the seat back angle, whole degrees 5 to 40
+    int ocular_adjustment_index;      // B rows: 0 to 4 move the pivot 0, 13, 22, 32, 42 mm forward, other 48
+    bool head_rotation;       // O and B rows: the head turns towards the mirror (the run then does not certify)
+    double lower_legal_radius;        // mm: the convex glass radius the standard allows, from
+    double upper_legal_radius;        // mm: ... to (outside it the run does not certify)
+    double standard_distance; // mm behind the eyes where the standard's field lies
+    double standard_value;    // the standard's field: a width in mm, or on inside E rows an angle in degrees
+    tag_t mirror;             // the glass: a face or a single-face sheet, facing the driver
+    bool positioning;         // aim the mirror about its pivot before the analysis (inside: an upper and a lower target)
+    double mirror_reference_point[3]; // the mirror's pivot
+    // Where the aimed glass sends the eye's sight straight rearward. It must
+    // lie on the glass's perimeter (within the distance tolerance), as
+    // HM_VD_MC_check_prime_location answers 1; a point inside the glass gives
+    // the run message "Prime point ... not on mirror perimeter" and the run
+    // does not certify.
     double prime_point[3];
-    bool skip_area_test;
-    tag_t opposite_mirror;
+    bool skip_area_test;      // passenger E rows: no area comparison with opposite_mirror
+    tag_t opposite_mirror;    // passenger E rows: the driver's mirror whose area the glass's is compared with
     int bezel_count;
-    const tag_t* bezels;      // borrowed curves or edges
-    double first_target_point[3];
-    double second_target_point[3];
+    const tag_t* bezels;      // borrowed curves or edges: the bezel opening that hides the glass's rim
+    double first_target_point[3];     // outside: the field's inboard edge, its y (the car's side) and z used
+    double second_target_point[3];    // outside, passenger row 4: the second target, its x used
     double ground_point[3];   // its height is the ground level
     int backlite_count;
-    const tag_t* backlite_faces;      // borrowed
+    const tag_t* backlite_faces;      // inside: the backlite faces the view passes through (borrowed)
     int mirror_shape;         // 1 convex (spherical), 0 flat
-    double user_radius;
-    bool user_override;
-    double user_distance;
-    double user_value;        // user width, for some rows also the user angle
-    bool loading;
+    double user_radius;       // mm: the convex glass's radius where the face is no sphere
+    bool user_override;       // check against the user's distance and value in place of the standard's
+    double user_distance;     // mm, with the override
+    double user_value;        // with the override: the user's width in mm, on inside E rows the angle in degrees
+    bool loading;             // load the vehicle by loading_points before the analysis
+    // The body point at design height, and where the loaded body stands
+    // above the front and the rear wheel centres (absolute).
     double loading_points[3][3];
     int eye_mirror_restriction_count;
-    const tag_t* eye_mirror_restrictions;     // borrowed
+    const tag_t* eye_mirror_restrictions;     // borrowed: bodies or sheets between the eyes and the mirror
     int mirror_target_restriction_count;
-    const tag_t* mirror_target_restrictions;  // borrowed
+    const tag_t* mirror_target_restrictions;  // borrowed: bodies or sheets between the mirror and the field
     int colours[7];           // colours 1, 2, 3, 4, 6, 5, 7 of the working record
     int caller_message_count;
-    const char* const* caller_messages;      // borrowed
-    int result_layer;
+    const char* const* caller_messages;      // borrowed: printed first among the report's system messages
+    int result_layer;         // layer of the run's result objects
 };
 
 /* ---- the elements of a sheet or a closed outline ---- */
@@ -233,6 +283,13 @@ struct mc_data_s {
     mc_inside_result_s* inside;
     char** warnings;          // MC_WARNING_COUNT owned texts (slot 13 empty)
     int result_layer;
+    // Set by the initialisation; a run clears it at a finding "for study
+    // only": a prime point inside the glass rather than on its perimeter,
+    // head rotation with ocular points, a convex driver mirror on an
+    // eyellipse row, a radius outside the legal range, a mirror that did not
+    // settle. A field short of the standard's (or a negative deviation)
+    // leaves it as it is and adds its "*DOES NOT CERTIFY*" run message: the
+    // run certifies when the flag is set and no message says otherwise.
     bool certifies;
 };
 
@@ -314,7 +371,10 @@ CARVELL_CPP_EXPORT int HM_VD_MC_process(mc_data_s* data);
 // final position (identity without positioning), the rotated sheet (the
 // record's mirror sheet, replaced by it), the final prime point (also into
 // the record), the turned eyes, and the angles into the outside record.
-// 0 done, also after 50 unsettled iterations; 1 eyes and head cannot be
+// 0 done, also after 50 iterations that never settled: the last position
+// is kept, the run message "WARNING - Mirror position did not converge in
+// 50 iterations; last position used" added and the record's certifies flag
+// cleared; 1 eyes and head cannot be
 // turned; 2 bezel sampling, rotation or sheet processing failed; 3 no aiming
 // matrix; 5 a reflection point failed; 6 the usable-mirror sheets failed;
 // -1 a null argument, or a record, surface or eye point holding a number

@@ -52,6 +52,10 @@ const char* const kBezelText =
 const char* const kReflectionText =
     "The program failed to compute reflection point and direction of \nthe reflected ray.";
 
+const char* const kUnsettledText =
+    "\nWARNING - Mirror position did not converge in 50 iterations; last position used";
+static_assert(kIterations == 50, "the unsettled-position message names the iteration count");
+
 const double kIdentity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
 
 double clamped_asin_degrees(double s) { return std::atan2(s, std::sqrt(std::fmax(0.0, 1.0 - s * s))) * kDegrees; }
@@ -397,6 +401,12 @@ int position(mc_data_s* d, mc_outside_result_s* o, mc_mirror_surface_record* s, 
         write_angles(o, e, placed);
     }
     trace("+++ End of Iteration: counter =%d, done =%d\n", counter, done ? 1 : 0);
+    if (!done) {
+        // The last position is kept, but a mirror that never settled is no
+        // placement to certify.
+        add_message(d, kUnsettledText);
+        d->certifies = false;
+    }
     std::memcpy(matrix, p.matrix, sizeof p.matrix);
     *rotated = d->mirror;
     std::memcpy(prime, out_prime, 3 * sizeof(double));

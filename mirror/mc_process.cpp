@@ -207,10 +207,19 @@ int loading_failure(mc_data_s* d, const char* line) {
     return stage_failure(d, "\nFail to apply loading to mirror data. \n", kLoadingText, kPreparationFailed);
 }
 
-// The loading transformation: the pitch about the vehicle's lateral axis
-// through P2, then the drop along the vehicle's vertical. false when the
-// pitch cannot be had (the two points that set it stand one above the
-// other) or the host gives no matrix.
+}  // namespace
+
+// The loaded vehicle: P1 is a body point at design height, P2 and P3 where
+// the loaded body stands above the front and the rear wheel centres. The
+// body is pitched about the vehicle's lateral axis through P2, then dropped
+// along the vehicle's vertical by z(P1) - z(P2). The pitch angle
+// atan((z(P3) - z(P2)) / (x(P3) - x(P2))) is negative when the rear sits
+// lower; with x rearward, a counter-clockwise turn about +y by that angle
+// would lift the rear while the drop lowers the front. The body is turned by
+// minus the angle instead, so that a body point at design height comes down
+// to P2's height over the front wheels and to P3's over the rear: a car
+// loaded at the rear sits tail down. false when the pitch cannot be had (P2
+// and P3 stand one above the other) or the host gives no matrix.
 bool loading_matrix(const mc_data_s* d, double matrix[12], const char** failure) {
     const double* o = d->vehicle_origin;
     const double* m = d->vehicle_orientation;
@@ -232,7 +241,7 @@ bool loading_matrix(const mc_data_s* d, double matrix[12], const char** failure)
     if (std::fabs(drop) <= tol) drop = 0.0;
     const double y_axis[3] = {m[3], m[4], m[5]};
     double rotation[12];
-    if (hm5945(p2, y_axis, pitch, rotation) != 0) {
+    if (hm5945(p2, y_axis, -pitch, rotation) != 0) {
         *failure = "Fail to determine a matrix to rotate\n";
         return false;
     }
@@ -246,6 +255,8 @@ bool loading_matrix(const mc_data_s* d, double matrix[12], const char** failure)
     }
     return true;
 }
+
+namespace {
 
 // A copy of the object by the matrix, on the work layer; 0 on failure.
 tag_t loaded_copy(const double matrix[12], tag_t object) {

@@ -74,8 +74,9 @@ constexpr int kLastBackAngle = 40;
 constexpr double kHalfEyeSeparation[2] = {32.5, 1.2795275590551183};
 constexpr double kOcularEyeHeight[2] = {635.0, 25.0};
 constexpr double kPivotBehindEye[2] = {98.54, 3.879527559055118};
-// Back-angle method: the pivot sits 35 mm behind, 20 mm inboard and 627 mm
-// above the corrected reference point; the eyes sqrt(9759.75) mm ahead of it.
+// Back-angle method: the pivot sits 35 mm behind, 20 mm outboard (away from
+// the car's centre plane, on the reference point's side) and 627 mm above
+// the corrected reference point; the eyes sqrt(9759.75) mm ahead of it.
 constexpr double kBackAnglePivotX = 35.0;
 constexpr double kBackAnglePivotY = 20.0;
 constexpr double kBackAnglePivotZ = 627.0;

@@ -33,6 +33,13 @@ hm_list_p_t make_host_list(const std::vector<tag_t>& tags);
 // when there are none).
 void replace_host_list(hm_list_p_t* list, const std::vector<tag_t>& tags);
 
+/* ---- the loading ---- */
+
+// The matrix that loads the vehicle by the record's three loading points
+// (absolute coordinates of the work part in, out). false with *failure the
+// system-log line when the pitch cannot be had or the host gives no matrix.
+bool loading_matrix(const mc_data_s* data, double matrix[12], const char** failure);
+
 /* ---- the analyses ---- */
 
 // The inside analysis through the backlite (mirror kind 0). 0; 2 the mirror's

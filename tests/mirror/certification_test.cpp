@@ -101,8 +101,15 @@ protected:
             if (data_.warnings[slot] && std::string(data_.messages[i]) == data_.warnings[slot]) return true;
         return false;
     }
+    bool HasMessage(const std::string& text) const {
+        for (int i = 0; i < data_.message_count; ++i)
+            if (data_.messages[i] && std::string(data_.messages[i]).find(text) != std::string::npos) return true;
+        return false;
+    }
     std::vector<tag_t> lite_;
 };
+
+constexpr const char* kUnsettled = "WARNING - Mirror position did not converge in 50 iterations; last position used";
 
 TEST_F(CertificationTest, NullOrUninitialisedRecordsAreRefused) {
     EXPECT_EQ(HM_VD_MC_process(nullptr), -1);
@@ -148,9 +155,29 @@ TEST_F(CertificationTest, DriverMirrorAimedSoThePrimeRayLeavesRearward) {
     EXPECT_GT(o.first->outboard_deviation, 0.0);
     EXPECT_FALSE(Warned(2));
     EXPECT_FALSE(Warned(3));
+    EXPECT_FALSE(HasMessage(kUnsettled)) << "the sedan's mirror settles";
     // The report went to the listing window.
     EXPECT_NE(host_testing::listing_window().find("Mirror Certification Driver Outside - Summary Results"),
               std::string::npos);
+}
+
+// With no angle tolerance the aim is never within it, so the mirror never
+// settles: the run still answers 0 with the last position, and says so in
+// its messages and its report, and does not certify.
+TEST_F(CertificationTest, AMirrorThatNeverSettlesIsReportedAndDoesNotCertify) {
+    const tag_t glass = sedan::convex_patch(190.0, 120.0);
+    mc_input_data_t in = sedan::driver_input(glass);
+    const V corner = sedan::glass_corner(glass);   // on the perimeter: certifies but for the positioning
+    std::copy(corner.begin(), corner.end(), in.prime_point);
+    ASSERT_EQ(Init(in), 0);
+    data_.angle_tolerance = 0.0;
+    ASSERT_EQ(Run(), 0) << data_.error_text;
+    EXPECT_TRUE(HasMessage(kUnsettled));
+    EXPECT_FALSE(data_.certifies);
+    const std::string report = host_testing::listing_window();
+    const size_t messages = report.find("System Messages:");
+    ASSERT_NE(messages, std::string::npos);
+    EXPECT_NE(report.find(kUnsettled, messages), std::string::npos);
 }
 
 // Trace lines and the rotated-mirror copies on layer 100 need both the
@@ -524,10 +551,52 @@ TEST_F(CertificationTest, LoadingPitchUsesItsOwnDegreeFactor) {
     ASSERT_EQ(Run(), 0) << data_.error_text;
     const double pitch = std::atan(-25.0 / 2000.0) * 57.29577319531843;   // degrees
     const double a = pitch / 57.29577951308232;                         // as the host turns it
-    // Counter-clockwise about +y through P2: x' = x cos a + z sin a, z' = -x sin a + z cos a.
+    // Tail down: turned by -a about +y through P2, x' = x cos a - z sin a, z' = x sin a + z cos a.
     const double dx = sedan::kSgrp[0] - 1000.0, dz = sedan::kSgrp[2] - 300.0;
-    EXPECT_NEAR(data_.eye_reference_point[0], 1000.0 + dx * std::cos(a) + dz * std::sin(a), 1e-9);
-    EXPECT_NEAR(data_.eye_reference_point[2], 300.0 - dx * std::sin(a) + dz * std::cos(a), 1e-9);
+    EXPECT_NEAR(data_.eye_reference_point[0], 1000.0 + dx * std::cos(a) - dz * std::sin(a), 1e-9);
+    EXPECT_NEAR(data_.eye_reference_point[2], 300.0 + dx * std::sin(a) + dz * std::cos(a), 1e-9);
+    EXPECT_LT(data_.eye_reference_point[2], sedan::kSgrp[2]) << "a point behind P2 comes down";
+}
+
+// The loaded body stands where the loading points say: a body point at
+// design height (P1's) comes to P2's height over the front wheels and to
+// P3's over the rear, and the SgRP 1250 mm behind P2 and 530 mm above it
+// comes down by the drop and by 1250 sin(atan(30 / 2800)) = 13.39 mm.
+// Three points at one height leave the body where it is.
+TEST_F(CertificationTest, TheLoadedBodySitsOnTheLoadingPoints) {
+    struct Case {
+        const char* what;
+        double points[3][3];
+        double body[3];
+        double loaded[3];
+        // x moves by the sine of the pitch over the wheels; the loading's degree
+        // factor differs from 180 / pi in the ninth digit.
+        double tolerance[3];
+    };
+    const double t = std::atan(30.0 / 2800.0);
+    const Case cases[] = {
+        {"over the rear wheels", {{0, 0, 0}, {0, 0, -10}, {2800, 0, -40}}, {2800, 0, 0}, {2800, 0, -40}, {0.1, 1e-9, 0.01}},
+        {"over the front wheels", {{0, 0, 0}, {0, 0, -10}, {2800, 0, -40}}, {0, 0, 0}, {0, 0, -10}, {0.2, 1e-9, 0.01}},
+        {"the SgRP",
+         {{0, 0, 0}, {0, 0, -10}, {2800, 0, -40}},
+         {1250, -370, 520},
+         {1250 * std::cos(t) + 530 * std::sin(t), -370, -20 - 1250 * std::sin(t) + 530 * std::cos(t)},
+         {1e-5, 1e-9, 1e-5}},
+        {"one height", {{500, 0, 300}, {1000, 0, 300}, {3000, 0, 300}}, {1250, -370, 520}, {1250, -370, 520}, {1e-9, 1e-9, 1e-9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mc_data_s d{};
+        d.vehicle_orientation[0] = d.vehicle_orientation[4] = d.vehicle_orientation[8] = 1.0;
+        d.distance_tolerance = 0.01;
+        std::memcpy(d.loading_points, c.points, sizeof c.points);
+        double matrix[12];
+        const char* failure = nullptr;
+        ASSERT_TRUE(carvell::mirror::loading_matrix(&d, matrix, &failure));
+        double p[3] = {c.body[0], c.body[1], c.body[2]};
+        ASSERT_EQ(hm5941(p, matrix), 0);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], c.loaded[i], c.tolerance[i]) << "coordinate " << i;
+    }
 }
 
 TEST_F(CertificationTest, APitchWhosePointsStandOneAboveTheOtherFailsTheLoading) {
