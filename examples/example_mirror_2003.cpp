@@ -3,17 +3,23 @@
 // the same set-up beside each run:
 //  - the inside mirror against FMVSS 111: eyes from the SAE J941
 //    95th-percentile eyellipse (made by the eyellipse class from the
-//    driver's package), the road seen over 20 degrees at 61 m (200 ft)
-//    behind the eyes, the two rear head restraints as mirror-target
-//    restrictions; first on the backlite of two faces, which the 2003 engine
-//    does not sew (it stops with 3), then on the backlite as one face;
+//    driver's package); the horizontal angle of view from the eye point must
+//    be at least 20 degrees, and the view of the level road to the horizon
+//    must begin no further than 61 m (200 ft) behind the eyes; the two rear
+//    head restraints as mirror-target restrictions. The glass is the sedan's,
+//    aimed at the driver's eyes. First on the backlite of two faces, which
+//    the 2003 engine does not sew (it stops with 3), then on the backlite as
+//    one face (the current engine's line is for that one face too);
 //  - the driver's convex outside mirror (R 1400, legal radii 1200 to
-//    999999) against ECE R46.01: the eyes 635 mm above the SgRP, the ground
-//    seen 4000 mm wide from the car's side at 20000 mm behind them; then the
-//    same with the vehicle loaded (G1 and G2 at the axles, 2800 mm apart,
-//    10 and 40 mm below G0).
+//    999999) against ECE R46.01 class III: the eyes 635 mm above the SgRP;
+//    of the class III field only the 4 m width at 20 m is checked (the
+//    ground seen 4000 mm wide from the car's side at 20000 mm behind the
+//    eyes); then the same with the vehicle loaded (G1 and G2 at the axles,
+//    2800 mm apart, 10 and 40 mm below G0: the car settles 10 mm at the
+//    front axle and 40 mm at the rear).
 // For each run: the return code, the report, the messages, the pass or
-// target values and the result objects.
+// target values, the result objects and the verdict: whether the run
+// certifies, and if not, why.
 //
 // Usage: example_mirror_2003 [output folder]
 #include "release2003/hm_vd_mc.h"
@@ -88,6 +94,45 @@ mc_input_data_2003_t base_input(int kind, int standard) {
     return in;
 }
 
+// What a run that stopped could not do, by its return code.
+const char* stopped_at(int status) {
+    switch (status) {
+    case 1: return "the loading failed";
+    case 2: return "no eye points were found";
+    case 3: return "the inside analysis stopped";
+    case 4: return "the outside analysis stopped";
+    default: return "the record was refused";
+    }
+}
+
+// The verdict an engineer draws from a run: a run that stopped does not
+// certify; a finished one certifies unless a message says "*DOES NOT
+// CERTIFY*" (the engine's own finding, with its reason) or that the mirror
+// never settled (its figures are those of an unsettled position).
+// `extra` is a reason the engine does not judge (null for none).
+bool print_verdict(int status, const mc_data_2003_s& d, const char* extra) {
+    std::vector<std::string> reasons;
+    if (status != 0) reasons.push_back(std::string("the run stopped with ") + std::to_string(status) + ": " +
+                                       stopped_at(status));
+    for (int i = 0; status == 0 && i < d.message_count; ++i) {
+        std::string m = d.messages[i];
+        for (char& c : m)
+            if (c == '\n') c = ' ';
+        while (!m.empty() && m.front() == ' ') m.erase(0, 1);
+        while (!m.empty() && m.back() == ' ') m.pop_back();
+        if (m.find("*DOES NOT CERTIFY*") != std::string::npos || m.find("did not converge") != std::string::npos)
+            reasons.push_back(m);
+    }
+    if (extra) reasons.emplace_back(extra);
+    if (reasons.empty()) {
+        std::printf("  verdict: CERTIFIES\n");
+        return true;
+    }
+    std::printf("  verdict: DOES NOT CERTIFY\n");
+    for (const std::string& r : reasons) std::printf("    - %s\n", r.c_str());
+    return false;
+}
+
 void print_run(const char* title, int status, const mc_data_2003_s& d, hm_list_p_t results, std::string* seen) {
     std::printf("\n=== %s\n  HM_VD_MC_process: %d\n", title, status);
     for (int i = 0; i < d.message_count; ++i) {
@@ -120,11 +165,9 @@ tag_t backlite_sheet(bool two_faces) {
 }
 
 int inside_run(bool two_faces, CurrentFigures& current, std::string* seen) {
-    // The glass as drawn, facing straight rearward: the 2003 engine turns it
-    // from 20 degrees in plan and 5 degrees down.
-    const V corner = sub(kInsideCentre, {0.0, 125.0, 32.5}), across = {0.0, 250.0, 0.0}, up = {0.0, 0.0, 65.0};
-    const tag_t glass = host_testing::make_planar_sheet(corner.data(), across.data(), up.data());
-    HM_OBJ_set_name(glass, "INSIDE_MIRROR");
+    // The sedan's glass, aimed at the driver's eyes; the engine turns it from
+    // there until the backlite is centred and the horizon at the top.
+    const tag_t glass = inside_glass();
     const tag_t lite = backlite_sheet(two_faces);
     HM_OBJ_set_name(lite, "BACKLITE");
     // The two rear head restraints as the driver sees them: 250 x 200 mm
@@ -141,7 +184,8 @@ int inside_run(bool two_faces, CurrentFigures& current, std::string* seen) {
     in.mirror_sheet = glass;
     for (int i = 0; i < 3; ++i) in.pivot_point[i] = in.prime_point[i] = kInsideCentre[i];
     in.backlite_sheet = lite;
-    // FMVSS 111: 20 degrees at 61000 mm (200 ft), the width it covers there.
+    // FMVSS 111: 20 degrees of horizontal view, the road seen from 61000 mm
+    // (200 ft); the width 20 degrees cover there.
     in.standard_distance = 61000.0;
     in.standard_angle = 20.0;
     in.standard_width = 2.0 * 61000.0 * std::tan(10.0 * M_PI / 180.0);
@@ -153,16 +197,26 @@ int inside_run(bool two_faces, CurrentFigures& current, std::string* seen) {
     print_run(two_faces ? "Inside mirror, FMVSS 111 (kind 0, standard 0, eyellipse), backlite of two faces"
                         : "Inside mirror, FMVSS 111 (kind 0, standard 0, eyellipse), backlite of one face",
               status, d, d.inside->result_objects, seen);
+    const char* short_of = nullptr;
     if (status == 0) {
         for (const mc_inside_pass_s* p : {d.inside->up, d.inside->down})
-            std::printf("  pass %s: turned %.2f PV %.2f LS | ambinocular %.2f deg, %.0f mm wide at 61000 mm | "
-                        "up %.2f down %.2f deg | ground %.0f mm | backlite restriction %.2f %%\n",
+            std::printf("  pass %s: glass turned from as drawn %.2f PV (about z) %.2f LS (about y) | ambinocular "
+                        "%.2f deg, %.0f mm wide at 61000 mm | up %.2f down %.2f deg | road seen from %.0f mm | "
+                        "backlite restriction %.2f %%\n",
                         p == d.inside->up ? "U_" : "D_", p->plan_angle, p->side_angle, p->ambinocular_angle[0],
                         p->ground_width, p->up_angle, p->down_angle, p->ground_distance, p->restriction_result);
-        std::printf("  FMVSS 111: at least 20.0 deg at 61000 mm -> %.2f deg (%s)\n", d.inside->up->ambinocular_angle[0],
-                    d.inside->up->ambinocular_angle[0] >= 20.0 ? "meets" : "short");
+        const mc_inside_pass_s& u = *d.inside->up;
+        const bool wide = u.ambinocular_angle[0] >= 20.0, near = u.ground_distance <= 61000.0;
+        std::printf("  FMVSS 111: horizontal angle of view from the eye point %.2f deg, at least 20 required (%s); "
+                    "with the horizon at the top of the view the level road is seen from %.0f mm behind the eye "
+                    "point, no further than 61000 mm required (%s)\n",
+                    u.ambinocular_angle[0], wide ? "meets" : "short", u.ground_distance, near ? "meets" : "short");
+        if (!near) short_of = "the view of the level road begins beyond 61000 mm";
         current.print("inside");
+    } else if (two_faces) {
+        short_of = "the 2003 engine takes the backlite as one sheet of one face, and this one has two";
     }
+    print_verdict(status, d, short_of);
     HM_VD_MC_release_data(&d);
     return status;
 }
@@ -207,8 +261,12 @@ int driver_run(bool loaded, CurrentFigures& current, std::string* seen) {
                     "vision triangle obstructed %.2f %%\n",
                     o.mirror_rotation_angle_pv, o.mirror_rotation_angle_ls, o.ambinocular_angle_at_ground,
                     o.max_ambinocular_angle, t.ground_distance, o.vision_triangle_obstruction);
+        std::printf("  ECE R46 class III (only the 4 m width at 20 m is checked): %.1f mm wide at %.0f mm, "
+                    "at least 4000 required (%s)\n",
+                    t.achieved_width, in.standard_distance, t.achieved_width >= 4000.0 ? "meets" : "short");
         current.print(loaded ? "loaded" : "outside");
     }
+    print_verdict(status, d, nullptr);
     HM_VD_MC_release_data(&d);
     return status;
 }
@@ -238,6 +296,7 @@ int main(int argc, char** argv) {
 
     if (HM_PART_save(part) == 0) std::printf("\nPart saved: %s\n", part_file.c_str());
     std::printf("Live memory-manager blocks after release: %zu\n", host_testing::live_allocations());
-    // The backlite of two faces is refused with 3; every other run certifies.
+    // The backlite of two faces is refused with 3; every other run finishes
+    // (its verdict is printed with it).
     return unsewn == 3 && inside == 0 && driver == 0 && loaded == 0 ? 0 : 2;
 }

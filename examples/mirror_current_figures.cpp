@@ -1,7 +1,8 @@
 // The current engine's figures for the mirror sedan's runs, one line each,
 // for the 2003 example to print beside its own (the two releases export the
 // same names, so the 2003 example runs this program as a child process):
-//  - inside:  FMVSS 111 inside mirror through the backlite (row 0, eyellipse);
+//  - inside:  FMVSS 111 inside mirror through the backlite (row 0, eyellipse),
+//    on the glass and the one-face backlite that the 2003 engine takes;
 //  - outside: ECE R46.01 driver's convex mirror (kind 1, row 1, ocular
 //    points from the SgRP), 4000 mm from the car's side at 20000 mm;
 //  - loaded:  the same with the vehicle loaded (G1 and G2 at the axles,
@@ -18,16 +19,28 @@ namespace {
 
 using namespace mirror_current_runs;
 
+// The backlite as the one face that the 2003 engine takes: (2500, +-500,
+// 1400) down to (3000, +-575, 1000).
+tag_t one_face_backlite() {
+    const double poles[12] = {2500, -500, 1400, 2500, 500, 1400, 3000, -575, 1000, 3000, 575, 1000};
+    const tag_t sheet = host_testing::make_bspline_sheet(2, 2, poles, 1, 1);
+    HM_OBJ_set_name(sheet, "BACKLITE");
+    return first_face(sheet);
+}
+
 void inside() {
     RunGeometry geometry;
     mc_input_data_t in = inside_input(&geometry);
+    const tag_t backlite = one_face_backlite();
+    in.backlite_count = 1;
+    in.backlite_faces = &backlite;
     mc_data_s d{};
     HM_VD_MC_init_data(&in, &d);
     const int status = HM_VD_MC_process(&d);
     const mc_inside_target_s& u = *d.inside->upper;
     const mc_inside_target_s& l = *d.inside->lower;
-    std::printf("inside  code %d | ambinocular %.2f deg | turned %.2f PV %.2f LS | up %.2f down %.2f deg | "
-                "ground %.0f mm | messages %d\n",
+    std::printf("inside  code %d | ambinocular %.2f deg | glass turned from as drawn %.2f PV (about z) %.2f LS "
+                "(about y) | up %.2f down %.2f deg | ground %.0f mm | messages %d\n",
                 status, u.ambinocular_angle_checked, u.plan_view_angle, u.side_view_angle, u.up_angle, l.down_angle,
                 u.ground_distance, d.message_count);
     std::fflush(stdout);

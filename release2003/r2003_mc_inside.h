@@ -46,6 +46,11 @@ int mc_search_inside_rotation_2003(double start_plan, double start_side, double 
 int mc_inside_view_2003(const mc_geometry_set_s* backlite, tag_t centering_plane, tag_t mirror_plane,
                         const double backlite_origin[3], const double ground_point[3], mc_data_2003_s* data);
 
+// One step of the turning search: the plan and side angles (degrees) turned
+// by half the last corrections in the host's rotation sense, side - c_side / 2
+// and plan + c_plan / 2, on either side of zero.
+void mc_inside_next_angles(double plan_correction, double side_correction, double* plan, double* side);
+
 /* ---- sight geometry shared by the stages ---- */
 
 // A geometry set of the stage's own, released when it goes out of scope.

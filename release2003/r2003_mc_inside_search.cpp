@@ -78,19 +78,6 @@ struct Corrections {
     double offset_gap = 0.0;   // lateral offset of the mirror view less that of the backlite view
 };
 
-// The next angles from the last corrections. A reflected view turns twice as
-// far as the mirror, hence half the correction. The steps are taken on the
-// angles' size: a side angle tips the mirror down while it is positive, a
-// plan angle turns it towards the driver's side while it keeps the sign of
-// that side (positive with the pivot at or left of the eye reference,
-// negative with it to the right).
-void next_angles(const mc_data_2003_s& data, const Corrections& last, double* plan, double* side) {
-    *side += (*side <= 0.0 ? 0.5 : -0.5) * last.side;
-    const bool pivot_left = data.pivot[1] <= data.eye_reference[1];
-    const bool adds = pivot_left ? *plan >= 0.0 : *plan <= 0.0;
-    *plan += (adds ? 0.5 : -0.5) * last.plan;
-}
-
 bool copy_by(const double matrix[12], tag_t object, tag_t* copy) {
     int status = 0;
     return hm5947(matrix, &object, 1, kCopyObjects, kOwnLayers, kNoTraceCurves, copy, nullptr, &status) == 0 &&
@@ -186,6 +173,18 @@ bool converged(const mc_data_2003_s& d, const Corrections& c, double head_change
 
 }  // namespace
 
+// A reflected view turns twice as far as the mirror, hence half the
+// correction. The steps go by the sense in which place() turns the mirror,
+// whatever the sign of the angle reached: a positive turn about +y tips the
+// glass's face, and the view reflected in it, down, so a view edge wanted
+// higher (a positive side correction) takes a smaller side angle; a positive
+// turn about +z swings the reflected view towards +y, which a positive plan
+// correction asks for.
+void mc_inside_next_angles(double plan_correction, double side_correction, double* plan, double* side) {
+    *side -= 0.5 * side_correction;
+    *plan += 0.5 * plan_correction;
+}
+
 double mc_plan_direction(const double from[3], const double to[3]) {
     return std::atan2(to[1] - from[1], to[0] - from[0]) * detail::kDegreesPerRadian;
 }
@@ -252,7 +251,7 @@ int mc_search_inside_rotation_2003(double start_plan, double start_side, double 
     double plan_angle = start_plan, side_angle = start_side, last_head_turn = 0.0;
     Corrections last;   // no correction before the first placement
     for (int iteration = 0; iteration < kSearchIterations; ++iteration) {
-        next_angles(*data, last, &plan_angle, &side_angle);
+        mc_inside_next_angles(last.plan, last.side, &plan_angle, &side_angle);
         Placement p;
         int status = place(s, plan_angle, side_angle, &p);
         if (status == kSearchDone) status = measure(s, p, &last);

@@ -41,6 +41,14 @@ struct EyeGeometry {
 // left G0's height, and the drop only when G1 did; neither without the
 // loading flag. -1 when the pitch is needed but G1 and G2 stand one above
 // the other; otherwise the host's code of the matrix that failed.
+//
+// theta = atan((G2.z - G1.z) / (G2.x - G1.x)) is the slope of the line from
+// G1 to G2, negative when the rear (G2, further along +x) settles lower.
+// The car pitches with that line: the body turns about G1 by -theta about
+// +y, since the host turns counter-clockwise about its axis, carrying +x
+// towards -z for a positive angle. So a body point at G0's height above G2
+// comes down to G2's height, just as the one above G1 comes down to G1's by
+// the drop; turned by +theta the rear would rise while the drop lowers it.
 int loading_matrix(const mc_data_2003_s* d, double matrix[12]) {
     const double* g0 = d->loading_vectors[0];
     const double* g1 = d->loading_vectors[1];
@@ -60,7 +68,7 @@ int loading_matrix(const mc_data_2003_s* d, double matrix[12]) {
     const double axis[3] = {0.0, 1.0, 0.0};
     const double shift[3] = {0.0, 0.0, -drop};
     double rotation[12], translation[12];
-    if (int r = hm5945(g1, axis, pitch, rotation)) return r;
+    if (int r = hm5945(g1, axis, -pitch, rotation)) return r;
     if (int r = hm5943(shift, translation)) return r;
     return hm5942(rotation, translation, matrix);
 }
@@ -132,7 +140,7 @@ int loaded_eye_geometry(const char* eyellipse, const double matrix[12], const do
 
 bool finite_record_points(const mc_data_2003_s* d) {
     const double* points[] = {d->loading_vectors[0], d->loading_vectors[1], d->loading_vectors[2],
-                              d->eye_reference,      d->pivot,              d->prime};
+                              d->eye_reference_copy, d->start_pivot,        d->start_prime};
     for (const double* p : points)
         if (!detail::model_point(p)) return false;
     return std::isfinite(d->distance_tolerance);
@@ -156,12 +164,24 @@ int mc_create_eye_ellipses_2003(const double centroids[2][3], const double axis_
     return 0;
 }
 
+int mc_draw_eyellipse_ellipses_2003(const char* eyellipse, double hip_point[3], tag_t ellipses[2]) {
+    if (!eyellipse || !hip_point || !ellipses) return -1;
+    double centroids[2][3], lengths[2], first_dir[3], second_dir[3], hip[3];
+    if (int r = mc_read_eyellipse_eye_geometry(eyellipse, centroids, lengths, first_dir, second_dir, hip)) return r;
+    if (int r = mc_create_eye_ellipses_2003(centroids, lengths, first_dir, second_dir, ellipses)) return r;
+    detail::copy3(hip, hip_point);
+    return 0;
+}
+
 int mc_apply_loading_2003(mc_data_2003_s* data) {
     if (!data || !finite_record_points(data)) return -1;
     double matrix[12];
     if (int r = loading_matrix(data, matrix)) return r;
+    // Every run loads the caller's points and objects, which the
+    // initialisation keeps in the copies; what a run loaded is not loaded
+    // again.
     double loaded_reference[3];
-    detail::copy3(data->eye_reference, loaded_reference);
+    detail::copy3(data->eye_reference_copy, loaded_reference);
     if (int r = hm5941(loaded_reference, matrix)) return r;
 
     // The loaded eye ellipses are made before anything moves, so that an
@@ -176,11 +196,10 @@ int mc_apply_loading_2003(mc_data_2003_s* data) {
     }
 
     // The unloaded points stay in the copies.
-    detail::copy3(data->eye_reference, data->eye_reference_copy);
     detail::copy3(loaded_reference, data->eye_reference);
-    detail::copy3(data->pivot, data->start_pivot);
+    detail::copy3(data->start_pivot, data->pivot);
     (void)hm5941(data->pivot, matrix);
-    detail::copy3(data->prime, data->start_prime);
+    detail::copy3(data->start_prime, data->prime);
     (void)hm5941(data->prime, matrix);
 
     int mirror_status = 0;

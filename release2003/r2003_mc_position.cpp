@@ -14,7 +14,9 @@
 #include "toolbox/detail/finite.h"
 #include "toolbox/detail/owners.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -319,16 +321,24 @@ int iterate(Positioning* p, const Bezel& bezel, double inverse[12], double matri
     return 0;
 }
 
-int position(Positioning* p, double matrix[12], tag_t* rotated, double prime_on_mirror[3]) {
+int position(Positioning* p, int iterations, double matrix[12], tag_t* rotated, double prime_on_mirror[3]) {
     Bezel bezel;
     if (int status = sample_bezel(p->data, &bezel)) return status;
     if (int status = first_solution(p, matrix)) return status;
     double inverse[12];
     std::memcpy(inverse, kIdentity, sizeof kIdentity);
     bool done = false;
-    // Not settled after the last iteration: the last values stand.
-    for (int i = 0; i < kIterations && !done; ++i)
+    for (int i = 0; i < iterations && !done; ++i)
         if (int status = iterate(p, bezel, inverse, matrix, rotated, prime_on_mirror, &done)) return status;
+    // Not settled after the last iteration: the last values stand, and the
+    // run says that they are not a settled position.
+    if (!done) {
+        char text[MC_NAME_SIZE];
+        std::snprintf(text, sizeof text,
+                      "\nWARNING - Mirror position did not converge in %d iteration%s; last position used", iterations,
+                      iterations == 1 ? "" : "s");
+        mc_add_message(p->data, text);
+    }
     return kPositioned;
 }
 
@@ -352,6 +362,14 @@ int HM_VD_MC_pro_position_outside_mirror(mc_data_2003_s* data, mc_mirror_surface
                                          mc_outside_result_s* result, double matrix[12], tag_t* rotated_sheet,
                                          double prime_on_mirror[3], double eyes[3][3]) {
     using namespace carvell::r2003;
+    return mc_position_outside_mirror_2003(data, surface, result, kIterations, matrix, rotated_sheet, prime_on_mirror,
+                                           eyes);
+}
+
+int carvell::r2003::mc_position_outside_mirror_2003(mc_data_2003_s* data, mc_mirror_surface_s* surface,
+                                                    mc_outside_result_s* result, int iterations, double matrix[12],
+                                                    tag_t* rotated_sheet, double prime_on_mirror[3],
+                                                    double eyes[3][3]) {
     if (!data || !surface || !result || !matrix || !rotated_sheet || !prime_on_mirror || !eyes) return -1;
     if (!usable_input(*data, *surface, *result)) return -1;
     Positioning p{data, surface, result, eyes, *surface, {}, {}, {}};
@@ -362,5 +380,5 @@ int HM_VD_MC_pro_position_outside_mirror(mc_data_2003_s* data, mc_mirror_surface
     std::memcpy(p.prime, data->prime, sizeof p.prime);
     p.tolerances[0] = data->distance_tolerance;
     p.tolerances[1] = data->angle_tolerance;
-    return position(&p, matrix, rotated_sheet, prime_on_mirror);
+    return position(&p, std::max(iterations, 0), matrix, rotated_sheet, prime_on_mirror);
 }

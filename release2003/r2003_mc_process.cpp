@@ -38,6 +38,23 @@ void list_loaded_objects(mc_data_2003_s* data, hm_list_p_t results) {
     put_all(data->mt_restrictions, results);
 }
 
+// The plan-view eye ellipses serve one run's eye step, which takes them
+// away: a later run of the record draws them again. A loaded run draws its
+// own from the loaded eyellipse.
+void redraw_eye_ellipses(mc_data_2003_s* data) {
+    if (data->user_eye_flag != 0 || !data->eyellipse_name || !*data->eyellipse_name || data->loading == 1) return;
+    const auto alive = [](tag_t object) { return object != NULL_TAG && HM_OBJ_ask_status(object) == HM_OBJ_ALIVE; };
+    if (alive(data->first_ellipse) && alive(data->second_ellipse)) return;
+    detail::delete_if_alive(data->first_ellipse);
+    detail::delete_if_alive(data->second_ellipse);
+    tag_t ellipses[2] = {NULL_TAG, NULL_TAG};
+    double hip[3];
+    // Without them the eye step fails, and the run with it.
+    (void)mc_draw_eyellipse_ellipses_2003(data->eyellipse_name, hip, ellipses);
+    data->first_ellipse = ellipses[0];
+    data->second_ellipse = ellipses[1];
+}
+
 void store_eyes(const double found[3][3], const double pivot[3], double* left, double* middle, double* right,
                 double* head_pivot) {
     std::memcpy(left, found[0], 3 * sizeof(double));
@@ -68,6 +85,7 @@ int HM_VD_MC_process(mc_data_2003_s* data) {
     else
         data->bezel_name[0] = '\0';
 
+    redraw_eye_ellipses(data);
     if (data->loading == 1) {
         if (mc_apply_loading_2003(data) != 0) return 1;
         list_loaded_objects(data, results);

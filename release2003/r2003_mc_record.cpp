@@ -11,6 +11,7 @@
 #include "toolbox/detail/owners.h"
 #include "toolbox/detail/vec3.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -128,12 +129,19 @@ struct EyellipseEyes {
     tag_t ellipses[2] = {NULL_TAG, NULL_TAG};
 
     bool draw(const char* eyellipse) {
-        double centroids[2][3], lengths[2], first_dir[3], second_dir[3];
-        drawn = mc_read_eyellipse_eye_geometry(eyellipse, centroids, lengths, first_dir, second_dir, hip) == 0 &&
-                mc_create_eye_ellipses_2003(centroids, lengths, first_dir, second_dir, ellipses) == 0;
+        drawn = mc_draw_eyellipse_ellipses_2003(eyellipse, hip, ellipses) == 0;
         return drawn;
     }
 };
+
+// What an initialisation leaves and a release nulls: the message slots and
+// the result record of the record's kind, not the other kind's. A record
+// that never was initialised may hold anything; this is what tells it from
+// one to release.
+bool holds_initialisation(const mc_data_2003_s& data) {
+    const bool result_record = data.mirror_kind == 0 ? data.inside && !data.outside : data.outside && !data.inside;
+    return data.messages && result_record;
+}
 
 void copy_inputs(const mc_input_data_2003_t& in, mc_data_2003_s* data) {
     data->eyellipse_name = in.eyellipse_name;
@@ -197,10 +205,17 @@ void mc_set_standard_names_2003(mc_data_2003_s* data) {
     std::snprintf(data->standard_name, MC_NAME_SIZE, "%s", table[data->standard].standard);
 }
 
+int mc_message_count_2003(const mc_data_2003_s* data) {
+    if (!data || !data->messages) return 0;
+    return std::min(std::max(data->message_count, 0), static_cast<int>(MC_MAX_MESSAGES));
+}
+
 void mc_add_message(mc_data_2003_s* data, const char* text) {
     if (!data || !data->messages || !text) return;
-    if (data->message_count < MC_MAX_MESSAGES) {
-        if (char* slot = data->messages[data->message_count]) {
+    const int count = mc_message_count_2003(data);
+    data->message_count = count;
+    if (count < MC_MAX_MESSAGES) {
+        if (char* slot = data->messages[count]) {
             std::snprintf(slot, MC_NAME_SIZE, "%s", text);
             ++data->message_count;
         }
@@ -225,7 +240,7 @@ int HM_VD_MC_init_data(mc_input_data_2003_t* input, mc_data_2003_s* data) {
         !eyellipse.draw(in.eyellipse_name))
         return -1;
     // A record that still holds an earlier initialisation loses nothing.
-    if (data->messages) HM_VD_MC_release_data(data);
+    if (holds_initialisation(*data)) HM_VD_MC_release_data(data);
     std::memset(data, 0, sizeof *data);
     data->mirror_kind = in.mirror_kind;
     data->standard = in.standard;
@@ -250,9 +265,9 @@ int HM_VD_MC_init_data(mc_input_data_2003_t* input, mc_data_2003_s* data) {
             data->first_ellipse = eyellipse.ellipses[0];
             data->second_ellipse = eyellipse.ellipses[1];
         }
-    } else {
-        detail::copy3(data->eye_reference, data->eye_reference_copy);
     }
+    // The unloaded eye reference that every run's loading starts from.
+    detail::copy3(data->eye_reference, data->eye_reference_copy);
     data->message_count = 0;
     data->messages = make_message_slots();
     return 0;
@@ -267,7 +282,9 @@ void HM_VD_MC_release_data(mc_data_2003_s* data) {
     detail::delete_list(&data->em_copy);
     detail::delete_list(&data->mt_copy);
     release_result_record(data);
-    // The eye ellipses are the part's geometry; the record only forgets them.
+    // The plan-view eye ellipses were drawn for the record's eye step alone.
+    detail::delete_if_alive(data->first_ellipse);
+    detail::delete_if_alive(data->second_ellipse);
     data->first_ellipse = NULL_TAG;
     data->second_ellipse = NULL_TAG;
     if (data->messages) {

@@ -62,7 +62,7 @@ int mc_write_report_2003(const mc_data_2003_s* data) {
     }
     // The 2003 dialog hands over no messages of its own.
     view.messages = d.messages;
-    view.message_count = d.messages ? d.message_count : 0;
+    view.message_count = mc_message_count_2003(&d);
     return mirror::write_report(view);
 }
 

@@ -15,8 +15,14 @@ void mc_set_standard_names_2003(mc_data_2003_s* data);
 
 // Appends the text (cut to 199 characters) to the record's message slots;
 // with all ten in use the last slot reads "WARNINGS EXCEEDED MESSAGE LIMIT"
-// and the count stays 10.
+// and the count stays 10. The count is first held to 0..10
+// (mc_message_count_2003).
 void mc_add_message(mc_data_2003_s* data, const char* text);
+
+// The record's message count held to the slots there are: 0 to 10, 0 for a
+// record without slots. The count is the library's, but the record is the
+// caller's memory: every reader of the slots goes by this.
+int mc_message_count_2003(const mc_data_2003_s* data);
 
 // The rotation that aims a mirror (point, unit normal) about the pivot so
 // that the eye sees the target (target kind 0 a point, otherwise a unit
@@ -27,6 +33,14 @@ void mc_add_message(mc_data_2003_s* data, const char* text);
 int mc_ask_mirror_aim_rotation(const double tolerances[2], const double pivot[3], const double mirror_point[3],
                                const double mirror_normal[3], int target_kind, const double eye[3],
                                const double target[3], double matrix[12]);
+
+// HM_VD_MC_pro_position_outside_mirror with at most `iterations` turns after
+// the first solution (the export takes 50). Not settled after them, the last
+// position stands (0) and the run message "WARNING - Mirror position did not
+// converge in N iterations; last position used" is added.
+int mc_position_outside_mirror_2003(mc_data_2003_s* data, mc_mirror_surface_s* surface, mc_outside_result_s* result,
+                                    int iterations, double matrix[12], tag_t* rotated_sheet,
+                                    double prime_on_mirror[3], double eyes[3][3]);
 
 // Copies the eyes (left, middle, right) to the output; when the plan-view
 // angle from the outer eye to the target exceeds 30 degrees (the right eye
@@ -261,7 +275,9 @@ int mc_analyze_inside_mirror_2003(mc_data_2003_s* data);
 // The loading of the vehicle: pitch about G1 and drop from G0, applied to the
 // record's points, sheets and lists (moved copies), and, with the eyellipse,
 // the two plan-view ellipses of a loaded copy of it. 0, or the host's code of
-// the transformation that failed.
+// the transformation that failed. It moves what the initialisation keeps of
+// the caller's input (the eye reference, pivot and prime copies, the caller's
+// mirror, the backlite and list copies), so every run loads the same.
 //
 // The pitch and the loaded eyellipse are worked out before anything moves: a
 // failure there (-1 a null record, a point that is not a number, or a pitch
@@ -280,6 +296,12 @@ int mc_apply_loading_2003(mc_data_2003_s* data);
 // code (-1 for a null argument) and neither is left in the part.
 int mc_create_eye_ellipses_2003(const double centroids[2][3], const double axis_lengths[2],
                                 const double first_dir[3], const double second_dir[3], tag_t ellipses[2]);
+
+// The eyellipse's two plan-view eye ellipses (mc_create_eye_ellipses_2003)
+// and its hip point. 0 with both written; otherwise the code of the query or
+// the conic that failed (-1 a null argument), nothing written and nothing
+// left in the part.
+int mc_draw_eyellipse_ellipses_2003(const char* eyellipse, double hip_point[3], tag_t ellipses[2]);
 
 // Writes the summary report of the run into the host's listing window, as
 // the current engine does: the inside result's passes "(Up)" and "(Down)",

@@ -13,7 +13,10 @@
 // Most objects one caller array may hold (bezel curves, backlite faces, each
 // kind of restriction, the objects of the input checks) and most caller
 // messages: far above what a mirror dialog selects; a larger count is
-// refused before the array is read.
+// refused before the array is read. Each caller array holds the count given
+// with it (the bezel curves, the eye-mirror and the mirror-target
+// restrictions, the objects of a check): the library cannot see an array
+// shorter than its count, and reads past it.
 #define HM_VD_MC_MAX_OBJECTS 1000
 
 

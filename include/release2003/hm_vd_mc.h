@@ -12,7 +12,23 @@
 // host list of the working record, the result record of the mirror kind with
 // the records it points to and its result list, and the ten message slots;
 // HM_VD_MC_release_data frees them and nulls the pointers it freed. Geometry
-// is never owned by the record.
+// is not owned by the record, but for the two plan-view eye ellipses drawn
+// for eye points from the eyellipse (first_ellipse, second_ellipse): a run's
+// eye step, the next initialisation of the record or its release deletes them.
+//
+// Rules the caller keeps, which the library cannot check:
+// - Each tag array of the input record holds its count of tags: bezel_curves
+//   bezel_count, em_restrictions em_restriction_count, mt_restrictions
+//   mt_restriction_count (a negative count, or one above
+//   HM_VD_MC_MAX_OBJECTS, is refused; a shorter array is read past).
+// - The working record given to its first HM_VD_MC_init_data is zero-filled
+//   (mc_data_2003_s data = {}): the initialisation releases a record that
+//   holds an earlier one (message slots and the result record of its kind,
+//   not the other kind's) first, and stray memory can look like that.
+// - The fields the library fills (the message slots and message count, the
+//   result records, the lists and the eye ellipses) are the library's until
+//   HM_VD_MC_release_data: the caller reads them and does not write them. A
+//   message count out of 0..10 is read as the nearer end.
 #ifndef CARVELL_HM_VD_MC_H
 #define CARVELL_HM_VD_MC_H
 
@@ -216,11 +232,17 @@ struct mc_data_2003_s {
 CARVELL_C_EXPORT int HM_VD_MC_init_data(mc_input_data_2003_t* input, mc_data_2003_s* data);
 // Runs the certification: 0; 1 the loading failed; 2 the eye points; 3 the
 // inside analysis; 4 the outside analysis; -1 for a null record or one that
-// HM_VD_MC_init_data has not filled. A finished run puts its results on the
-// result layer and writes the summary report into the listing window.
+// HM_VD_MC_init_data has not filled, and for a mirror kind outside 0-2: the
+// initialisation accepts any kind (with the passenger table's names and an
+// outside result), but there is no analysis of another kind to run, so the
+// process refuses it before it loads or draws anything. A finished run puts
+// its results on the result layer and writes the summary report into the
+// listing window. A record may be run again: each run loads the caller's
+// points and objects afresh and draws the eye ellipses its eye step needs.
 CARVELL_C_EXPORT int HM_VD_MC_process(mc_data_2003_s* data);
-// Frees what the initialisation and the run put in the record and nulls it;
-// the part's geometry stays. Twice is safe; a null record: nothing.
+// Frees what the initialisation and the run put in the record and nulls it,
+// and deletes the plan-view eye ellipses still in the part; the rest of the
+// part's geometry stays. Twice is safe; a null record: nothing.
 CARVELL_C_EXPORT void HM_VD_MC_release_data(mc_data_2003_s* data);
 
 // The point X of the mirror through which the eye E sees the target T:
@@ -238,7 +260,10 @@ CARVELL_C_EXPORT int HM_VD_MC_reflex(const mc_mirror_surface_s* surface, const d
                                      const double tolerances[2], double point[3], double direction[3]);
 
 // Turns an outside mirror about its pivot until the prime point is seen at
-// the right place. 0; 1 the outboard view step failed; 2 a host or
+// the right place. A mirror not settled after 50 iterations keeps its last
+// position (0), with the run message "WARNING - Mirror position did not
+// converge in 50 iterations; last position used". 0; 1 the outboard view
+// step failed; 2 a host or
 // modelling step failed; 3 the aim rotation failed; 5 a reflection failed;
 // 6 the bounded surfaces failed; -1 a null or not finite argument or a
 // tolerance that is not positive.

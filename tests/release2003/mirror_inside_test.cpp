@@ -1,13 +1,15 @@
-// The 2003 inside-mirror analysis on a sedan: a flat glass 250 x 65 at the
-// windshield header facing rearward, the user's eye points from the SgRP
-// (1250, -370, 520), and the backlite as one planar face from (2500, +-500,
-// 1400) down to (3000, +-575, 1000); ground at z = 0, 60 m behind the eyes.
+// The 2003 inside-mirror analysis on a sedan: the sedan's flat glass 250 x 65
+// at the windshield header, aimed at the driver's eyes, the user's eye points
+// from the SgRP (1250, -370, 520), and the backlite as one planar face from
+// (2500, +-500, 1400) down to (3000, +-575, 1000); ground at z = 0, 60 m
+// behind the eyes.
 #include "hm_vd_mc.h"
 #include "r2003_mc_inside.h"
 #include "r2003_mirror.h"
 
 #include "examples/mirror_sedan.h"
 #include "host_fixture.h"
+#include "sedan_driver.h"
 #include "test_helpers.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +134,7 @@ void common_edge(const double eye[3], const char* mirror_view, const char* backl
 }
 
 TEST_F(Release2003InsideMirrorTest, ThePassesBringTheCommonViewsUpperEdgeToTheHorizonAndItsLowerEdgeToTheGround) {
-    const tag_t glass = glass_at(0.0, 1210.0), lite = one_face_backlite();
+    const tag_t glass = mirror_sedan::inside_glass(), lite = one_face_backlite();
     mc_input_data_2003_t in = Input(glass, lite);
     for (int i = 0; i < 9; ++i) in.colours[i] = 11 + i;   // slot k (from 1) gives colour 10 + k
     Prepare(in);
@@ -208,8 +210,60 @@ TEST_F(Release2003InsideMirrorTest, ThePassesBringTheCommonViewsUpperEdgeToTheHo
     EXPECT_EQ(host_testing::undo_mark_count(), marks);
 }
 
+// The same glass drawn facing straight rearward and aimed at the driver's
+// eyes (its side angle starts below zero): the search turns either to the
+// same physical aim, so pass "U_" sees the same field and the same ground.
+TEST_F(Release2003InsideMirrorTest, TheAimedGlassSettlesWhereTheRearwardGlassDoes) {
+    const carvell::r2003::mc_eyellipse_params_s eye = sedan_driver::params("EYE");
+    ASSERT_EQ(mc_create_eyellipse_rule("root:EYE:", &eye), 0);
+    const tag_t lite = one_face_backlite();
+    const struct {
+        const char* what;
+        tag_t glass;
+    } glasses[] = {{"drawn facing rearward", glass_at(0.0, 1210.0)}, {"aimed", mirror_sedan::inside_glass()}};
+    mc_inside_pass_s up[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(glasses[k].what);
+        mc_input_data_2003_t in = Input(glasses[k].glass, lite);
+        in.standard = 0;   // FMVSS 111: eyes from the eyellipse
+        in.eyellipse_name = "root:EYE:";
+        in.eye_type = 1;
+        std::memcpy(in.pivot_point, mirror_sedan::kInsideCentre.data(), sizeof in.pivot_point);
+        std::memcpy(in.prime_point, mirror_sedan::kInsideCentre.data(), sizeof in.prime_point);
+        HM_VD_MC_release_data(&data_);
+        ASSERT_EQ(HM_VD_MC_init_data(&in, &data_), 0);
+        ASSERT_EQ(HM_VD_MC_process(&data_), 0);
+        up[k] = *data_.inside->up;
+    }
+    EXPECT_NEAR(up[1].ambinocular_angle[0], up[0].ambinocular_angle[0], 0.05);
+    EXPECT_NEAR(up[1].ground_distance, up[0].ground_distance, 5.0);
+    EXPECT_NEAR(up[1].up_angle, up[0].up_angle, 0.05);
+}
+
+// Each step turns the mirror by half the last correction in the host's
+// rotation sense (side about +y, plan about +z), on either side of zero.
+TEST(Release2003InsideSearchStep, HalfTheCorrectionTurnsTowardsTheAim) {
+    struct Case {
+        double plan, side;               // degrees
+        double plan_error, side_error;   // the last corrections
+        double next_plan, next_side;
+    } cases[] = {
+        {-15.0, 5.0, 0.4, 0.2, -14.8, 4.9},
+        {-15.0, -1.0, 0.4, 0.2, -14.8, -1.1},
+        {15.0, 0.0, -0.4, -0.2, 14.8, 0.1},
+        {3.0, 1.0, 0.0, 0.0, 3.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.plan) + " " + std::to_string(c.side));
+        double plan = c.plan, side = c.side;
+        mc_inside_next_angles(c.plan_error, c.side_error, &plan, &side);
+        EXPECT_NEAR(plan, c.next_plan, 1e-12);
+        EXPECT_NEAR(side, c.next_side, 1e-12);
+    }
+}
+
 TEST_F(Release2003InsideMirrorTest, OnlyPassUWarnsAndOnlyOfAValueBelowTheLimit) {
-    const tag_t glass = glass_at(0.0, 1210.0), lite = one_face_backlite();
+    const tag_t glass = mirror_sedan::inside_glass(), lite = one_face_backlite();
     Prepare(Input(glass, lite));
     ASSERT_EQ(mc_analyze_inside_mirror_2003(&data_), 0);
     const double width = data_.inside->up->ground_width;
@@ -263,7 +317,7 @@ TEST_F(Release2003InsideMirrorTest, AMirrorFarFromTheBackliteViewWarnsOfABadStar
 }
 
 TEST_F(Release2003InsideMirrorTest, BadInputGivesItsCodeAndLeavesNothingBehind) {
-    const tag_t glass = glass_at(0.0, 1210.0), lite = one_face_backlite();
+    const tag_t glass = mirror_sedan::inside_glass(), lite = one_face_backlite();
     const double corner[3] = {0, 0, 0}, size[3] = {10, 10, 10};
     const tag_t box = host_testing::make_box(corner, size);
     EXPECT_EQ(mc_analyze_inside_mirror_2003(nullptr), -1);

@@ -71,15 +71,16 @@ struct Loading {
     Point3 g0, g1, g2;
 };
 
-// Where the loading carries a point: turned by atan((G2.z - G1.z) / (G2.x -
-// G1.x)) about the y axis through G1 (right-handed: x towards -z), with the
+// Where the loading carries a point: pitched about the y axis through G1
+// with the slope a = atan((G2.z - G1.z) / (G2.x - G1.x)) of the line from G1
+// to G2 (a lower rear, a < 0, takes a point behind G1 down), with the
 // loading's own degree factor, then dropped by G0.z - G1.z.
 Point3 loaded(const Loading& l, const Point3& p) {
     const double degrees = std::atan((l.g2[2] - l.g1[2]) / (l.g2[0] - l.g1[0])) * 57.29577319531843;
     const double a = degrees * support::kPi / 180.0;
     const double dx = p[0] - l.g1[0], dz = p[2] - l.g1[2];
-    return {l.g1[0] + dx * std::cos(a) + dz * std::sin(a), p[1],
-            l.g1[2] - dx * std::sin(a) + dz * std::cos(a) - (l.g0[2] - l.g1[2])};
+    return {l.g1[0] + dx * std::cos(a) - dz * std::sin(a), p[1],
+            l.g1[2] + dx * std::sin(a) + dz * std::cos(a) - (l.g0[2] - l.g1[2])};
 }
 
 // The driver mirror's glass and the backlite: planar sheets of a corner and
@@ -243,14 +244,44 @@ TEST_F(Release2003MirrorLoadingTest, ThePitchTurnsAboutG1AndTheDropOfG0ShiftsDow
         HM_VD_MC_release_data(&data_);
         initialised_ = false;
     }
-    // The known answer of one point, worked by hand: the pitch of -30 over
-    // 2800 turns the point 2800 behind G1 up by 2800 sin(atan(30 / 2800)),
+    // The known answer of one point, worked by hand: the rear 30 lower over
+    // 2800 turns the point 2800 behind G1 down by 2800 sin(atan(30 / 2800)),
     // less 3.3e-6 for the loading's degree factor (the records above are
     // held to it within 1e-9).
     const Point3 p = loaded(cases[0].l, {3800, 0, 300});
     const double s = std::sin(std::atan(30.0 / 2800.0));
-    EXPECT_NEAR(p[2], 300.0 + 2800.0 * s - 3.3e-6, 1e-7);
+    EXPECT_NEAR(p[2], 300.0 - 2800.0 * s + 3.3e-6, 1e-7);
     EXPECT_NEAR(p[0], 1000.0 + 2800.0 * std::sqrt(1 - s * s), 1e-7);
+}
+
+// The car settles onto its loaded points: with G0 at z 0, G1 (0, 0, -10) and
+// G2 (2800, 0, -40) (the rear axle 30 lower), a body point above G2 comes
+// down to G2's height, one above G1 to G1's, and the seating reference point
+// (1250, -370, 520) to 496.6 (worked by hand: pitched by atan(-30 / 2800)
+// about G1, then dropped by 10).
+TEST_F(Release2003MirrorLoadingTest, TheLoadedBodyMeetsTheLoadedPoints) {
+    init(1, {{0, 0, 0}, {0, 0, -10}, {2800, 0, -40}});
+    const struct {
+        const char* what;
+        double* now;
+        double* unloaded;
+        Point3 point;
+        double z;
+    } cases[] = {
+        {"above G2", data_.pivot, data_.start_pivot, {2800, 0, 0}, -40.0},
+        {"above G1", data_.prime, data_.start_prime, {0, 0, 0}, -10.0},
+        {"seating reference", data_.eye_reference, data_.eye_reference_copy, {1250, -370, 520}, 496.58},
+    };
+    for (const auto& c : cases) {
+        std::memcpy(c.now, c.point.data(), sizeof c.point);
+        std::memcpy(c.unloaded, c.point.data(), sizeof c.point);
+    }
+    ASSERT_EQ(mc_apply_loading_2003(&data_), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(c.now[2], c.z, 0.01);
+        EXPECT_NEAR(c.now[1], c.point[1], 1e-9);
+    }
 }
 
 // With eye points from the eyellipse the two eye ellipses are those of a
@@ -282,7 +313,9 @@ TEST_F(Release2003MirrorLoadingTest, TheEyeEllipsesAreThoseOfTheLoadedEyellipse)
         EXPECT_NEAR(c.a, 103.2, 1e-9);
         EXPECT_NEAR(c.b, 30.15, 1e-9);
     }
-    EXPECT_LT(eye_z, 1158.0 - 10.0) << "the heel point comes down with the rear";
+    // The heel, 120 ahead of G1, rises as the rear settles and comes down
+    // with the drop of 10: 1158 - 10 + 120 sin(atan(30 / 2800)).
+    EXPECT_NEAR(eye_z, 1149.29, 0.01) << "the heel point rises ahead of G1 as the rear settles";
     // The instance is as it was; its copy is gone; the mark stays.
     EXPECT_EQ(host_testing::count_rule_instances(), instances);
     EXPECT_FALSE(VD_is_instance_of_class("root:", "EYE_copy", VD_EYELLIPSE_CLASS));

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -306,6 +307,48 @@ TEST_F(Release2003MirrorPositionTest, WithABezelThePrimePointEndsOnTheVisibleGla
         EXPECT_EQ(host_testing::count_objects(), before);
         EXPECT_EQ(host_testing::live_allocations(), blocks);
     }
+}
+
+// The glass facing along x takes more than one turn to settle: allowed one,
+// it keeps the last position (code 0, the glass turned) and one run message
+// says so, which the report lists; with the 50 turns of the export it
+// settles and nothing is said.
+TEST_F(Release2003MirrorPositionTest, AMirrorThatDoesNotSettleKeepsItsLastPositionAndSaysSo) {
+    char slots[MC_MAX_MESSAGES][MC_NAME_SIZE] = {};
+    char* messages[MC_MAX_MESSAGES];
+    for (int i = 0; i < MC_MAX_MESSAGES; ++i) messages[i] = slots[i];
+    struct Case {
+        int iterations;   // 0: the export's
+        const char* message;
+    } cases[] = {
+        {0, nullptr},
+        {1, "WARNING - Mirror position did not converge in 1 iteration; last position used"},
+        {2, "WARNING - Mirror position did not converge in 2 iterations; last position used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.iterations);
+        set_up(Glass::flat);
+        data_.messages = messages;
+        data_.message_count = 0;
+        const int status = c.iterations == 0 ? position()
+                                             : carvell::r2003::mc_position_outside_mirror_2003(
+                                                   &data_, &surface_, &result_, c.iterations, matrix_, &rotated_,
+                                                   prime_, eyes_);
+        ASSERT_EQ(status, 0);
+        EXPECT_GT(std::fabs(result_.mirror_rotation_angle_pv), 10.0) << "the glass is turned all the same";
+        const std::vector<double> expected =
+            turn_about(kGlassCentre, result_.mirror_rotation_angle_pv, result_.mirror_rotation_angle_ls);
+        for (int i = 0; i < 12; ++i) EXPECT_NEAR(matrix_[i], expected[i], 1e-9) << i;
+        if (!c.message) {
+            EXPECT_EQ(data_.message_count, 0);
+            continue;
+        }
+        ASSERT_EQ(data_.message_count, 1);
+        EXPECT_EQ(std::string(messages[0]), std::string("\n") + c.message);
+        ASSERT_EQ(carvell::r2003::mc_write_report_2003(&data_), 0);
+        EXPECT_NE(host_testing::listing_window().find(c.message), std::string::npos);
+    }
+    data_.messages = nullptr;
 }
 
 TEST_F(Release2003MirrorPositionTest, AFailingStepEndsThePositioningWithItsCodeAndLeavesNothing) {

@@ -91,6 +91,24 @@ TEST_F(Release2003MirrorProcessTest, ARecordThatWasNeverInitialisedIsRefused) {
     EXPECT_EQ(host_testing::count_objects(), objects);
 }
 
+// The initialisation takes a mirror kind outside 0-2; the process has no
+// analysis for it and refuses it, loading and drawing nothing.
+TEST_F(Release2003MirrorProcessTest, AMirrorKindOutsideTheThreeIsRefusedByTheRun) {
+    for (int kind : {3, -1}) {
+        SCOPED_TRACE(kind);
+        mc_input_data_2003_t in = input(kind, 0, box_mirror());
+        in.loading = true;
+        in.loading_vectors[2][0] = 2800.0;
+        mc_data_2003_s d{};
+        ASSERT_EQ(HM_VD_MC_init_data(&in, &d), 0);
+        const int objects = host_testing::count_objects();
+        EXPECT_EQ(HM_VD_MC_process(&d), -1);
+        EXPECT_EQ(host_testing::count_objects(), objects);
+        EXPECT_EQ(d.message_count, 0);
+        HM_VD_MC_release_data(&d);
+    }
+}
+
 TEST_F(Release2003MirrorProcessTest, TheEllipsesAreDeletedWhenTheEyeStepFails) {
     // Eyes from the eyellipse, with the mirror's pivot straight ahead of its
     // hip point: the eye step finds no ellipse on the mirror's side.
@@ -161,7 +179,85 @@ TEST_F(Release2003MirrorProcessTest, AFinishedRunPutsItsResultsOnTheLayerAndWrit
     EXPECT_NE(report.find("Mirror Certification Driver Outside - Summary Results"), std::string::npos);
     EXPECT_NE(report.find("71/127/EEC - ECE R46.01"), std::string::npos);
     for (int i = 0; i < d.message_count; ++i) EXPECT_NE(report.find(d.messages[i]), std::string::npos) << i;
+    EXPECT_EQ(report.find("did not converge"), std::string::npos) << "the sedan's mirror settles";
     HM_VD_MC_release_data(&d);
+}
+
+// A second run of the same record starts from what the caller gave, not from
+// what the first run left: the loading moves the unloaded points and objects
+// again, and the eye ellipses the first run's eye step took away are drawn
+// again. Both runs give the same points and angles.
+TEST_F(Release2003MirrorProcessTest, ASecondRunOfTheRecordRepeatsTheFirst) {
+    const carvell::r2003::mc_eyellipse_params_s p = sedan_driver::params("EYE");
+    ASSERT_EQ(carvell::r2003::mc_create_eyellipse_rule("root:EYE:", &p), 0);
+    const double lite_poles[12] = {2500, -500, 1400, 2500, 500, 1400, 3000, -575, 1000, 3000, 575, 1000};
+    const tag_t backlite = host_testing::make_bspline_sheet(2, 2, lite_poles, 1, 1);
+
+    // The sedan's convex driver mirror, the vehicle loaded (the rear axle 30
+    // lower than the front, the front 10 below G0), eyes from the SgRP.
+    mc_input_data_2003_t loaded = input(1, 1, mirror_sedan::glass_patch(190.0, 120.0));
+    for (int i = 0; i < 3; ++i) loaded.pivot_point[i] = loaded.prime_point[i] = mirror_sedan::kGlassCentre[i];
+    loaded.mirror_shape = 1;
+    loaded.mirror_radius[0] = mirror_sedan::kGlassRadius;
+    loaded.mirror_radius[1] = 1200.0;
+    loaded.caller_points[0][1] = mirror_sedan::kCarSide;
+    loaded.loading = true;
+    const double points[3][3] = {{0, 0, 0}, {0, 0, -10}, {2800, 0, -40}};
+    std::memcpy(loaded.loading_vectors, points, sizeof points);
+    // The sedan's aimed inside glass, eyes from the eyellipse, not loaded.
+    mc_input_data_2003_t inside = input(0, 0, mirror_sedan::inside_glass());
+    inside.eyellipse_name = "root:EYE:";
+    inside.eye_type = 1;   // the eye nearest the mirror on the ellipse
+    for (int i = 0; i < 3; ++i) inside.pivot_point[i] = inside.prime_point[i] = mirror_sedan::kInsideCentre[i];
+    inside.backlite_sheet = backlite;
+    inside.standard_distance = 61000.0;
+    inside.standard_angle = 20.0;
+
+    struct Run {
+        std::vector<double> points, angles;
+    };
+    const auto run_of = [](const mc_data_2003_s& d) {
+        Run r;
+        std::vector<const double*> points = {d.pivot, d.prime, d.eye_reference, d.rear_eye};
+        if (d.outside) {
+            const mc_outside_result_s& o = *d.outside;
+            points.insert(points.end(), {o.left_eye, o.mid_eye, o.right_eye, o.head_pivot, o.first->inboard_point,
+                                         o.first->outboard_point});
+            r.angles = {o.mirror_rotation_angle_pv, o.mirror_rotation_angle_ls, o.ambinocular_angle_at_ground,
+                        o.max_ambinocular_angle, o.head_turn_angle};
+        } else {
+            const mc_inside_result_2003_s& n = *d.inside;
+            points.insert(points.end(), {n.left_eye, n.mid_eye, n.right_eye, n.head_pivot, n.up->ground_target});
+            for (const mc_inside_pass_s* pass : {n.up, n.down})
+                r.angles.insert(r.angles.end(), {pass->plan_angle, pass->side_angle, pass->ambinocular_angle[0],
+                                                 pass->up_angle, pass->down_angle});
+        }
+        for (const double* point : points) r.points.insert(r.points.end(), point, point + 3);
+        return r;
+    };
+    struct Case {
+        const char* what;
+        mc_input_data_2003_t* in;
+    } cases[] = {{"loaded driver mirror", &loaded}, {"inside mirror, eyes from the eyellipse", &inside}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mc_data_2003_s d{};
+        ASSERT_EQ(HM_VD_MC_init_data(c.in, &d), 0);
+        ASSERT_EQ(HM_VD_MC_process(&d), 0);
+        const Run first = run_of(d);
+        ASSERT_EQ(HM_VD_MC_process(&d), 0);
+        const Run second = run_of(d);
+        ASSERT_EQ(second.points.size(), first.points.size());
+        for (size_t i = 0; i < first.points.size(); ++i) EXPECT_NEAR(second.points[i], first.points[i], 1e-9) << i;
+        for (size_t i = 0; i < first.angles.size(); ++i) EXPECT_NEAR(second.angles[i], first.angles[i], 1e-6) << i;
+        // The copies still hold the caller's points (the eyellipse's hip point
+        // is the sedan's SgRP, the caller's eye reference).
+        const auto given = [](const double* p) { return support::Point3{p[0], p[1], p[2]}; };
+        support::expect_point(d.start_pivot, given(c.in->pivot_point), 0.0);
+        support::expect_point(d.start_prime, given(c.in->prime_point), 0.0);
+        support::expect_point(d.eye_reference_copy, given(c.in->eye_reference_point), 0.0);
+        HM_VD_MC_release_data(&d);
+    }
 }
 
 TEST_F(Release2003MirrorProcessTest, TheInsideReportShowsBothPassesWithTheSearchsHeadTurn) {

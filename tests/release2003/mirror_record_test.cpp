@@ -180,7 +180,7 @@ std::vector<double> conic_of(tag_t curve) {
 // the two eye ellipses lie about its first and third centroids: x = 297 +
 // 664 + 0.587 * 641 - 0.176 * 270 = 1289.747, y = -370 -/+ 32.5, z = 250 +
 // 638 + 270, semi-axes half of 206.4 and 60.3, the first axis tipped 12
-// degrees. The release forgets them; they stay in the part.
+// degrees. The release takes them out of the part.
 TEST_F(Release2003MirrorRecordTest, WithTheEyellipseTheEyeReferenceIsItsHipAndItsEyeEllipsesAreDrawn) {
     mc_input_data_2003_t in = input(0, 0);
     const double caller_eye[3] = {10, 20, 30};
@@ -207,7 +207,7 @@ TEST_F(Release2003MirrorRecordTest, WithTheEyellipseTheEyeReferenceIsItsHipAndIt
     HM_VD_MC_release_data(&data);
     EXPECT_EQ(data.first_ellipse, NULL_TAG);
     EXPECT_EQ(data.second_ellipse, NULL_TAG);
-    EXPECT_TRUE(alive(ellipses[0]) && alive(ellipses[1]));
+    EXPECT_FALSE(alive(ellipses[0]) || alive(ellipses[1]));
 
     // Eye points of the user: the caller's reference and no ellipses.
     in = input(0, 1);
@@ -257,6 +257,73 @@ TEST_F(Release2003MirrorRecordTest, AnEyellipseThatCannotBeReadIsRefusedWithTheR
     EXPECT_EQ(data.second_ellipse, NULL_TAG);
     support::expect_point(data.eye_reference, {1250, -370, 520}, 0.0);
     HM_VD_MC_release_data(&data);
+}
+
+// The record's plan-view eye ellipses are its own: what an initialisation
+// draws, the next initialisation of the record or its release takes away.
+TEST_F(Release2003MirrorRecordTest, ReleaseLeavesThePartAsTheInitialisationFoundIt) {
+    for (int initialisations : {1, 2, 3}) {
+        SCOPED_TRACE(initialisations);
+        mc_input_data_2003_t in = input(0, 0);
+        const int objects = host_testing::count_objects();
+        mc_data_2003_s data{};
+        for (int i = 0; i < initialisations; ++i) ASSERT_EQ(HM_VD_MC_init_data(&in, &data), 0);
+        EXPECT_EQ(host_testing::count_objects(), objects + 2) << "the last initialisation's two ellipses";
+        HM_VD_MC_release_data(&data);
+        EXPECT_EQ(host_testing::count_objects(), objects);
+        // An ellipse the caller deleted is not deleted again.
+        ASSERT_EQ(HM_VD_MC_init_data(&in, &data), 0);
+        ASSERT_EQ(HM_OBJ_delete_object(data.first_ellipse), 0);
+        HM_VD_MC_release_data(&data);
+        EXPECT_EQ(host_testing::count_objects(), objects);
+    }
+}
+
+// The message count is the library's: a count the caller spoiled is held to
+// the ten slots where it is read, so no message lands outside them.
+TEST_F(Release2003MirrorRecordTest, ASpoiledMessageCountStaysWithinTheSlots) {
+    struct Case {
+        int spoiled;
+        int slot;    // where the next message lands
+        int count;   // the count after it
+    } cases[] = {{-3, 0, 1}, {50, 9, 10}, {std::numeric_limits<int>::min(), 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spoiled);
+        mc_input_data_2003_t in = input(1, 1);
+        mc_data_2003_s data{};
+        ASSERT_EQ(HM_VD_MC_init_data(&in, &data), 0);
+        data.message_count = c.spoiled;
+        mc_add_message(&data, "message");
+        EXPECT_EQ(data.message_count, c.count);
+        EXPECT_STREQ(data.messages[c.slot], c.count == 10 ? "WARNINGS EXCEEDED MESSAGE LIMIT" : "message");
+        // The report lists at most the ten slots.
+        data.message_count = c.spoiled;
+        ASSERT_EQ(carvell::r2003::mc_write_report_2003(&data), 0);
+        EXPECT_NE(host_testing::listing_window().find("Summary Results"), std::string::npos);
+        HM_VD_MC_release_data(&data);
+    }
+}
+
+// A record that no initialisation filled, holding whatever its memory held,
+// is cleared, not released: none of its pointers is freed. One that holds
+// an initialisation is released first, whatever else the caller changed.
+TEST_F(Release2003MirrorRecordTest, OnlyARecordThatHoldsAnInitialisationIsReleasedFirst) {
+    mc_input_data_2003_t in = input(1, 1);
+    for (unsigned char fill : {0x01, 0xA5, 0xFF}) {
+        SCOPED_TRACE(static_cast<int>(fill));
+        mc_data_2003_s data;
+        std::memset(&data, fill, sizeof data);
+        ASSERT_EQ(HM_VD_MC_init_data(&in, &data), 0);
+        EXPECT_EQ(data.message_count, 0);
+        HM_VD_MC_release_data(&data);
+        ExpectNoLeaks();
+    }
+    mc_data_2003_s data{};
+    ASSERT_EQ(HM_VD_MC_init_data(&in, &data), 0);
+    data.message_count = 50;
+    ASSERT_EQ(HM_VD_MC_init_data(&in, &data), 0);
+    HM_VD_MC_release_data(&data);
+    ExpectNoLeaks();
 }
 
 TEST_F(Release2003MirrorRecordTest, BadInputIsRefusedWithNothingAllocated) {
