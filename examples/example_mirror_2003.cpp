@@ -182,7 +182,13 @@ int inside_run(bool two_faces, CurrentFigures& current, std::string* seen) {
     // The eye nearest the mirror on the eyellipse's plan-view outline.
     in.eye_type = 1;
     in.mirror_sheet = glass;
-    for (int i = 0; i < 3; ++i) in.pivot_point[i] = in.prime_point[i] = kInsideCentre[i];
+    // The pivot at the glass centre, the prime point in the middle of its
+    // lower edge, as the current engine's run has them.
+    const V prime = inside_prime_point();
+    for (int i = 0; i < 3; ++i) {
+        in.pivot_point[i] = kInsideCentre[i];
+        in.prime_point[i] = prime[i];
+    }
     in.backlite_sheet = lite;
     // FMVSS 111: 20 degrees of horizontal view, the road seen from 61000 mm
     // (200 ft); the width 20 degrees cover there.
@@ -228,7 +234,13 @@ int driver_run(bool loaded, CurrentFigures& current, std::string* seen) {
     const std::vector<tag_t> bezel = edges_of(opening);
     mc_input_data_2003_t in = base_input(1, 1);
     in.mirror_sheet = glass;
-    for (int i = 0; i < 3; ++i) in.pivot_point[i] = in.prime_point[i] = kGlassCentre[i];
+    // The pivot at the glass centre, the prime point in the middle of the
+    // glass's inboard edge, as the current engine's run has them.
+    const V prime = edge_middle(glass, {0.0, 1.0, 0.0});
+    for (int i = 0; i < 3; ++i) {
+        in.pivot_point[i] = kGlassCentre[i];
+        in.prime_point[i] = prime[i];
+    }
     in.mirror_shape = 1;
     in.mirror_radius[0] = kGlassRadius;
     in.mirror_radius[1] = 1200.0;

@@ -50,25 +50,6 @@ inline mc_input_data_t base_input(int kind, int row) {
     return in;
 }
 
-// The middle of the glass edge that reaches farthest along `towards`: a
-// point of the glass's perimeter, where an engineer puts the prime point.
-inline V edge_middle(tag_t glass, V towards) {
-    V best{};
-    double reach = -1e300;
-    for (tag_t edge : edges_of(glass)) {
-        tag_t curve = 0;
-        double middle[3];
-        if (VD_create_curve_from_edge(edge, &curve) != 0) continue;
-        const bool read = HM_VD_CURVE_ask_point_on_curve(curve, 0.5, middle) == 0;
-        HM_OBJ_delete_object(curve);
-        if (read && dot({middle[0], middle[1], middle[2]}, towards) > reach) {
-            reach = dot({middle[0], middle[1], middle[2]}, towards);
-            best = {middle[0], middle[1], middle[2]};
-        }
-    }
-    return best;
-}
-
 // The loaded sedan: the body at design height (z 0 at the front wheels), the
 // loaded body 10 mm lower above the front wheels and 40 mm lower above the
 // rear wheels 2800 mm behind them.
@@ -102,7 +83,7 @@ inline mc_input_data_t inside_input(RunGeometry* g) {
     }
     mc_input_data_t in = base_input(0, 0);
     in.mirror = glass;
-    const V prime = sub(kInsideCentre, scale(32.5, inside_up()));
+    const V prime = inside_prime_point();
     for (int i = 0; i < 3; ++i) {
         in.mirror_reference_point[i] = kInsideCentre[i];
         in.prime_point[i] = prime[i];

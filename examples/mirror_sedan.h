@@ -56,6 +56,23 @@ inline std::vector<tag_t> edges_of(tag_t body) {
     return result;
 }
 
+// The middle of the glass edge that reaches farthest along `towards`: a
+// point of the glass's perimeter, where an engineer puts the prime point.
+inline V edge_middle(tag_t glass, V towards) {
+    V best{};
+    double reach = -1e300;
+    for (tag_t edge : edges_of(glass)) {
+        double middle[3];
+        if (HM_MODL_evaluate_curve(edge, 0.5, 0, middle, nullptr) != 0) continue;
+        const V m = {middle[0], middle[1], middle[2]};
+        if (dot(m, towards) > reach) {
+            reach = dot(m, towards);
+            best = m;
+        }
+    }
+    return best;
+}
+
 // The glass normal halfway between the left eye and the Class III field's centre.
 inline V glass_normal() {
     const V field = {kLeftEye[0] + 20000.0, kCarSide - 2000.0, 0.0};
@@ -121,6 +138,9 @@ inline std::array<V, 4> inside_corners(V eye = kMidCentroid) {
 }
 
 // The flat inside glass, 250 x 65, aimed at `eye` as `inside_normal` says.
+// The inside mirror's prime point: the middle of the glass's lower edge.
+inline V inside_prime_point(V eye = kMidCentroid) { return sub(kInsideCentre, scale(32.5, inside_up(eye))); }
+
 inline tag_t inside_glass(V eye = kMidCentroid, const char* name = "INSIDE_MIRROR") {
     const std::array<V, 4> k = inside_corners(eye);
     const V across = sub(k[1], k[0]), up = sub(k[3], k[0]);
