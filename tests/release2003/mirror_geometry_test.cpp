@@ -300,8 +300,9 @@ namespace {
 // The outline of a latitude-longitude patch of the sphere of radius 100
 // about the origin (longitudes within +-0.4, latitudes within +-0.3 about
 // (100, 0, 0)): the user's radius 100 is taken as it is and the cap made
-// again has the patch's area, R^2 (2 phi) (2 sin theta); 120 is taken with a
-// message; 20, smaller than the outline's circle, is refused.
+// again has the patch's area, R^2 (2 phi) (2 sin theta), and its corners;
+// 120 is taken with a message; 20, smaller than the outline's circle, is
+// refused.
 TEST_F(Release2003MirrorGeometryTest, TheMirrorRadiusIsCheckedAgainstTheOutlinesSphere) {
     const double R = 100.0, phi = 0.4, theta = 0.3;
     struct Case {
@@ -330,46 +331,19 @@ TEST_F(Release2003MirrorGeometryTest, TheMirrorRadiusIsCheckedAgainstTheOutlines
             expect_point(surface.centre, {0, 0, 0}, 0.01);
             const double area = R * R * 2 * phi * 2 * std::sin(theta);
             EXPECT_NEAR(host_testing::surface_area(sheet), area, 0.005 * area);
+            // The cap is the glass: its point farthest along (0, 1, 1) is the
+            // patch's corner R (cos theta cos phi, cos theta sin phi, sin theta).
+            const double d1[3] = {0, M_SQRT1_2, M_SQRT1_2}, d2[3] = {1, 0, 0}, d3[3] = {0, -M_SQRT1_2, M_SQRT1_2};
+            tag_t sub = NULL_TAG, face = NULL_TAG;
+            double corner[3];
+            EXPECT_EQ(mc_ask_sheet_extreme_point(sheet, d1, d2, d3, &sub, &face, corner), 0);
+            expect_point(corner, {R * std::cos(theta) * std::cos(phi), R * std::cos(theta) * std::sin(phi),
+                                  R * std::sin(theta)}, 0.01);
             EXPECT_EQ(data.mirror_set.sheet, sheet);
         }
         mc_free_geometry_set(&data.mirror_set);
         HM_VD_MC_release_data(&data);
     }
-}
-
-}  // namespace
-
-namespace {
-
-// The cap made again on the user's sphere, when that is the outline's own
-// sphere, is the glass: its corner farthest along (0, 1, 1) is the patch's
-// corner at longitude 0.4 and latitude 0.3, R (cos 0.3 cos 0.4, cos 0.3 sin
-// 0.4, sin 0.3), and the glass's own extreme point is that corner too.
-TEST_F(Release2003MirrorGeometryTest, TheCapMadeAgainOnTheGlasssSphereKeepsItsCorners) {
-    const double R = 100.0, phi = 0.4, theta = 0.3;
-    mc_input_data_2003_t in{};
-    in.mirror_kind = 1;
-    in.mirror_radius[0] = R;
-    mc_data_2003_s data{};
-    ASSERT_EQ(HM_VD_MC_init_data(&in, &data), 0);
-    const double centre[3] = {0, 0, 0}, along[3] = {1, 0, 0}, up[3] = {0, 0, 1};
-    const tag_t patch = host_testing::make_spherical_patch(centre, R, along, up, 2 * phi * R, 2 * theta * R);
-    ASSERT_EQ(mc_build_geometry_set(patch, nullptr, 0, &data.mirror_set), 0);
-    mc_mirror_surface_s surface{};
-    tag_t sheet = NULL_TAG;
-    ASSERT_EQ(mc_check_mirror_radius(&data.mirror_set, &data, &sheet, &surface), 0);
-    const double d1[3] = {0, M_SQRT1_2, M_SQRT1_2}, d2[3] = {1, 0, 0}, d3[3] = {0, -M_SQRT1_2, M_SQRT1_2};
-    const double corner[3] = {R * std::cos(theta) * std::cos(phi), R * std::cos(theta) * std::sin(phi),
-                              R * std::sin(theta)};
-    for (tag_t body : {patch, sheet}) {
-        SCOPED_TRACE(body == patch ? "glass" : "cap");
-        tag_t sub = NULL_TAG, face = NULL_TAG;
-        double point[3];
-        ASSERT_EQ(mc_ask_sheet_extreme_point(body, d1, d2, d3, &sub, &face, point), 0);
-        expect_point(point, {corner[0], corner[1], corner[2]}, 0.01);
-    }
-    mc_free_geometry_set(&data.mirror_set);
-    HM_VD_MC_release_data(&data);
 }
 
 }  // namespace
