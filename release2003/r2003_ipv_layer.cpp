@@ -8,6 +8,9 @@
 
 #include "omvra.h"
 
+#include <algorithm>
+#include <array>
+
 namespace carvell::vision {
 
 int ipv_layer_spline(int n, double** points, int periodic, int degree, tag_t* spline) {
@@ -77,6 +80,31 @@ int ipv_layer_compare_box_xz(const double a[6], const double b[6]) {
     int sign = 0;
     ipv_compare_box_xz_area(a, b, &sign);
     return sign;
+}
+
+// The loop of the region with the largest x-z box product: a later loop
+// replaces the kept one only when the comparison of (kept, later) gives -1,
+// so boxes equal within 1e-5 keep the earlier loop.
+int ipv_layer_mustache_loop(const std::vector<std::vector<tag_t>>& loops, double min_length) {
+    if (loops.empty()) return -1;
+    std::vector<std::array<double, 6>> boxes(loops.size());
+    for (size_t i = 0; i < loops.size(); ++i) {
+        auto& box = boxes[i];
+        box = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+        for (tag_t curve : loops[i]) {
+            double b[6];
+            if (HM_MODL_ask_bounding_box(curve, b) != 0) continue;
+            for (int k = 0; k < 3; ++k) {
+                box[k] = std::min(box[k], b[k]);
+                box[k + 3] = std::max(box[k + 3], b[k + 3]);
+            }
+        }
+    }
+    size_t kept = 0;
+    for (size_t i = 1; i < loops.size(); ++i)
+        if (ipv_layer_compare_box_xz(boxes[kept].data(), boxes[i].data()) == -1) kept = i;
+    const double length = HM_VD_ask_curve_array_length(static_cast<int>(loops[kept].size()), loops[kept].data());
+    return length > min_length ? static_cast<int>(kept) : -1;
 }
 
 // The 2003 initialiser stores the semi-axes themselves.

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -284,29 +283,87 @@ int mc_ask_sheet_area(tag_t sheet, const double tolerances[3], double* area) {
 
 namespace {
 
-// One trim of the sheet by the curves along the direction, keeping by the
-// region point and key; a host exception is a failed trim.
-int trim_by_curves(tag_t sheet, const std::vector<tag_t>& curves, const double direction[3], const double point[3],
-                   int key, double tolerance) {
-    std::vector<HM_MODL_trim_object_t> bounds;
-    for (tag_t c : curves) bounds.push_back({c, 0});
-    HM_MODL_proj_method_t along{2, {direction[0], direction[1], direction[2]}};
-    int gaps = 0;
-    double* gap_points = nullptr;
-    int status = 0;
-    try {
-        status = HM_MODL_trim_sheet(sheet, static_cast<int>(bounds.size()), bounds.data(), &along, key, 1, point,
-                                    tolerance, &gaps, &gap_points);
-    } catch (...) {
-        status = detail::caught_code(__FILE__, __LINE__);
+// Points sampled along a closed outline: 128 intervals for one curve, and as
+// many over several curves shared out among them (at least 8 each).
+constexpr int kOutlineSampleIntervals = 128;
+constexpr int kLeastCurveIntervals = 8;
+
+// The closed row of points along the curves chained end to end within the
+// tolerance (each curve's samples, reversed where it runs against the
+// chain), packed three doubles a point, with the row index of every curve's
+// ends as breaks (0 first, the last point last, which is the first point
+// again). False when a curve cannot be sampled or the curves do not close
+// into one loop.
+bool outline_row(const tag_t* curves, int count, double tolerance, std::vector<double>* row,
+                 std::vector<int>* breaks) {
+    const int intervals = std::max(kLeastCurveIntervals, (kOutlineSampleIntervals + count - 1) / count);
+    std::vector<std::vector<double>> samples(static_cast<size_t>(count));
+    std::vector<double> block(3 * static_cast<size_t>(intervals + 1));
+    std::vector<double*> rows(static_cast<size_t>(intervals + 1));
+    for (int i = 0; i <= intervals; ++i) rows[i] = &block[3 * static_cast<size_t>(i)];
+    for (int c = 0; c < count; ++c) {
+        int sampled = 0;
+        if (HM_VD_curve_disperse_param_points(curves[c], intervals, &sampled, rows.data()) != 0 ||
+            sampled != intervals + 1)
+            return false;
+        samples[c] = block;
     }
-    SM_free(gap_points);
-    return status;
+    const auto gap = [](const double* a, const double* b) {
+        return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+    };
+    const size_t last = 3 * static_cast<size_t>(intervals);
+    row->assign(samples[0].begin(), samples[0].end());
+    breaks->assign({0, intervals});
+    std::vector<bool> used(static_cast<size_t>(count), false);
+    used[0] = true;
+    for (int placed = 1; placed < count; ++placed) {
+        // The unused curve with an end nearest the chain's end.
+        const double* end = &(*row)[row->size() - 3];
+        int next = -1;
+        bool reversed = false;
+        double nearest = 0.0;
+        for (int c = 0; c < count; ++c) {
+            if (used[c]) continue;
+            for (bool from_end : {false, true}) {
+                const double d = gap(end, &samples[c][from_end ? last : 0]);
+                if (next < 0 || d < nearest) {
+                    next = c;
+                    reversed = from_end;
+                    nearest = d;
+                }
+            }
+        }
+        if (nearest > tolerance) return false;
+        used[next] = true;
+        for (int i = 1; i <= intervals; ++i) {
+            const int k = reversed ? intervals - i : i;
+            row->insert(row->end(), &samples[next][3 * static_cast<size_t>(k)],
+                        &samples[next][3 * static_cast<size_t>(k)] + 3);
+        }
+        breaks->push_back(static_cast<int>(row->size() / 3) - 1);
+    }
+    // The loop closes onto its first point.
+    double* end = &(*row)[row->size() - 3];
+    if (gap(end, row->data()) > tolerance) return false;
+    std::copy(row->data(), row->data() + 3, end);
+    return true;
 }
 
-double shell_area(tag_t sheet) {
-    double area = 0.0;
-    return mc_ask_shell_area(sheet, HM_MASS_UNITS_INCH, &area) == 0 ? area : 0.0;
+// Each point moved along the axis onto the side of the sphere the axis
+// points to; a point whose line along the axis misses the sphere stays.
+void onto_sphere_along_axis(const mc_mirror_surface_s& sphere, std::vector<double>* row) {
+    const double* c = sphere.centre;
+    const double* n = sphere.normal;
+    const double r2 = sphere.radius * sphere.radius;
+    for (size_t i = 0; i + 2 < row->size(); i += 3) {
+        double* p = &(*row)[i];
+        const double d[3] = {p[0] - c[0], p[1] - c[1], p[2] - c[2]};
+        const double b = d[0] * n[0] + d[1] * n[1] + d[2] * n[2];
+        const double disc = b * b - (d[0] * d[0] + d[1] * d[1] + d[2] * d[2] - r2);
+        if (disc < 0.0) continue;
+        const double t = std::sqrt(disc) - b;
+        for (int k = 0; k < 3; ++k) p[k] += t * n[k];
+    }
 }
 
 }  // namespace
@@ -316,57 +373,23 @@ int mc_trim_sphere_to_outline(const tag_t* curves, int count, double tolerance, 
     if (!sheet) return 1;
     *sheet = NULL_TAG;
     if (!curves || count < 1 || !surface || !(surface->radius > 0.0)) return 1;
-    char diameter[133];
-    std::snprintf(diameter, sizeof diameter, "%10g", 2.0 * surface->radius);
-    tag_t feature = NULL_TAG, sphere = NULL_TAG, hemisphere = NULL_TAG, plane = NULL_TAG;
-    const auto clean_up = [&] {
-        detail::delete_if_alive(plane);
-        if (HM_OBJ_ask_status(sphere) == 3) (void)HM_VD_delete_object(sphere);
-    };
-    if (HM_MODL_create_sphere1(HM_NULLSIGN, surface->centre, diameter, &feature) != 0 ||
-        HM_MODL_ask_feat_body(feature, &sphere) != 0 || sphere == NULL_TAG)
-        return clean_up(), 1;
-    HostList sphere_faces;
-    if (HM_MODL_ask_body_faces(sphere, sphere_faces.out()) != 0) return clean_up(), 1;
-    const std::vector<tag_t> faces = detail::list_items(sphere_faces.get());
-    if (faces.size() != 1 || HM_MODL_extract_face(faces[0], 0, &hemisphere) != 0) return clean_up(), 1;
-    // The half towards the mirror axis: cut by the plane through the centre
-    // normal to the axis, keeping the vertex.
     const double* n = surface->normal;
     for (int i = 0; i < 3; ++i) surface->vertex[i] = surface->centre[i] + surface->radius * n[i];
-    if (HM_MODL_create_plane(surface->centre, n, &plane) != 0) return clean_up(), 1;
-    const double down[3] = {-n[0], -n[1], -n[2]};
-    (void)trim_by_curves(hemisphere, {plane}, down, surface->vertex, 1, tolerance);
-    const double half = shell_area(hemisphere);
-
-    int mark = 0;
-    if (HM_UNDO_set_mark(1, "trim_sphere", &mark) != 0) return clean_up(), 1;
-    const std::vector<tag_t> bounds(curves, curves + count);
-    const double* direction = down;
-    if (trim_by_curves(hemisphere, bounds, direction, surface->vertex, 1, tolerance) != 0) {
-        (void)HM_UNDO_undo_to_last_mark();
-        (void)HM_UNDO_set_mark(1, "trim_sphere", &mark);
-        direction = n;
-        if (trim_by_curves(hemisphere, bounds, direction, surface->vertex, 1, tolerance) != 0) return clean_up(), 1;
-    }
-    // More than half of the hemisphere kept: the vertex lay outside the
-    // outline; keep the other side of the curves.
-    if (half > 0.0 && std::fabs(shell_area(hemisphere) / half) > 0.5) {
-        (void)HM_UNDO_undo_to_last_mark();
-        (void)HM_UNDO_set_mark(1, "trim_sphere", &mark);
-        if (trim_by_curves(hemisphere, bounds, direction, surface->vertex, 0, tolerance) != 0) {
-            (void)HM_UNDO_undo_to_last_mark();
-            (void)HM_UNDO_set_mark(1, "trim_sphere", &mark);
-            if (trim_by_curves(hemisphere, bounds, n, surface->vertex, 0, tolerance) != 0) return clean_up(), 1;
-        }
-    }
-    tag_t copy = NULL_TAG;
-    const int copied = HM_VD_copy_object(HM_VD_KEEP_LAYER, 1, &hemisphere, &copy);
-    (void)HM_VD_delete_object(hemisphere);
-    clean_up();
-    if (copied != 0) return 1;
+    // The curves brought onto the half sphere about the axis along the axis;
+    // the cap is the region they enclose there, drawn in the sphere's own
+    // parameters: the side holding the axis unless the curves leave it
+    // outside, never more than they enclose.
+    std::vector<double> row;
+    std::vector<int> breaks;
+    if (!outline_row(curves, count, std::max(tolerance, 1e-9), &row, &breaks)) return 1;
+    onto_sphere_along_axis(*surface, &row);
+    tag_t made = NULL_TAG;
+    if (HM_MODL_create_sphere_patch(surface->centre, surface->radius, n, static_cast<int>(row.size() / 3), row.data(),
+                                    static_cast<int>(breaks.size()), breaks.data(), &made) != 0 ||
+        made == NULL_TAG)
+        return 1;
     surface->curvature = 1.0 / surface->radius;
-    *sheet = copy;
+    *sheet = made;
     return 0;
 }
 

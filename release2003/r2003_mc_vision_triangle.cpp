@@ -57,8 +57,9 @@ const char kOutOfRangeText[] = "\nThe triangle is out of viewing range.";
 const char kSplitText[] = "\nDotted sheets split vision triangle.";
 const char kUnobstructedText[] = "\nVision triangle is not obstructed.";
 
-// What a restriction's subtraction did to an area.
-enum class Cut { reduced, split, ignored };
+// What a restriction's subtraction did to an area: took part of it, took
+// all of it (the area is gone), would have split it, or failed.
+enum class Cut { reduced, consumed, split, ignored };
 
 // One run of the test: the current triangle, the eyes' visible areas and
 // what the restrictions did.
@@ -89,6 +90,7 @@ public:
 
     // The remaining triangle as a plain copy of the current one, shown with
     // its grid lines after a finished run; the status becomes the display's.
+    // A wholly hidden triangle leaves none.
     tag_t finish(int* status) {
         if (triangle_ == NULL_TAG) return NULL_TAG;
         tag_t copy = NULL_TAG;
@@ -200,9 +202,10 @@ private:
     }
 
     // The tool taken from the area under the named undo mark: kept when the
-    // area stays in one piece, undone when it would split. A subtraction the
-    // host refuses hides nothing. Only this mark is dropped; marks the caller
-    // set stay.
+    // area stays in one piece or none (a tool covering the whole area
+    // consumes it), undone when it would split. A subtraction the host
+    // refuses hides nothing. Only this mark is dropped; marks the caller set
+    // stay.
     static Cut subtract(tag_t area, tag_t tool, const char* mark) {
         UndoScope scope(UNDO_visible, mark);
         if (!scope.is_set()) return Cut::ignored;
@@ -213,14 +216,30 @@ private:
         }
         if (bodies < 2) {
             scope.keep();
-            return Cut::reduced;
+            return bodies == 0 ? Cut::consumed : Cut::reduced;
         }
         scope.roll_back();
         return Cut::split;
     }
 
+    // The triangle wholly hidden: nothing of it is left.
+    void hide_triangle() {
+        detail::delete_if_alive(triangle_);
+        triangle_ = NULL_TAG;
+        reduced_ = true;
+    }
+
+    // Whether the two sheets lie farther apart than the distance tolerance.
+    bool apart(tag_t a, tag_t b) const {
+        double gap = 0.0, on_a[3], on_b[3];
+        return HM_MODL_ask_minimum_dist(a, b, 0, nullptr, 0, nullptr, &gap, on_a, on_b) == 0 &&
+               gap > data_->distance_tolerance;
+    }
+
     // Restrictions seen in the mirror: each image comes off the visible area
-    // of its eye; the triangle then keeps what either eye still sees.
+    // of its eye; the triangle then keeps what either eye still sees. An eye
+    // whose area a restriction consumed sees nothing; with neither eye
+    // seeing any of it, the triangle is wholly hidden.
     int restrictions_seen_in_mirror(const tag_t first_views[2]) {
         const std::vector<tag_t> restrictions = detail::list_items(data_->mt_restrictions);
         if (restrictions.empty()) return 0;
@@ -229,11 +248,22 @@ private:
             for (tag_t restriction : restrictions)
                 if (const int status = restriction_seen_in_mirror(restriction, eye); status != 0) return status;
         if (!reduced_) return 0;
-        tag_t united = NULL_TAG;
-        if (unite(visible_[0], visible_[1], &united) != 0) return kJudgeUnion;
-        if (HM_MODL_operations(triangle_, united, HM_MODL_INTERSECT) != 0) {
-            detail::delete_if_alive(united);
-            return kJudgeOutOfRange;
+        tag_t seen = NULL_TAG;
+        if (visible_[0] != NULL_TAG && visible_[1] != NULL_TAG) {
+            if (unite(visible_[0], visible_[1], &seen) != 0) return kJudgeUnion;
+        } else if (visible_[0] != NULL_TAG || visible_[1] != NULL_TAG) {
+            seen = copy_of(visible_[0] != NULL_TAG ? visible_[0] : visible_[1]);
+            if (seen == NULL_TAG) return kJudgeCopy;
+        } else {
+            hide_triangle();
+            return 0;
+        }
+        if (HM_MODL_operations(triangle_, seen, HM_MODL_INTERSECT) != 0) {
+            // What the eyes still see lying clear of the triangle hides all of it.
+            const bool hidden = apart(triangle_, seen);
+            detail::delete_if_alive(seen);
+            if (!hidden) return kJudgeOutOfRange;
+            hide_triangle();
         }
         return 0;
     }
@@ -243,12 +273,21 @@ private:
         tag_t on_mirror = NULL_TAG, on_target = NULL_TAG;
         if (const int status = carry(kSeenInMirror, eye, &on_mirror, &on_target); status != 0) return status;
         if (const int status = display({on_mirror, on_target}, eye); status != 0) return status;
+        // An eye that sees nothing any more loses nothing more.
+        if (visible_[eye] == NULL_TAG) {
+            mc_free_geometry_set(&set_);
+            return 0;
+        }
         const tag_t copy = copy_of(on_target);
         if (copy == NULL_TAG) return kJudgeCopy;
         int status = 0;
         switch (subtract(visible_[eye], copy, "restriction")) {
             case Cut::reduced:
                 reduced_ = true;
+                break;
+            case Cut::consumed:
+                reduced_ = true;
+                visible_[eye] = NULL_TAG;
                 break;
             case Cut::split:
                 split_ = true;
@@ -277,6 +316,11 @@ private:
             if (const int status = carry(kOnMirror, eye, &on_mirror[eye], &on_target[eye]); status != 0) return status;
         for (int eye = 0; eye < 2; ++eye)
             if (const int status = display({on_mirror[eye], on_target[eye]}, eye); status != 0) return status;
+        // A triangle already wholly hidden loses nothing more.
+        if (triangle_ == NULL_TAG) {
+            mc_free_geometry_set(&set_);
+            return 0;
+        }
         tag_t copies[2] = {NULL_TAG, NULL_TAG};
         if (HM_VD_copy_object(HM_VD_KEEP_LAYER, 2, on_target, copies) != 0) {
             detail::delete_if_alive(copies[0]);
@@ -294,6 +338,9 @@ private:
         switch (subtract(triangle_, overlap, "undo")) {
             case Cut::reduced:
                 reduced_ = true;
+                break;
+            case Cut::consumed:
+                hide_triangle();
                 break;
             case Cut::split:
                 split_ = true;
@@ -320,8 +367,9 @@ private:
             }
             mc_add_message(data_, kSplitText);
         }
+        // A wholly hidden triangle has nothing left.
         double remaining = 0.0;
-        if (area_of(triangle_, &remaining) != 0) return kJudgeArea;
+        if (triangle_ != NULL_TAG && area_of(triangle_, &remaining) != 0) return kJudgeArea;
         // A cut within the distance tolerance can leave the remainder larger
         // by rounding; nothing hidden is 0 %, never less.
         *obstruction = std::max(0.0, (1.0 - remaining / initial_area_) * 100.0);

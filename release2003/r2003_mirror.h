@@ -124,11 +124,12 @@ int mc_ask_shell_area(tag_t sheet, int unit_system, double* area);
 int mc_ask_sheet_area(tag_t sheet, const double tolerances[3], double* area);
 
 // A cap of the mirror's sphere (centre, radius, normal of the surface) cut to
-// the trimming curves: the half towards the axis, then the side of the
-// curves that holds the vertex (the other side when that keeps more than
-// half of the half sphere), along -normal and, when that fails, +normal.
-// The surface's vertex and curvature are written. 0; 1 any step failed.
-// Only the cap is left in the part.
+// the trimming curves, which chain end to end into one closed loop: the
+// curves are brought along the normal onto the half sphere towards it, and
+// the cap is the region they enclose there (the side holding the vertex
+// when they go round it), made in the sphere's own parameters. The
+// surface's vertex and curvature are written. 0; 1 the curves do not close
+// or the cap was not made. Only the cap is left in the part.
 int mc_trim_sphere_to_outline(const tag_t* curves, int count, double tolerance, tag_t* sheet,
                               mc_mirror_surface_s* surface);
 

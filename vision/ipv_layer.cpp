@@ -84,6 +84,20 @@ int ipv_layer_compare_box_xz(const double a[6], const double b[6]) {
     return d > 1e-6 ? 1 : -1;
 }
 
+// The longest loop, the first of equal ones.
+int ipv_layer_mustache_loop(const std::vector<std::vector<tag_t>>& loops, double min_length) {
+    double best = -1.0;
+    int kept = -1;
+    for (size_t i = 0; i < loops.size(); ++i) {
+        const double length = HM_VD_ask_curve_array_length(static_cast<int>(loops[i].size()), loops[i].data());
+        if (length > best) {
+            best = length;
+            kept = static_cast<int>(i);
+        }
+    }
+    return std::fabs(best) > min_length ? kept : -1;
+}
+
 // The record holds the full axis lengths of the chosen percentile.
 void ipv_layer_semi_axes(const vd_eyellipse_t* eyellipse, double semi[3]) {
     for (int i = 0; i < 3; ++i) semi[i] = 0.5 * eyellipse->axis_length[i];

@@ -52,6 +52,12 @@ int ipv_layer_vector_from_frame(const double vector[3], const double origin[3], 
 // maxima): 0 within 1e-5, 1 when the first is larger, -1 otherwise.
 int ipv_layer_compare_box_xz(const double a[6], const double b[6]);
 
+// ---- the mustache ----
+// Of the closed loops where the two eye sheets meet (each the outline of one
+// region the sheets share), the index of the one the mustache keeps; -1
+// when that loop is no longer than min_length (no loop to speak of).
+int ipv_layer_mustache_loop(const std::vector<std::vector<tag_t>>& loops, double min_length);
+
 // ---- the eyellipse ----
 // The semi-axes of the eyellipse's ellipsoids, from the record's axis lengths.
 void ipv_layer_semi_axes(const vd_eyellipse_t* eyellipse, double semi[3]);

@@ -224,8 +224,9 @@ int eye_sheet(const double eye[3], hm_list_p_t curves, double tol, tag_t plane, 
     return r;
 }
 
-// The curves of the longest closed loop of the two sheets' common outline.
-void longest_loop(tag_t sheet1, tag_t sheet2, hm_list_p_t* mustache) {
+// The curves of the closed loop of the two sheets' common outline that the
+// release's mustache keeps (ipv_layer_mustache_loop).
+void mustache_loop(tag_t sheet1, tag_t sheet2, hm_list_p_t* mustache) {
     double precision = 0.0;
     GQ_SESSION_ask_precision(&precision);
     const double min_length = precision * 10000.0;
@@ -261,23 +262,17 @@ void longest_loop(tag_t sheet1, tag_t sheet2, hm_list_p_t* mustache) {
     } owner{closed, open};
     if (n_closed == 0) fail(2983, "fail to find one closed curve loop");
     std::vector<std::vector<tag_t>> loops;
-    double best = -1.0;
-    size_t kept = 0;
     for (CRV_LST_loop_p_t l = closed; l; l = l->next) {
         int m = 0;
         detail::SmBlock<tag_t> ids;
         CRV_LST_get_eids_in_loop(l, &m, ids.out());
         loops.emplace_back(ids.get(), ids.get() + m);
-        const double length = HM_VD_ask_curve_array_length(m, ids.get());
-        if (length > best) {
-            best = length;
-            kept = loops.size() - 1;
-        }
     }
-    if (!(std::fabs(best) > min_length)) fail(3009, "Loop curve doesn't exist");
+    const int kept = ipv_layer_mustache_loop(loops, min_length);
+    if (kept < 0) fail(3009, "Loop curve doesn't exist");
     HM_VD_ipv_change_array_to_list(static_cast<int>(loops[kept].size()), loops[kept].data(), mustache);
     for (size_t i = 0; i < loops.size(); ++i)
-        if (i != kept)
+        if (static_cast<int>(i) != kept)
             for (tag_t c : loops[i]) UPDATE_log_entity_to_delete(c);
     for (CRV_LST_loop_p_t l = open; l; l = l->next)
         for (int i = 0; i < l->n_curves; ++i) UPDATE_log_entity_to_delete(l->curves[i]);
@@ -495,7 +490,7 @@ int HM_VD_ipv_create_mustache_curve_on_plane(const double eye1[3], const double 
     sheets.add(sheet1);
     if (int r = eye_sheet(eye2, curves, tol, plane, &sheet2)) return r;
     sheets.add(sheet2);
-    longest_loop(sheet1, sheet2, mustache);
+    mustache_loop(sheet1, sheet2, mustache);
     return 0;
 }
 

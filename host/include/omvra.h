@@ -60,8 +60,10 @@ HOST_C_API int hm5402(tag_t face, int* u_count, int* v_count);
 // hm5401; hm6520_ is the older Boolean of two bodies, of which operation 2
 // (subtract) is offered: the tool is taken from the target in place (the
 // target holds every piece left, the tool is consumed) and *body_count is the
-// number of connected pieces. HM_ERR_GEOMETRY, with nothing changed, when
-// the kernel fails or nothing of the target would be left.
+// number of connected pieces. A tool covering the whole target leaves no
+// piece: the target is consumed with the tool and the answer is 0 with
+// *body_count 0. HM_ERR_GEOMETRY, with nothing changed, when the kernel
+// fails.
 HOST_C_API int hm5401_(tag_t face, int u_count, int v_count);
 HOST_C_API int hm6520_(tag_t target, tag_t tool, int operation, int* body_count);
 HOST_C_API int HM_OBJ_ask_owning_part(tag_t object, tag_t* part);

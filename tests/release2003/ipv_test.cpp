@@ -5,6 +5,7 @@
 #include "hm_vd_curve.h"
 #include "hm_vd_vision.h"
 #include "release2003/ipv.h"
+#include "ipv_layer.h"
 #include "vision_ipv.h"
 
 #include "examples/eyellipse_2003.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -365,6 +367,92 @@ TEST_F(Release2003IpvTest, BoxComparisonSignsTheXzAreaDifference) {
         int sign = 9;
         ipv_compare_box_xz_area(c.a, c.b, &sign);
         EXPECT_EQ(sign, c.sign);
+    }
+}
+
+// ---- the mustache ----
+
+// The closed polyline through the (x, z) corners at y, as lines.
+std::vector<tag_t> polyline_xz(const std::vector<std::array<double, 2>>& corners, double y) {
+    std::vector<tag_t> lines;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const auto& a = corners[i];
+        const auto& b = corners[(i + 1) % corners.size()];
+        lines.push_back(host_testing::make_line({a[0], y, a[1]}, {b[0], y, b[1]}));
+    }
+    return lines;
+}
+
+// The mustache on the plane y = 0 seen from eyes at (0, 1000, 0) and (0,
+// 1000, -3) through an outline at y = 500: each eye casts twice the outline
+// less its own position, so the two shadows are the shape T below and T
+// raised by 3 in z. T is a 40 x 40 square and a 100 x 5 strip joined by a
+// bar 1 high: the shadows share the square's 40 x 37 (loop 154 long, x-z
+// box 1480) and the strip's 100 x 2 (loop 204 long, box 200), the bar's
+// shadows nothing. The 2003 mustache keeps the larger box, the square, where
+// the longest loop would be the strip.
+TEST_F(Release2003IpvTest, MustacheKeepsTheSharedRegionWithTheLargestXzBox) {
+    const std::vector<std::array<double, 2>> t = {{0, 0}, {160, 0}, {160, 5}, {60, 5},
+                                                  {60, 1}, {40, 1}, {40, 40}, {0, 40}};
+    std::vector<std::array<double, 2>> outline;
+    for (const auto& corner : t) outline.push_back({corner[0] / 2, corner[1] / 2});
+    hm_list_p_t curves = support::make_list(polyline_xz(outline, 500.0));
+    const tag_t plane = host_testing::make_plane({0, 0, 0}, {0, 1, 0});
+    const double eye1[3] = {0, 1000, 0}, eye2[3] = {0, 1000, -3};
+    hm_list_p_t mustache = nullptr;
+    ASSERT_EQ(HM_VD_ipv_create_mustache_curve_on_plane(eye1, eye2, curves, plane, &mustache), 0);
+    const std::vector<tag_t> kept = support::list_items(mustache);
+    ASSERT_FALSE(kept.empty());
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    double length = 0.0;
+    for (tag_t c : kept) {
+        length += support::curve_length(c);
+        for (int i = 0; i <= 8; ++i) {
+            const Point3 q = support::curve_point(c, i / 8.0);
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], q[k]);
+                hi[k] = std::max(hi[k], q[k]);
+            }
+        }
+    }
+    EXPECT_NEAR(length, 154.0, 1e-3);
+    const double expected_lo[3] = {0, 0, 3}, expected_hi[3] = {40, 0, 40};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(lo[k], expected_lo[k], 1e-3);
+        EXPECT_NEAR(hi[k], expected_hi[k], 1e-3);
+    }
+    HM_MODL_delete_list(&mustache);
+    HM_MODL_delete_list(&curves);
+}
+
+// Of several loops the 2003 rule keeps the larger x-z box, whichever comes
+// first; of boxes equal within 1e-5 the first (a later loop replaces the
+// kept one only when it is strictly larger); none when the kept loop is no
+// longer than the least length. Rectangles in the plane y = 0: 20 x 17
+// (box 340, loop 74 long), 170 x 2 (box 340, loop 344), 40 x 37 (box 1480).
+TEST_F(Release2003IpvTest, MustacheLoopRuleKeepsTheLargerBoxAndTheFirstOfEqualOnes) {
+    const auto rectangle = [](double x0, double z0, double x1, double z1) {
+        return polyline_xz({{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}}, 0.0);
+    };
+    const std::vector<tag_t> small_square = rectangle(0, 0, 20, 17);
+    const std::vector<tag_t> long_strip = rectangle(100, 0, 270, 2);
+    const std::vector<tag_t> large_square = rectangle(0, 100, 40, 137);
+    const struct {
+        const char* what;
+        std::vector<std::vector<tag_t>> loops;
+        double min_length;
+        int kept;
+    } cases[] = {
+        {"larger box second", {long_strip, large_square}, 1.0, 1},
+        {"larger box first", {large_square, long_strip}, 1.0, 0},
+        {"equal boxes, short loop first", {small_square, long_strip}, 1.0, 0},
+        {"equal boxes, long loop first", {long_strip, small_square}, 1.0, 0},
+        {"kept loop too short", {long_strip, large_square}, 200.0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(carvell::vision::ipv_layer_mustache_loop(c.loops, c.min_length), c.kept);
     }
 }
 

@@ -221,6 +221,59 @@ TEST_F(Release2003MirrorGeometryTest, ASphereCapThroughACircleHasTheCapsArea) {
     expect_point(surface.vertex, {0, 0, 0}, 1e-12);
 }
 
+// Four lines in the plane z = 0 over the sphere of radius 100 about (0, 0,
+// -100), brought down along the axis: the cap over the rectangle x in [x0,
+// x1], y in [y0, y1] has the area R [F] taken between its corners, F(x, y) =
+// x atan(y / s) + y atan(x / s) - R atan(x y / (R s)), s = sqrt(R^2 - x^2 -
+// y^2). The lines may come in any order and either way round; a rectangle
+// off the axis (the vertex outside it) keeps what it encloses too. Lines
+// that do not close give 1 and leave nothing.
+TEST_F(Release2003MirrorGeometryTest, ASphereCapOverFourLinesHasTheAreaTheyEnclose) {
+    const double R = 100.0;
+    const auto F = [R](double x, double y) {
+        const double s = std::sqrt(R * R - x * x - y * y);
+        return R * (x * std::atan(y / s) + y * std::atan(x / s) - R * std::atan(x * y / (R * s)));
+    };
+    struct Case {
+        const char* name;
+        double x0, x1, y0, y1;
+        int order[4];
+        bool reverse_second;
+        bool open;
+    } cases[] = {
+        {"about the axis", -30, 40, -20, 25, {0, 1, 2, 3}, false, false},
+        {"out of order, one reversed", -30, 40, -20, 25, {2, 0, 3, 1}, true, false},
+        {"off the axis", 20, 60, -10, 30, {0, 1, 2, 3}, false, false},
+        {"not closed", -30, 40, -20, 25, {0, 1, 2, 3}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double corners[4][2] = {{c.x0, c.y0}, {c.x1, c.y0}, {c.x1, c.y1}, {c.x0, c.y1}};
+        tag_t lines[4];
+        for (int i = 0; i < 4; ++i) {
+            const double* a = corners[c.order[i]];
+            const double* b = corners[(c.order[i] + 1) % 4];
+            const double end_y = c.open && i == 3 ? b[1] - 5.0 : b[1];
+            lines[i] = c.reverse_second && i == 1 ? support::new_line(b[0], end_y, 0, a[0], a[1], 0)
+                                                  : support::new_line(a[0], a[1], 0, b[0], end_y, 0);
+        }
+        const int objects = host_testing::count_objects();
+        mc_mirror_surface_s surface{{0, 0, -100}, 0.0, R, {0, 0, 0}, {0, 0, 1}};
+        tag_t cap = NULL_TAG;
+        if (c.open) {
+            EXPECT_EQ(mc_trim_sphere_to_outline(lines, 4, 0.01, &cap, &surface), 1);
+            EXPECT_EQ(cap, NULL_TAG);
+            EXPECT_EQ(host_testing::count_objects(), objects);
+            continue;
+        }
+        ASSERT_EQ(mc_trim_sphere_to_outline(lines, 4, 0.01, &cap, &surface), 0);
+        const double expected = F(c.x1, c.y1) - F(c.x0, c.y1) - F(c.x1, c.y0) + F(c.x0, c.y0);
+        EXPECT_NEAR(host_testing::surface_area(cap), expected, 1e-3 * expected);
+        EXPECT_EQ(support::faces_of(cap).size(), 1u);
+        EXPECT_EQ(surface.curvature, 1.0 / R);
+    }
+}
+
 // A plane mirror x = 0 seen from the eye 1000 in front of it: the reflected
 // rays come from the eye's image 1000 behind the mirror, so on the target
 // plane x = -2000 the outline is three times its size on the mirror.
@@ -247,8 +300,9 @@ namespace {
 // The outline of a latitude-longitude patch of the sphere of radius 100
 // about the origin (longitudes within +-0.4, latitudes within +-0.3 about
 // (100, 0, 0)): the user's radius 100 is taken as it is and the cap made
-// again has the patch's area, R^2 (2 phi) (2 sin theta); 120 is taken with a
-// message; 20, smaller than the outline's circle, is refused.
+// again has the patch's area, R^2 (2 phi) (2 sin theta), and its corners;
+// 120 is taken with a message; 20, smaller than the outline's circle, is
+// refused.
 TEST_F(Release2003MirrorGeometryTest, TheMirrorRadiusIsCheckedAgainstTheOutlinesSphere) {
     const double R = 100.0, phi = 0.4, theta = 0.3;
     struct Case {
@@ -270,11 +324,21 @@ TEST_F(Release2003MirrorGeometryTest, TheMirrorRadiusIsCheckedAgainstTheOutlines
         tag_t sheet = NULL_TAG;
         EXPECT_EQ(mc_check_mirror_radius(&data.mirror_set, &data, &sheet, &surface), c.code);
         EXPECT_EQ(data.message_count, c.messages);
-        if (c.code == 0) EXPECT_EQ(surface.radius, c.user_radius);
+        if (c.code == 0) {
+            EXPECT_EQ(surface.radius, c.user_radius);
+        }
         if (c.user_radius == R) {
             expect_point(surface.centre, {0, 0, 0}, 0.01);
             const double area = R * R * 2 * phi * 2 * std::sin(theta);
             EXPECT_NEAR(host_testing::surface_area(sheet), area, 0.005 * area);
+            // The cap is the glass: its point farthest along (0, 1, 1) is the
+            // patch's corner R (cos theta cos phi, cos theta sin phi, sin theta).
+            const double d1[3] = {0, M_SQRT1_2, M_SQRT1_2}, d2[3] = {1, 0, 0}, d3[3] = {0, -M_SQRT1_2, M_SQRT1_2};
+            tag_t sub = NULL_TAG, face = NULL_TAG;
+            double corner[3];
+            EXPECT_EQ(mc_ask_sheet_extreme_point(sheet, d1, d2, d3, &sub, &face, corner), 0);
+            expect_point(corner, {R * std::cos(theta) * std::cos(phi), R * std::cos(theta) * std::sin(phi),
+                                  R * std::sin(theta)}, 0.01);
             EXPECT_EQ(data.mirror_set.sheet, sheet);
         }
         mc_free_geometry_set(&data.mirror_set);

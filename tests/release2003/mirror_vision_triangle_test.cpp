@@ -281,6 +281,43 @@ TEST_F(Release2003VisionTriangleTest, AGlassStripThatWouldSplitTheTriangleIsDraw
     EXPECT_EQ(Font(images[3]), 5);
 }
 
+// Restrictions that cover a whole view hide all of the triangle: 100 %,
+// status 0, no triangle left and no "not obstructed". On the glass, |y|,
+// |z| <= 150 (wider than the glass) casts images y in 4 [-150, 150] - 3 ye,
+// z in [-600, 600], whose overlap covers the triangle. Seen in the mirror at
+// x = 2000, |y|, |z| <= 420 casts y in 4/3 [-420, 420] - ye / 3, z in [-560,
+// 560] over both eyes' views. There, y in [-240, 380], |z| <= 310 covers eye
+// 0's view (y in [-309.2, 517.5], z in [-413.3, 413.3]) and leaves eye 2 only
+// y in [-497.5, -330.8], clear of the triangle.
+TEST_F(Release2003VisionTriangleTest, RestrictionsCoveringAWholeViewHideTheWholeTriangle) {
+    struct Case {
+        const char* name;
+        bool on_glass;
+        double x, y0, y1, z0, z1;
+    } cases[] = {
+        {"on the glass, wider than it", true, 0.0, -150, 150, -150, 150},
+        {"seen in the mirror over both eyes' views", false, kSeenX, -420, 420, -420, 420},
+        {"seen in the mirror over eye 0's view", false, kSeenX, -240, 380, -310, 310},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tag_t restriction = rectangle_at(c.x, c.y0, c.y1, c.z0, c.z1);
+        Restrictions restrictions;
+        (c.on_glass ? restrictions.on_mirror : restrictions.seen_in_mirror).push_back(restriction);
+        MakeRecord(restrictions);
+        obstruction_ = -1.0;
+        result_ = 1;
+        EXPECT_EQ(Judge(), 0);
+        EXPECT_NEAR(obstruction_, 100.0, 1e-9);
+        EXPECT_EQ(result_, NULL_TAG);
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(support::list_items(results_).size(), 4u);   // both eyes' images stay
+        HM_MODL_delete_list(&results_);
+        results_ = support::make_list({});
+        HM_VD_MC_release_data(&data_);
+    }
+}
+
 // What stays in the part is the remaining triangle and the restriction
 // images; the slabs, unions, copies and overlaps are gone, and a mark the
 // caller set stays.

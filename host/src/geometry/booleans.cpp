@@ -189,18 +189,30 @@ std::vector<TopoDS_Shape> pieces_of(const TopoDS_Shape& shape) {
 }
 
 namespace {
+// What an in-place Boolean does when the kernel succeeds and leaves no face
+// or solid: fail with nothing changed, or consume the target with the tool.
+enum class NothingLeft { fails, consumes };
+
 // The target becomes the pieces of its Boolean with the tool (one body) and
-// the tool is consumed; HM_ERR_GEOMETRY, nothing changed, when no face or
-// solid is left.
-int boolean_in_place(const char* entry, BooleanKind kind, tag_t target, tag_t tool, int* piece_count) {
+// the tool is consumed. HM_ERR_GEOMETRY, nothing changed, when the kernel
+// fails; when it leaves no face or solid, as `nothing_left` says.
+int boolean_in_place(const char* entry, BooleanKind kind, tag_t target, tag_t tool, int* piece_count,
+                     NothingLeft nothing_left) {
     return guarded(entry, [&]() -> int {
         Object* a = find_body(target);
         Object* b = find_body(tool);
         if (!a || !b) return HM_ERR_WRONG_TYPE;
         const TopoDS_Shape result = boolean_of(a->shape, b->shape, kind);
-        if (!has_face(result) && !has_solid(result)) return HM_ERR_GEOMETRY;
-        const std::vector<TopoDS_Shape> pieces = pieces_of(result);
-        if (pieces.empty()) return HM_ERR_GEOMETRY;
+        if (result.IsNull()) return HM_ERR_GEOMETRY;
+        const std::vector<TopoDS_Shape> pieces =
+            has_face(result) || has_solid(result) ? pieces_of(result) : std::vector<TopoDS_Shape>();
+        if (pieces.empty()) {
+            if (nothing_left == NothingLeft::fails) return HM_ERR_GEOMETRY;
+            erase(target);
+            erase(tool);
+            if (piece_count) *piece_count = 0;
+            return 0;
+        }
         TopoDS_Shape kept = pieces[0];
         if (pieces.size() > 1) {
             TopoDS_Compound all;
@@ -218,11 +230,11 @@ int boolean_in_place(const char* entry, BooleanKind kind, tag_t target, tag_t to
 }  // namespace
 
 int intersect_in_place(tag_t target, tag_t tool) {
-    return boolean_in_place("HM_MODL_operations", BooleanKind::intersect, target, tool, nullptr);
+    return boolean_in_place("HM_MODL_operations", BooleanKind::intersect, target, tool, nullptr, NothingLeft::fails);
 }
 
 int subtract_in_place(tag_t target, tag_t tool, int* piece_count) {
-    return boolean_in_place("hm6520_", BooleanKind::subtract, target, tool, piece_count);
+    return boolean_in_place("hm6520_", BooleanKind::subtract, target, tool, piece_count, NothingLeft::consumes);
 }
 
 }  // namespace host

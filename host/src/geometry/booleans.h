@@ -35,8 +35,9 @@ int intersect_in_place(tag_t target, tag_t tool);
 
 // Subtracts the tool from the target body in place: the target keeps every
 // piece left (one body), the tool is consumed, and *piece_count is the
-// number of connected pieces. 0, or HM_ERR_GEOMETRY with nothing changed
-// when the kernel fails or nothing of the target is left.
+// number of connected pieces. A tool that covers the whole target consumes
+// both: 0 with *piece_count 0. HM_ERR_GEOMETRY, nothing changed, when the
+// kernel fails.
 int subtract_in_place(tag_t target, tag_t tool, int* piece_count);
 
 }  // namespace host

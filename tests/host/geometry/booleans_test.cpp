@@ -75,13 +75,15 @@ TEST_F(HostBooleanTest, SubtractInPlaceCountsThePiecesLeft) {
         EXPECT_NEAR(host_testing::volume(target), c.volume, 1e-6);
         EXPECT_NE(HM_OBJ_ask_status(tool), HM_OBJ_ALIVE) << "the tool is consumed";
     }
-    // A sheet covered by the tool would leave nothing: a failure that changes nothing.
-    const tag_t sheet = rectangle(0, 0, 10, 10);
+    // A sheet covered by the tool leaves no piece: both are consumed.
+    const tag_t covered = rectangle(0, 0, 10, 10);
     const tag_t cover = rectangle(-5, -5, 20, 20);
     int pieces = -1;
-    EXPECT_EQ(host::subtract_in_place(sheet, cover, &pieces), HM_ERR_GEOMETRY);
-    EXPECT_EQ(HM_OBJ_ask_status(cover), HM_OBJ_ALIVE);
-    EXPECT_NEAR(host_testing::surface_area(sheet), 100.0, 1e-9);
+    ASSERT_EQ(host::subtract_in_place(covered, cover, &pieces), 0);
+    EXPECT_EQ(pieces, 0);
+    EXPECT_NE(HM_OBJ_ask_status(covered), HM_OBJ_ALIVE);
+    EXPECT_NE(HM_OBJ_ask_status(cover), HM_OBJ_ALIVE);
+    const tag_t sheet = rectangle(0, 0, 10, 10);
     // Coplanar sheets: a 10 x 10 square less a 4 x 4 corner.
     const tag_t corner = rectangle(6, 6, 20, 20);
     ASSERT_EQ(host::subtract_in_place(sheet, corner, &pieces), 0);
