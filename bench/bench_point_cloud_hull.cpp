@@ -32,6 +32,7 @@
 #include "jorvale.h"
 #include "omvra.h"
 #include "point_cloud_envelope.h"
+#include "qhull_baseline.h"
 #include "ratio_report.h"
 #include "vd_eve.h"
 
@@ -49,9 +50,6 @@
 #include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
 
-extern "C" {
-#include <libqhull_r/qhull_ra.h>
-}
 
 #include <sys/stat.h>
 
@@ -94,19 +92,9 @@ void fresh_host() {
 
 void BM_Qhull(benchmark::State& state) {
     std::vector<double> p = cloud(is_sphere(state), static_cast<int>(state.range(0)));
-    static std::FILE* quiet = std::fopen("/dev/null", "w");
-    for (auto _ : state) {
-        qhT storage;
-        qhT* qh = &storage;
-        qh_zero(qh, quiet);
-        char options[] = "qhull Qt";
-        const int code = qh_new_qhull(qh, 3, static_cast<int>(p.size() / 3), p.data(), False, options, nullptr, quiet);
-        if (code != 0) state.SkipWithError("qhull failed");
-        benchmark::DoNotOptimize(qh->num_facets);
-        qh_freeqhull(qh, !qh_ALL);
-        int left = 0, total = 0;
-        qh_memfreeshort(qh, &left, &total);
-    }
+    for (auto _ : state)
+        if (!with_qhull(p, [](qhT* qh) { benchmark::DoNotOptimize(qh->num_facets); }))
+            state.SkipWithError("qhull failed");
 }
 
 void BM_Chull(benchmark::State& state) {
@@ -186,38 +174,31 @@ TopoDS_Solid kernel_shell(const std::vector<gp_Pnt>& points, const std::vector<s
 
 void BM_KernelSolid(benchmark::State& state) {
     std::vector<double> p = cloud(is_sphere(state), static_cast<int>(state.range(0)));
-    static std::FILE* quiet = std::fopen("/dev/null", "w");
     for (auto _ : state) {
-        qhT storage;
-        qhT* qh = &storage;
-        qh_zero(qh, quiet);
-        char options[] = "qhull Qt";
-        if (qh_new_qhull(qh, 3, static_cast<int>(p.size() / 3), p.data(), False, options, nullptr, quiet) != 0)
-            state.SkipWithError("qhull failed");
         // The hull's vertices (metres to the part's millimetres) and its
         // triangles turned to agree with their outward normals.
-        std::vector<int> index_of(qh->vertex_id, -1);
         std::vector<gp_Pnt> points;
-        vertexT* vertex;
-        FORALLvertices {
-            index_of[vertex->id] = static_cast<int>(points.size());
-            points.emplace_back(1000 * vertex->point[0], 1000 * vertex->point[1], 1000 * vertex->point[2]);
-        }
         std::vector<std::array<int, 3>> triangles;
-        facetT* facet;
-        FORALLfacets {
-            std::array<int, 3> t{};
-            int k = 0;
-            vertexT** vertexp;
-            FOREACHvertex_(facet->vertices) t[k++] = index_of[vertex->id];
-            const gp_Vec n = gp_Vec(points[t[0]], points[t[1]]).Crossed(gp_Vec(points[t[0]], points[t[2]]));
-            if (n.X() * facet->normal[0] + n.Y() * facet->normal[1] + n.Z() * facet->normal[2] < 0.0)
-                std::swap(t[1], t[2]);
-            triangles.push_back(t);
-        }
-        qh_freeqhull(qh, !qh_ALL);
-        int left = 0, total = 0;
-        qh_memfreeshort(qh, &left, &total);
+        const bool made = with_qhull(p, [&](qhT* qh) {
+            std::vector<int> index_of(qh->vertex_id, -1);
+            vertexT* vertex;
+            FORALLvertices {
+                index_of[vertex->id] = static_cast<int>(points.size());
+                points.emplace_back(1000 * vertex->point[0], 1000 * vertex->point[1], 1000 * vertex->point[2]);
+            }
+            facetT* facet;
+            FORALLfacets {
+                std::array<int, 3> t{};
+                int k = 0;
+                vertexT** vertexp;
+                FOREACHvertex_(facet->vertices) t[k++] = index_of[vertex->id];
+                const gp_Vec n = gp_Vec(points[t[0]], points[t[1]]).Crossed(gp_Vec(points[t[0]], points[t[2]]));
+                if (n.X() * facet->normal[0] + n.Y() * facet->normal[1] + n.Z() * facet->normal[2] < 0.0)
+                    std::swap(t[1], t[2]);
+                triangles.push_back(t);
+            }
+        });
+        if (!made) state.SkipWithError("qhull failed");
         benchmark::DoNotOptimize(kernel_shell(points, triangles).IsNull());
     }
 }
