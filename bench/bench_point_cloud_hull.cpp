@@ -97,13 +97,19 @@ void BM_Qhull(benchmark::State& state) {
             state.SkipWithError("qhull failed");
 }
 
+// A hull request over the points (the caller keeps them).
+CHULL_input_t hull_request(std::vector<double>& p) {
+    CHULL_input_t input{};
+    input.option = 2;
+    input.count = static_cast<int>(p.size() / 3);
+    input.points = reinterpret_cast<double(*)[3]>(p.data());
+    return input;
+}
+
 void BM_Chull(benchmark::State& state) {
     std::vector<double> p = cloud(is_sphere(state), static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        CHULL_input_t input{};
-        input.option = 2;
-        input.count = static_cast<int>(p.size() / 3);
-        input.points = reinterpret_cast<double(*)[3]>(p.data());
+        CHULL_input_t input = hull_request(p);
         CHULL_output_t output{};
         if (CHULL_convex_hull(&input, &output) != 0) state.SkipWithError("hull failed");
         benchmark::DoNotOptimize(output.n_facets);
@@ -115,10 +121,7 @@ void BM_HullSolid(benchmark::State& state) {
     fresh_host();
     std::vector<double> p = cloud(is_sphere(state), static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        CHULL_input_t input{};
-        input.option = 2;
-        input.count = static_cast<int>(p.size() / 3);
-        input.points = reinterpret_cast<double(*)[3]>(p.data());
+        CHULL_input_t input = hull_request(p);
         CHULL_output_t output{};
         tag_t body = 0;
         if (CHULL_convex_hull(&input, &output) != 0 || GWRAP__create_bv_body(&input, &output, 0.0, &body) != 0)
