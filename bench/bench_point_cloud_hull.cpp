@@ -8,25 +8,53 @@
 //                                     (the baseline);
 //   point_cloud/chull/<shape>/<n>     the host's CHULL_convex_hull and
 //                                     CHULL_free_hull over Qhull;
+//   point_cloud/hull_solid/<shape>/<n>  CHULL_convex_hull and
+//                                     GWRAP__create_bv_body: the hull and its
+//                                     closed polyhedral solid;
+//   point_cloud/kernel_solid/<shape>/<n>  qh_new_qhull with triangulated
+//                                     output, its triangles read and turned
+//                                     outward, and the kernel's own shell of
+//                                     them built with BRep_Builder (an edge
+//                                     per pair of vertices, shared by its two
+//                                     triangles through a kernel map; a plane
+//                                     face per triangle), closed in a solid
+//                                     (the baseline of the hull solid);
 //   point_cloud/solid/<shape>/<n>     VD_EVE_create_bv_body_from_points of a
 //                                     point file (read, hull, kernel solid);
 //   point_cloud/envelope/<shape>/<n>  gen_convex_envelope of the points at
-//                                     three engine-roll positions.
-// Baseline: qh_new_qhull on the same points, triangulated.
+//                                     three engine-roll positions; its growth
+//                                     from 10,000 to 100,000 points on the
+//                                     sphere is printed as a ratio.
+// Baselines: qh_new_qhull on the same points, triangulated (of the hull);
+// the same plus the kernel's shell of its triangles (of the hull solid).
 #include "host_testing.h"
 #include "istrane.h"
 #include "jorvale.h"
 #include "omvra.h"
 #include "point_cloud_envelope.h"
+#include "qhull_baseline.h"
 #include "ratio_report.h"
 #include "vd_eve.h"
 
-extern "C" {
-#include <libqhull_r/qhull_ra.h>
-}
+#include <BRep_Builder.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <NCollection_DataMap.hxx>
+#include <Precision.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Pln.hxx>
+
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -64,32 +92,117 @@ void fresh_host() {
 
 void BM_Qhull(benchmark::State& state) {
     std::vector<double> p = cloud(is_sphere(state), static_cast<int>(state.range(0)));
-    static std::FILE* quiet = std::fopen("/dev/null", "w");
-    for (auto _ : state) {
-        qhT storage;
-        qhT* qh = &storage;
-        qh_zero(qh, quiet);
-        char options[] = "qhull Qt";
-        const int code = qh_new_qhull(qh, 3, static_cast<int>(p.size() / 3), p.data(), False, options, nullptr, quiet);
-        if (code != 0) state.SkipWithError("qhull failed");
-        benchmark::DoNotOptimize(qh->num_facets);
-        qh_freeqhull(qh, !qh_ALL);
-        int left = 0, total = 0;
-        qh_memfreeshort(qh, &left, &total);
-    }
+    for (auto _ : state)
+        if (!with_qhull(p, [](qhT* qh) { benchmark::DoNotOptimize(qh->num_facets); }))
+            state.SkipWithError("qhull failed");
+}
+
+// A hull request over the points (the caller keeps them).
+CHULL_input_t hull_request(std::vector<double>& p) {
+    CHULL_input_t input{};
+    input.option = 2;
+    input.count = static_cast<int>(p.size() / 3);
+    input.points = reinterpret_cast<double(*)[3]>(p.data());
+    return input;
 }
 
 void BM_Chull(benchmark::State& state) {
     std::vector<double> p = cloud(is_sphere(state), static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        CHULL_input_t input{};
-        input.option = 2;
-        input.count = static_cast<int>(p.size() / 3);
-        input.points = reinterpret_cast<double(*)[3]>(p.data());
+        CHULL_input_t input = hull_request(p);
         CHULL_output_t output{};
         if (CHULL_convex_hull(&input, &output) != 0) state.SkipWithError("hull failed");
         benchmark::DoNotOptimize(output.n_facets);
         CHULL_free_hull(&input, &output);
+    }
+}
+
+void BM_HullSolid(benchmark::State& state) {
+    fresh_host();
+    std::vector<double> p = cloud(is_sphere(state), static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CHULL_input_t input = hull_request(p);
+        CHULL_output_t output{};
+        tag_t body = 0;
+        if (CHULL_convex_hull(&input, &output) != 0 || GWRAP__create_bv_body(&input, &output, 0.0, &body) != 0)
+            state.SkipWithError("no solid");
+        CHULL_free_hull(&input, &output);
+        state.PauseTiming();
+        HM_OBJ_delete_object(body);
+        state.ResumeTiming();
+    }
+}
+
+// The kernel's closed shell of the triangles (vertex indices, outward
+// order) over the points, in a solid.
+TopoDS_Solid kernel_shell(const std::vector<gp_Pnt>& points, const std::vector<std::array<int, 3>>& triangles) {
+    BRep_Builder builder;
+    const double tolerance = Precision::Confusion();
+    std::vector<TopoDS_Vertex> vertices(points.size());
+    for (size_t i = 0; i < points.size(); ++i) builder.MakeVertex(vertices[i], points[i], tolerance);
+    NCollection_DataMap<long long, TopoDS_Edge> edges(3 * static_cast<int>(triangles.size()) / 2);
+    auto edge = [&](int a, int b) {
+        const int lo = std::min(a, b), hi = std::max(a, b);
+        const long long key = static_cast<long long>(lo) * static_cast<long long>(points.size()) + hi;
+        if (!edges.IsBound(key)) {
+            TopoDS_Edge e;
+            builder.MakeEdge(e, new Geom_Line(points[lo], gp_Dir(gp_Vec(points[lo], points[hi]))), tolerance);
+            builder.Add(e, vertices[lo].Oriented(TopAbs_FORWARD));
+            builder.Add(e, vertices[hi].Oriented(TopAbs_REVERSED));
+            builder.Range(e, 0.0, points[lo].Distance(points[hi]));
+            edges.Bind(key, e);
+        }
+        const TopoDS_Edge& e = edges.Find(key);
+        return a == lo ? e : TopoDS::Edge(e.Reversed());
+    };
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    for (const auto& t : triangles) {
+        TopoDS_Wire wire;
+        builder.MakeWire(wire);
+        for (int k = 0; k < 3; ++k) builder.Add(wire, edge(t[k], t[(k + 1) % 3]));
+        wire.Closed(true);
+        const gp_Vec normal = gp_Vec(points[t[0]], points[t[1]]).Crossed(gp_Vec(points[t[0]], points[t[2]]));
+        TopoDS_Face face;
+        builder.MakeFace(face, new Geom_Plane(gp_Pln(points[t[0]], gp_Dir(normal))), tolerance);
+        builder.Add(face, wire);
+        builder.Add(shell, face);
+    }
+    shell.Closed(true);
+    TopoDS_Solid solid;
+    builder.MakeSolid(solid);
+    builder.Add(solid, shell);
+    return solid;
+}
+
+void BM_KernelSolid(benchmark::State& state) {
+    std::vector<double> p = cloud(is_sphere(state), static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        // The hull's vertices (metres to the part's millimetres) and its
+        // triangles turned to agree with their outward normals.
+        std::vector<gp_Pnt> points;
+        std::vector<std::array<int, 3>> triangles;
+        const bool made = with_qhull(p, [&](qhT* qh) {
+            std::vector<int> index_of(qh->vertex_id, -1);
+            vertexT* vertex;
+            FORALLvertices {
+                index_of[vertex->id] = static_cast<int>(points.size());
+                points.emplace_back(1000 * vertex->point[0], 1000 * vertex->point[1], 1000 * vertex->point[2]);
+            }
+            facetT* facet;
+            FORALLfacets {
+                std::array<int, 3> t{};
+                int k = 0;
+                vertexT** vertexp;
+                FOREACHvertex_(facet->vertices) t[k++] = index_of[vertex->id];
+                const gp_Vec n = gp_Vec(points[t[0]], points[t[1]]).Crossed(gp_Vec(points[t[0]], points[t[2]]));
+                if (n.X() * facet->normal[0] + n.Y() * facet->normal[1] + n.Z() * facet->normal[2] < 0.0)
+                    std::swap(t[1], t[2]);
+                triangles.push_back(t);
+            }
+        });
+        if (!made) state.SkipWithError("qhull failed");
+        benchmark::DoNotOptimize(kernel_shell(points, triangles).IsNull());
     }
 }
 
@@ -148,6 +261,8 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Qhull)->Name("point_cloud/qhull")->Apply(sizes);
 BENCHMARK(BM_Chull)->Name("point_cloud/chull")->Apply(sizes);
+BENCHMARK(BM_HullSolid)->Name("point_cloud/hull_solid")->Apply(sizes);
+BENCHMARK(BM_KernelSolid)->Name("point_cloud/kernel_solid")->Apply(sizes);
 BENCHMARK(BM_Solid)->Name("point_cloud/solid")->Apply(sizes)->Iterations(1);
 BENCHMARK(BM_Envelope)->Name("point_cloud/envelope")->Apply(sizes)->Iterations(1);
 
@@ -161,6 +276,10 @@ int main(int argc, char** argv) {
             const std::string args = std::string("/n:") + n + "/sphere:" + shape;
             ratios.push_back({std::string("chull/qhull n=") + n + (shape[0] == '1' ? " sphere" : " ball"),
                               "point_cloud/chull" + args, "point_cloud/qhull" + args});
+            ratios.push_back({std::string("hull solid library/kernel n=") + n + (shape[0] == '1' ? " sphere" : " ball"),
+                              "point_cloud/hull_solid" + args, "point_cloud/kernel_solid" + args});
         }
+    ratios.push_back({"envelope sphere 100000/10000 points", "point_cloud/envelope/n:100000/sphere:1/iterations:1",
+                      "point_cloud/envelope/n:10000/sphere:1/iterations:1"});
     return run_with_ratios(argc, argv, ratios);
 }

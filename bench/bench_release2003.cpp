@@ -17,11 +17,8 @@
 #include "istrane.h"
 #include "omvra.h"
 #include "r2003_envelope.h"
+#include "qhull_baseline.h"
 #include "ratio_report.h"
-
-extern "C" {
-#include <libqhull_r/qhull_ra.h>
-}
 
 #include <cmath>
 #include <cstdio>
@@ -48,19 +45,9 @@ std::vector<double> sphere(int n) {
 
 void BM_Qhull(benchmark::State& state) {
     std::vector<double> p = sphere(static_cast<int>(state.range(0)));
-    static std::FILE* quiet = std::fopen("/dev/null", "w");
-    for (auto _ : state) {
-        qhT storage;
-        qhT* qh = &storage;
-        qh_zero(qh, quiet);
-        char options[] = "qhull Qt";
-        if (qh_new_qhull(qh, 3, static_cast<int>(p.size() / 3), p.data(), False, options, nullptr, quiet) != 0)
+    for (auto _ : state)
+        if (!with_qhull(p, [](qhT* qh) { benchmark::DoNotOptimize(qh->num_facets); }))
             state.SkipWithError("qhull failed");
-        benchmark::DoNotOptimize(qh->num_facets);
-        qh_freeqhull(qh, !qh_ALL);
-        int left = 0, total = 0;
-        qh_memfreeshort(qh, &left, &total);
-    }
 }
 
 // The offset pairs of each timed call.

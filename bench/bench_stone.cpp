@@ -275,12 +275,16 @@ void run_contours(benchmark::State& state) {
         int n = 0;
         HM_VD_SI_gen_contours(0, false, 0, nullptr, counts, points, angles, c.data(), na, 1, &contours, &labels,
                               &single, &records, &n);
-        int m = 0;
-        HM_MODL_ask_list_count(contours, &m);
-        for (int i = 0; i < m; ++i) {
-            tag_t t = 0;
-            HM_MODL_ask_list_item(contours, i, &t);
-            HM_OBJ_delete_object(t);
+        // Every iteration leaves the part as it found it: the contours and
+        // their labels deleted, so that the next does not work in a larger part.
+        for (hm_list_p_t list : {contours, labels}) {
+            int m = 0;
+            HM_MODL_ask_list_count(list, &m);
+            for (int i = 0; i < m; ++i) {
+                tag_t t = 0;
+                HM_MODL_ask_list_item(list, i, &t);
+                HM_OBJ_delete_object(t);
+            }
         }
         for (int i = 0; i < n; ++i) HM_OBJ_delete_object(records[i].curve);
         SM_free(records);

@@ -10,10 +10,13 @@
 //   wiped/library/<step>  HM_VD_WS_create_windshield_data with the wiped area
 //                         (one wiper; the record released and the part
 //                         undone after each run, outside the timing);
-//   wiped/kernel/<step>   BRepAlgoAPI_Section of a kernel face with the same
-//                         geometry by a plane through the pivot, once per step
-//                         (the baseline: every step of the sweep cuts the
-//                         glass by the blade's plane).
+//   wiped/kernel/<step>   per step of the sweep, what the step finds with
+//                         the kernel on a face of the same geometry: the arm
+//                         circle about the pivot made as an edge, the glass
+//                         cut by the blade's plane through the pivot
+//                         (BRepAlgoAPI_Section), and the arm tip where the
+//                         circle meets that cut (BRepAlgoAPI_Section of the
+//                         two) (the baseline).
 // And for the trim by a rectangle of four lines (a test area's loop):
 //   trim/library          HM_MODL_trim_sheet keeping the inside;
 //   trim/kernel           BRepAlgoAPI_Splitter of the kernel face by the same edges.
@@ -23,8 +26,11 @@
 //                         rigidly as possible, its outline carried; the part
 //                         undone after each run, outside the timing);
 //   flat/kernel/<deg>     BRepMesh_IncrementalMesh of a kernel face with the
-//                         same geometry and chord height (the mesh it stands on).
-// Baselines: BRepAlgoAPI_Section of the glass by the blade's plane once per step; BRepAlgoAPI_Splitter by the same edges; BRepMesh of the same face.
+//                         same geometry and chord height, and that mesh laid
+//                         flat by CGAL's as-rigid-as-possible
+//                         parameterization (ARAP_parameterizer_3 with its
+//                         defaults, from the mesh's longest border).
+// Baselines: per step the arm circle, the glass cut by the blade's plane and the arm tip on the cut; BRepAlgoAPI_Splitter by the same edges; BRepMesh of the same face laid flat by CGAL's as-rigid-as-possible parameterization.
 #include "farquil.h"
 #include "hm_vd_ws.h"
 #include "host_testing.h"
@@ -33,7 +39,17 @@
 #include "ratio_report.h"
 #include "zelvadt.h"
 
+#include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Simple_cartesian.h>
+#include <CGAL/Surface_mesh.h>
+#include <CGAL/Surface_mesh_parameterization/ARAP_parameterizer_3.h>
+#include <CGAL/Surface_mesh_parameterization/parameterize.h>
+
 #include <BRepAlgoAPI_Section.hxx>
+#include <BRep_Tool.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopLoc_Location.hxx>
+#include <gp_Circ.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -138,6 +154,33 @@ TopoDS_Face kernel_glass(double span) {
     return BRepBuilderAPI_MakeFace(sphere, -du, du, -dv, dv, 1e-7).Face();
 }
 
+// The kernel's mesh of the face laid flat by CGAL's as-rigid-as-possible
+// parameterization; the number of vertices laid, or -1.
+int cgal_flat(const TopoDS_Face& face) {
+    using Kernel = CGAL::Simple_cartesian<double>;
+    using Mesh = CGAL::Surface_mesh<Kernel::Point_3>;
+    namespace parameterization = CGAL::Surface_mesh_parameterization;
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
+    if (triangulation.IsNull()) return -1;
+    Mesh mesh;
+    std::vector<Mesh::Vertex_index> vertices;
+    for (int i = 1; i <= triangulation->NbNodes(); ++i) {
+        const gp_Pnt p = triangulation->Node(i).Transformed(location.Transformation());
+        vertices.push_back(mesh.add_vertex(Kernel::Point_3(p.X(), p.Y(), p.Z())));
+    }
+    for (int i = 1; i <= triangulation->NbTriangles(); ++i) {
+        int a = 0, b = 0, c = 0;
+        triangulation->Triangle(i).Get(a, b, c);
+        mesh.add_face(vertices[a - 1], vertices[b - 1], vertices[c - 1]);
+    }
+    const Mesh::Halfedge_index border = CGAL::Polygon_mesh_processing::longest_border(mesh).first;
+    auto uv = mesh.add_property_map<Mesh::Vertex_index, Kernel::Point_2>("v:uv").first;
+    parameterization::ARAP_parameterizer_3<Mesh> arap;
+    if (parameterization::parameterize(mesh, arap, border, uv) != parameterization::OK) return -1;
+    return static_cast<int>(mesh.number_of_vertices());
+}
+
 // One flat pattern of the glass about its middle; its stretch, or -1.
 double library_flat(tag_t glass) {
     hm_list_p_t faces = nullptr;
@@ -231,9 +274,14 @@ int main(int argc, char** argv) {
             for (auto _ : state)
                 for (int i = 0; i < steps; ++i) {
                     const double a = (180.0 - i * 90.0 / (steps - 1)) * kPi / 180.0;
+                    // The arm's circle about the pivot, in the glass.
+                    const TopoDS_Edge arm =
+                        BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(pivot, gp_Dir(1, 0, 0)), 500.0)).Edge();
                     // The blade's plane: through the pivot, holding the glass normal and the arm.
                     BRepAlgoAPI_Section section(face, gp_Pln(pivot, gp_Dir(0.0, -std::sin(a), -std::cos(a))));
-                    benchmark::DoNotOptimize(section.Shape());
+                    // The arm's tip: where its circle meets the cut.
+                    BRepAlgoAPI_Section tip(arm, section.Shape());
+                    benchmark::DoNotOptimize(tip.Shape());
                 }
         })->Unit(benchmark::kMillisecond);
         ratios.push_back({std::string("wiped library/kernel step ") + size, library, kernel});
@@ -289,7 +337,7 @@ int main(int argc, char** argv) {
             for (auto _ : state) {
                 BRepTools::Clean(glass_face);
                 BRepMesh_IncrementalMesh mesh(glass_face, chord, false, 0.2, false);
-                benchmark::DoNotOptimize(mesh.IsDone());
+                if (cgal_flat(glass_face) < 0) state.SkipWithError("CGAL laid no flat pattern");
             }
         })->Unit(benchmark::kMillisecond);
         ratios.push_back({std::string("flat library/kernel ") + size + " deg", library, kernel});

@@ -121,10 +121,32 @@ int make_result_curve(tag_t face, int n, const double (*points)[3], tag_t curve,
 int project_curves(int n, const tag_t* curves, tag_t target, int mode, const double direction[3], int* count,
                    tag_t** out);
 
+// A tag set that the throws of one operation share (the stones of a
+// section, the faces of a body): the host adds each throw's hits to it, and
+// a throw reads only the members added since the one before. One set for
+// many throws spares the making and deleting of a set per stone; the set is
+// deleted with its holder, its hits as soon as they are read.
+class ThrowSet {
+public:
+    ThrowSet();
+    ~ThrowSet();
+    ThrowSet(const ThrowSet&) = delete;
+    ThrowSet& operator=(const ThrowSet&) = delete;
+    tag_t tag() const { return tag_; }
+    // The members added since the last call, in the order the host added them.
+    std::vector<tag_t> take_new();
+
+private:
+    tag_t tag_ = 0;
+    int seen_ = 0;
+};
+
 // The stone thrown from p along the unit direction d onto the face: its
 // nearest forward hit, written to out and *best (its distance) with *hit
-// set when it is the first or nearer than *best. The host's status.
-int project_onto_face(const double p[3], const double d[3], tag_t face, double out[3], bool* hit, double* best);
+// set when it is the first or nearer than *best. The hits go through the
+// shared set and are deleted. The host's status.
+int project_onto_face(const double p[3], const double d[3], tag_t face, ThrowSet& set, double out[3], bool* hit,
+                      double* best);
 
 using Point = std::array<double, 3>;
 using Points = std::vector<Point>;

@@ -26,22 +26,23 @@ struct LaunchLine {
 };
 
 // The landing of the point of the launch line at s, when it lands.
-bool lands(const LaunchLine& line, double s, const double d[3], tag_t face, Point& q) {
+bool lands(const LaunchLine& line, double s, const double d[3], tag_t face, ThrowSet& set, Point& q) {
     const double p[3] = {line.start[0] + s * line.step[0], line.start[1] + s * line.step[1],
                          line.start[2] + s * line.step[2]};
     bool hit = false;
     double best = 0.0;
-    project_onto_face(p, d, face, q.data(), &hit, &best);
+    project_onto_face(p, d, face, set, q.data(), &hit, &best);
     return hit;
 }
 
 // The end of the landing part of the launch line between s_in (landing)
 // and s_out (missing): its parameter, its landing in q.
-double landing_end(const LaunchLine& line, double s_in, double s_out, const double d[3], tag_t face, Point& q) {
+double landing_end(const LaunchLine& line, double s_in, double s_out, const double d[3], tag_t face, ThrowSet& set,
+                   Point& q) {
     while (std::fabs(s_out - s_in) * line.length > kLandingEndTolerance) {
         const double mid = 0.5 * (s_in + s_out);
         Point r{};
-        if (lands(line, mid, d, face, r)) {
+        if (lands(line, mid, d, face, set, r)) {
             s_in = mid;
             q = r;
         } else {
@@ -64,11 +65,12 @@ int land_section(const si_data_s* rec, int, int, double points[][3], const doubl
     // The launch line's points at the stones, thrown: the part that lands
     // must be one run of them (a face the line's landing leaves and meets
     // again gives no stones).
+    ThrowSet set;
     Points samples(kStones);
     bool landed[kStones];
     int first = -1, last = -1;
     for (int i = 0; i < kStones; ++i) {
-        landed[i] = lands(line, static_cast<double>(i) / (kStones - 1), d, face, samples[i]);
+        landed[i] = lands(line, static_cast<double>(i) / (kStones - 1), d, face, set, samples[i]);
         if (!landed[i]) continue;
         if (first < 0) first = i;
         else if (!landed[i - 1]) return 0;
@@ -80,12 +82,12 @@ int land_section(const si_data_s* rec, int, int, double points[][3], const doubl
         // that miss; the part sampled again at 50 even points.
         Point q0 = samples[first], q1 = samples[last];
         double s0 = static_cast<double>(first) / (kStones - 1), s1 = static_cast<double>(last) / (kStones - 1);
-        if (first > 0) s0 = landing_end(line, s0, static_cast<double>(first - 1) / (kStones - 1), d, face, q0);
-        if (last < kStones - 1) s1 = landing_end(line, s1, static_cast<double>(last + 1) / (kStones - 1), d, face, q1);
+        if (first > 0) s0 = landing_end(line, s0, static_cast<double>(first - 1) / (kStones - 1), d, face, set, q0);
+        if (last < kStones - 1) s1 = landing_end(line, s1, static_cast<double>(last + 1) / (kStones - 1), d, face, set, q1);
         samples.front() = q0;
         samples.back() = q1;
         for (int i = 1; i + 1 < kStones; ++i)
-            if (!lands(line, s0 + (s1 - s0) * i / (kStones - 1), d, face, samples[i])) return 0;
+            if (!lands(line, s0 + (s1 - s0) * i / (kStones - 1), d, face, set, samples[i])) return 0;
     }
     // In order across the tread: towards -y on the right side, +y on the left.
     const bool left = rec->options[SI_OPT_LEFT_SIDE] != 0;

@@ -38,16 +38,30 @@ constexpr int kFaceProjectorMode = 2;
 
 namespace carvell::stone {
 
-int project_onto_face(const double p[3], const double d[3], tag_t face, double out[3], bool* hit, double* best) {
-    const tag_t set = OM_create_tag_set();
-    int count = 0;
-    const int status = CPROJ_point_vector_face(p, face, d, kFaceProjectorMode, set, &count);
+ThrowSet::ThrowSet() : tag_(OM_create_tag_set()) {}
+
+ThrowSet::~ThrowSet() {
+    if (tag_) OM_delete_object(tag_);
+}
+
+std::vector<tag_t> ThrowSet::take_new() {
     int n = 0;
     tag_t* members = nullptr;
-    OM_flatten_tag_set(set, &n, &members);
-    for (int i = 0; i < n; ++i) {
+    if (OM_flatten_tag_set(tag_, &n, &members) != 0) return {};
+    detail::SmBlock<tag_t> owned(members);
+    std::vector<tag_t> added;
+    if (n > seen_) added.assign(members + seen_, members + n);
+    seen_ = n;
+    return added;
+}
+
+int project_onto_face(const double p[3], const double d[3], tag_t face, ThrowSet& set, double out[3], bool* hit,
+                      double* best) {
+    int count = 0;
+    const int status = CPROJ_point_vector_face(p, face, d, kFaceProjectorMode, set.tag(), &count);
+    for (tag_t member : set.take_new()) {
         double q[3];
-        if (ES_ask_coordinates_of_point(members[i], q) == 0) {
+        if (ES_ask_coordinates_of_point(member, q) == 0) {
             const double dist = std::sqrt((q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1]) +
                                           (q[2] - p[2]) * (q[2] - p[2]));
             if (!*hit || dist < *best - kNearerBy) {
@@ -56,10 +70,8 @@ int project_onto_face(const double p[3], const double d[3], tag_t face, double o
                 for (int k = 0; k < 3; ++k) out[k] = q[k];
             }
         }
-        UPDATE_log_entity_to_delete(members[i]);
+        UPDATE_log_entity_to_delete(member);
     }
-    SM_free(members);
-    OM_delete_object(set);
     UPDATE_do_update();
     return status;
 }
@@ -75,7 +87,8 @@ int project_by_kind(const double p[3], const double d[3], tag_t target, double o
     bool hit = false;
     double best = 0.0;
     if (type == HM_solid_type && subtype == HM_solid_face_subtype) {
-        project_onto_face(p, d, target, out, &hit, &best);
+        ThrowSet set;
+        project_onto_face(p, d, target, set, out, &hit, &best);
     } else if (type == HM_solid_type && subtype == HM_solid_body_subtype) {
         int kind = 0;
         if (GQ_BODY_ask_type(target, &kind) != 0 || kind != GQ_BODY_type_solid)
@@ -84,7 +97,8 @@ int project_by_kind(const double p[3], const double d[3], tag_t target, double o
         tag_t* faces = nullptr;
         GQ_BODY_ask_faces(target, &n, &faces);
         detail::SmBlock<tag_t> owned(faces);
-        for (int i = 0; i < n; ++i) project_onto_face(p, d, faces[i], out, &hit, &best);
+        ThrowSet set;
+        for (int i = 0; i < n; ++i) project_onto_face(p, d, faces[i], set, out, &hit, &best);
     } else if (type == HM_plane_type || type == HM_datum_type || type == HM_feature_type) {
         double origin[3], normal[3];
         const int status = type == HM_plane_type ? ES_ask_plane_data(target, origin, normal)

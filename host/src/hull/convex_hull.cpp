@@ -7,11 +7,10 @@
 #include "core/model.h"
 #include "geometry/bodies.h"
 
-#include <BRepBuilderAPI_MakeEdge.hxx>
-#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
+#include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <Precision.hxx>
 #include <TopoDS.hxx>
@@ -24,14 +23,16 @@
 #include <gp_Dir.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
 
 extern "C" {
 #include <libqhull_r/qhull_ra.h>
 }
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -61,12 +62,15 @@ double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b
 // Reads the triangulated hull out of Qhull: vertices numbered in Qhull's
 // vertex order, each triangle turned to agree with its outward normal.
 void read_hull(qhT* qh, Hull* hull) {
-    std::map<unsigned, int> index_of;   // Qhull vertex id -> hull vertex index
+    std::vector<int> index_of(qh->vertex_id, -1);   // Qhull vertex id -> hull vertex index
+    int n_vertices = 0;
     vertexT* vertex;
+    hull->vertices.reserve(3 * static_cast<size_t>(qh->num_vertices));
     FORALLvertices {
-        index_of[vertex->id] = static_cast<int>(index_of.size());
+        index_of[vertex->id] = n_vertices++;
         hull->vertices.insert(hull->vertices.end(), vertex->point, vertex->point + 3);
     }
+    hull->facets.reserve(static_cast<size_t>(qh->num_facets));
     facetT* facet;
     FORALLfacets {
         if (facet->upperdelaunay || qh_setsize(qh, facet->vertices) != 3) continue;
@@ -188,53 +192,76 @@ int GWRAP__create_bv_body(const CHULL_input_t* input, const CHULL_output_t* outp
                 return HM_ERR_BAD_ARGUMENT;
     return host::guarded("GWRAP__create_bv_body", [&]() -> int {
         const double scale = pxsfac[1];   // kernel metres to part units
+        const int n_facets = output->n_facets;
+        // The facets' sides, each under its pair of vertices (lower first):
+        // sorted, a closed hull has every pair exactly twice, one side each
+        // way, and the two sides share one edge.
+        struct Side {
+            std::uint64_t key;
+            int side;   // 3 * facet + k: from vertex k of the facet to the next
+        };
+        std::vector<Side> sides(3 * static_cast<size_t>(n_facets));
+        for (int i = 0; i < n_facets; ++i)
+            for (int k = 0; k < 3; ++k) {
+                const unsigned a = static_cast<unsigned>(output->facets[i].verts[k]);
+                const unsigned b = static_cast<unsigned>(output->facets[i].verts[(k + 1) % 3]);
+                sides[3 * i + k] = {(std::uint64_t{std::min(a, b)} << 32) | std::max(a, b), 3 * i + k};
+            }
+        std::sort(sides.begin(), sides.end(), [](const Side& x, const Side& y) { return x.key < y.key; });
+        for (size_t i = 0; i < sides.size(); i += 2)
+            if (i + 1 >= sides.size() || sides[i].key != sides[i + 1].key ||
+                (i + 2 < sides.size() && sides[i + 2].key == sides[i].key))
+                return HM_ERR_GEOMETRY;   // open, or an edge between more than two facets
+
+        BRep_Builder builder;
+        const double tolerance = Precision::Confusion();
+        std::vector<gp_Pnt> points(input->count);
         std::vector<TopoDS_Vertex> vertices(input->count);
-        std::map<std::pair<int, int>, TopoDS_Edge> edges;
         auto vertex = [&](int i) -> const TopoDS_Vertex& {
             if (vertices[i].IsNull()) {
                 const double* p = input->points[i];
-                vertices[i] = BRepBuilderAPI_MakeVertex(gp_Pnt(p[0] * scale, p[1] * scale, p[2] * scale));
+                points[i] = gp_Pnt(p[0] * scale, p[1] * scale, p[2] * scale);
+                builder.MakeVertex(vertices[i], points[i], tolerance);
             }
             return vertices[i];
         };
-        // One edge for each pair of vertices; the second facet on it uses it reversed.
-        auto edge = [&](int a, int b) {
-            const auto key = std::make_pair(std::min(a, b), std::max(a, b));
-            auto it = edges.find(key);
-            if (it == edges.end()) {
-                BRepBuilderAPI_MakeEdge make(vertex(key.first), vertex(key.second));
-                if (!make.IsDone()) throw Standard_Failure("degenerate hull edge");
-                it = edges.emplace(key, make.Edge()).first;
+        // One straight edge per pair, from its lower vertex to its higher;
+        // the facet that runs the other way uses it reversed.
+        std::vector<TopoDS_Edge> edge_of_side(sides.size());
+        for (size_t i = 0; i < sides.size(); i += 2) {
+            const int lo = static_cast<int>(sides[i].key >> 32), hi = static_cast<int>(sides[i].key & 0xffffffffu);
+            const TopoDS_Vertex& v0 = vertex(lo);
+            const TopoDS_Vertex& v1 = vertex(hi);
+            const double length = points[lo].Distance(points[hi]);
+            if (length <= tolerance) throw Standard_Failure("degenerate hull edge");
+            TopoDS_Edge edge;
+            builder.MakeEdge(edge, new Geom_Line(points[lo], gp_Dir(gp_Vec(points[lo], points[hi]))), tolerance);
+            builder.Add(edge, v0.Oriented(TopAbs_FORWARD));
+            builder.Add(edge, v1.Oriented(TopAbs_REVERSED));
+            builder.Range(edge, 0.0, length);
+            for (size_t j = i; j < i + 2; ++j) {
+                const int side = sides[j].side;
+                const int from = output->facets[side / 3].verts[side % 3];
+                edge_of_side[side] = from == lo ? edge : TopoDS::Edge(edge.Reversed());
             }
-            return a == key.first ? it->second : TopoDS::Edge(it->second.Reversed());
-        };
-        BRep_Builder builder;
+        }
         TopoDS_Shell shell;
         builder.MakeShell(shell);
-        std::map<std::pair<int, int>, int> uses;
-        for (int i = 0; i < output->n_facets; ++i) {
+        for (int i = 0; i < n_facets; ++i) {
             const CHULL_facet_t& f = output->facets[i];
-            const int* v = f.verts;
-            for (int k = 0; k < 3; ++k) ++uses[std::make_pair(std::min(v[k], v[(k + 1) % 3]), std::max(v[k], v[(k + 1) % 3]))];
             // The facet built directly on its own plane: the outward normal
             // orients the face, and the wire, its three edges end to end in
             // the facet's order, already runs counter-clockwise about it.
             TopoDS_Wire wire;
             builder.MakeWire(wire);
-            builder.Add(wire, edge(v[0], v[1]));
-            builder.Add(wire, edge(v[1], v[2]));
-            builder.Add(wire, edge(v[2], v[0]));
+            for (int k = 0; k < 3; ++k) builder.Add(wire, edge_of_side[3 * i + k]);
             wire.Closed(true);
-            const double* p = input->points[v[0]];
-            const gp_Pln plane(gp_Pnt(p[0] * scale, p[1] * scale, p[2] * scale), gp_Dir(f.normal[0], f.normal[1], f.normal[2]));
+            const gp_Pln plane(points[f.verts[0]], gp_Dir(f.normal[0], f.normal[1], f.normal[2]));
             TopoDS_Face face;
-            builder.MakeFace(face, new Geom_Plane(plane), Precision::Confusion());
+            builder.MakeFace(face, new Geom_Plane(plane), tolerance);
             builder.Add(face, wire);
             builder.Add(shell, face);
         }
-        // Closed: every edge between exactly two facets.
-        for (const auto& [key, count] : uses)
-            if (count != 2) return HM_ERR_GEOMETRY;
         shell.Closed(true);
         TopoDS_Solid solid;
         builder.MakeSolid(solid);

@@ -412,11 +412,12 @@ void apply_change(std::vector<Pose>& p, const math_Vector& dx) {
     }
 }
 
-// Newton's method from the poses in p, minimum-norm changes; false when it
-// does not close.
-bool newton(const System& s, std::vector<Pose>& p, const std::vector<double>& target, Workspace& w) {
+// Newton's method from the poses in p, minimum-norm changes, at most
+// `iterations` of them; false when it does not close.
+bool newton(const System& s, std::vector<Pose>& p, const std::vector<double>& target, Workspace& w,
+            int iterations = kMaxIterations) {
     const int m = s.rows();
-    for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
+    for (int iteration = 0; iteration < iterations; ++iteration) {
         s.residual(p, target, w.f);
         if (max_abs(w.f, m) < kTolerance) return true;
         jacobian(s, p, target, w.jac);
@@ -491,24 +492,131 @@ bool solve_step(const System& s, std::vector<Pose>& p, const std::vector<double>
     return true;
 }
 
-// Moves the drivers from the values reached to the target in sub-steps of
-// at most kLongestSubStep each (part units or degrees), so that a long step
-// follows the mechanism's motion instead of jumping to another closed
-// configuration (a strut turned end for end). False when a sub-step does
-// not close.
-bool solve_path(const System& s, std::vector<Pose>& p, std::vector<double>& reached,
+// The rotation vector of the rotation m (its axis times its angle), for
+// angles short of a half turn.
+V3 rotation_vector(const M3& m) {
+    const V3 skew = {m[7] - m[5], m[2] - m[6], m[3] - m[1]};   // 2 sin(angle) axis
+    const double sine = 0.5 * std::sqrt(dot(skew, skew));
+    const double cosine = 0.5 * (m[0] + m[4] + m[8] - 1.0);
+    const double angle = std::atan2(sine, cosine);
+    const double f = sine > 1.0e-12 ? angle / (2.0 * sine) : 0.5;
+    return {skew[0] * f, skew[1] * f, skew[2] * f};
+}
+
+M3 transposed(const M3& m) { return {m[0], m[3], m[6], m[1], m[4], m[7], m[2], m[5], m[8]}; }
+
+// A closed configuration met along the sweep: the driver values and the
+// poses there.
+struct Solved {
+    std::vector<double> values;
+    std::vector<Pose> poses;
+};
+
+// The poses at the target extrapolated along the line through the last two
+// closed configurations (each link's turn and shift carried on in the
+// proportion of the drivers' moves); false when the target is not on that
+// line ahead of them, within a few of their spacings, or a link turned too
+// far between them to carry on.
+bool predict(const Solved& before, const Solved& last, const std::vector<double>& target, std::vector<Pose>& out) {
+    constexpr double kFarthest = 4.0;          // spacings of the last two ahead
+    constexpr double kOffLine = 1.0e-9;        // relative distance of the target from their line
+    constexpr double kLargestTurn = 0.5;       // radians between the last two
+    double along = 0.0, spacing = 0.0;
+    for (size_t d = 0; d < target.size(); ++d) {
+        const double a = last.values[d] - before.values[d];
+        along += a * (target[d] - last.values[d]);
+        spacing += a * a;
+    }
+    if (!(spacing > 0.0)) return false;
+    const double ratio = along / spacing;
+    if (!(ratio > 0.0 && ratio <= kFarthest)) return false;
+    double off = 0.0;
+    for (size_t d = 0; d < target.size(); ++d) {
+        const double e = target[d] - last.values[d] - ratio * (last.values[d] - before.values[d]);
+        off += e * e;
+    }
+    if (off > kOffLine * kOffLine * ratio * ratio * spacing) return false;
+    out = last.poses;
+    for (size_t link = 0; link < out.size(); ++link) {
+        const Pose& a = before.poses[link];
+        const Pose& b = last.poses[link];
+        const V3 turn = rotation_vector(mul(b.r, transposed(a.r)));
+        if (dot(turn, turn) > kLargestTurn * kLargestTurn) return false;
+        out[link] = b.moved({turn[0] * ratio, turn[1] * ratio, turn[2] * ratio},
+                            {(b.t[0] - a.t[0]) * ratio, (b.t[1] - a.t[1]) * ratio, (b.t[2] - a.t[2]) * ratio});
+    }
+    return true;
+}
+
+// Whether the closed poses stay by the prediction: every joint origin
+// within a quarter of the prediction's own move from the last
+// configuration (and a hair). A closure further off has left the path the
+// last two configurations were on: another branch of the mechanism.
+bool stays_on_path(const System& s, const std::vector<Pose>& last, const std::vector<Pose>& predicted,
+                   const std::vector<Pose>& closed) {
+    constexpr double kShare = 0.25;
+    constexpr double kHair = 1.0e-6;
+    double move = 0.0, off = 0.0;
+    for (size_t link = 0; link < closed.size(); ++link)
+        for (int k : s.joints_of_link[link]) {
+            const V3& o = s.joints[k].origin;
+            const V3 step = sub(predicted[link].point(o), last[link].point(o));
+            const V3 miss = sub(closed[link].point(o), predicted[link].point(o));
+            move = std::max(move, dot(step, step));
+            off = std::max(off, dot(miss, miss));
+        }
+    return std::sqrt(off) <= kShare * std::sqrt(move) + kHair;
+}
+
+// Records a closed configuration in the history, which keeps the last two
+// (the design first).
+void remember(std::vector<Solved>& history, const std::vector<double>& values, const std::vector<Pose>& p) {
+    if (history.size() == 2) history.erase(history.begin());
+    history.push_back({values, p});
+}
+
+// Closes the mechanism at the target from the extrapolation of the last two
+// closed configurations, when the target is in line with them: taken (and
+// remembered) when it closes within a few iterations and stays by the
+// prediction. False, with p unspecified, when it does not.
+bool close_by_prediction(const System& s, std::vector<Pose>& p, std::vector<Solved>& history,
+                         const std::vector<double>& target, Workspace* w) {
+    constexpr int kPredictedIterations = 6;
+    std::vector<Pose> predicted;
+    if (!w || history.size() < 2 || !predict(history[0], history[1], target, predicted)) return false;
+    p = predicted;
+    if (!newton(s, p, target, *w, kPredictedIterations) || !stays_on_path(s, history[1].poses, predicted, p))
+        return false;
+    remove_idle_spins(s, p);
+    remember(history, target, p);
+    return true;
+}
+
+// Moves the drivers from the last closed configuration to the target: at
+// once when the step closes by prediction, else in sub-steps of at most
+// kLongestSubStep each (part units or degrees), each from the prediction
+// when it holds and from the configuration before it when not, so that a
+// long step follows the mechanism's motion instead of jumping to another
+// closed configuration (a strut turned end for end). False when a sub-step
+// does not close.
+bool solve_path(const System& s, std::vector<Pose>& p, std::vector<Solved>& history,
                 const std::vector<double>& target, Workspace* w) {
     constexpr double kLongestSubStep = 5.0;
+    const std::vector<double> reached = history.back().values;
     double longest = 0.0;
     for (size_t d = 0; d < target.size(); ++d) longest = std::max(longest, std::fabs(target[d] - reached[d]));
     if (!std::isfinite(longest)) return false;
+    if (close_by_prediction(s, p, history, target, w)) return true;
     const int count = std::max(1, static_cast<int>(std::ceil(longest / kLongestSubStep)));
     std::vector<double> partial(target.size());
     for (int k = 1; k <= count; ++k) {
         for (size_t d = 0; d < target.size(); ++d) partial[d] = reached[d] + (target[d] - reached[d]) * k / count;
+        // (a single sub-step is the whole step, whose prediction just failed)
+        if (count > 1 && close_by_prediction(s, p, history, partial, w)) continue;
+        p = history.back().poses;
         if (!solve_step(s, p, partial, w)) return false;
+        remember(history, partial, p);
     }
-    reached = target;
     return true;
 }
 
@@ -535,12 +643,12 @@ int articulate(const std::vector<tag_t>& drivers, const std::vector<std::vector<
     if (int r = build_system(mechanism, drivers, s)) return r;
     result->links = s.links;
     std::vector<Pose> poses = s.poses;
-    std::vector<double> reached(drivers.size(), 0.0);
+    std::vector<Solved> history = {{std::vector<double>(drivers.size(), 0.0), s.poses}};
     const int m = s.rows(), n = 6 * static_cast<int>(s.links.size());
     std::unique_ptr<Workspace> workspace;
     if (m > 0 && n > 0) workspace = std::make_unique<Workspace>(m, n);
     for (size_t step = 0; step < values.size(); ++step) {
-        if (!solve_path(s, poses, reached, values[step], workspace.get())) {
+        if (!solve_path(s, poses, history, values[step], workspace.get())) {
             result->failed_step = static_cast<int>(step);
             return HM_ERR_GEOMETRY;
         }

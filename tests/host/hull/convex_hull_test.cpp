@@ -7,7 +7,15 @@
 #include "jorvale.h"
 #include "quillon.h"
 
+#include "core/model.h"
+
+#include <BRepCheck_Analyzer.hxx>
+#include <TopAbs_ShapeEnum.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include <cmath>
 #include <set>
@@ -142,6 +150,59 @@ TEST_F(HullTest, SolidFromTheFacetsEnclosesTheHullAtThePartScale) {
     ASSERT_NE(body, 0u);
     EXPECT_NEAR(host_testing::volume(body), 1.0e6, 1e-3);
     EXPECT_EQ(host_testing::count_objects(0, HM_solid_type), 1);
+}
+
+// n points on the sphere of radius r about the origin (metres).
+std::vector<double> on_sphere(int n, double r) {
+    std::mt19937 random(7);
+    std::normal_distribution<double> normal;
+    std::vector<double> p;
+    for (int i = 0; i < n; ++i) {
+        const double v[3] = {normal(random), normal(random), normal(random)};
+        const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        for (double x : v) p.push_back(r * x / length);
+    }
+    return p;
+}
+
+TEST_F(HullTest, SolidOfASphereSampleIsValidAndEnclosesTheFacetsVolume) {
+    // Every point a hull vertex: 2n - 4 triangles sharing 3n - 6 edges, and
+    // the solid checks valid and holds the volume of its triangles (m^3 to
+    // mm^3).
+    const int n = 60;
+    ASSERT_EQ(hull(on_sphere(n, 0.05)), 0);
+    ASSERT_EQ(input_.count, n);
+    ASSERT_EQ(output_.n_facets, 2 * n - 4);
+    tag_t body = 0;
+    ASSERT_EQ(GWRAP__create_bv_body(&input_, &output_, 0.0, &body), 0);
+    const host::Object* o = host::find(body);
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(BRepCheck_Analyzer(o->shape).IsValid());
+    TopTools_IndexedMapOfShape edges, vertices;
+    TopExp::MapShapes(o->shape, TopAbs_EDGE, edges);
+    TopExp::MapShapes(o->shape, TopAbs_VERTEX, vertices);
+    EXPECT_EQ(edges.Extent(), 3 * n - 6);
+    EXPECT_EQ(vertices.Extent(), n);
+    EXPECT_NEAR(host_testing::volume(body), enclosed_volume() * 1.0e9, 1e-6 * enclosed_volume() * 1.0e9);
+}
+
+TEST_F(HullTest, SolidRefusesFacetsThatLeaveItOpenOrFoldAnEdge) {
+    // A facet dropped leaves three edges on one facet each; a facet given
+    // twice puts three edges on three facets.
+    for (bool doubled : {false, true}) {
+        SCOPED_TRACE(doubled ? "doubled facet" : "dropped facet");
+        ASSERT_EQ(hull(cube(0.1)), 0);
+        if (doubled)
+            output_.facets[output_.n_facets - 1] = output_.facets[0];
+        else
+            --output_.n_facets;
+        tag_t body = 7;
+        EXPECT_EQ(GWRAP__create_bv_body(&input_, &output_, 0.0, &body), HM_ERR_GEOMETRY);
+        EXPECT_EQ(body, 0u);
+        EXPECT_EQ(host_testing::count_objects(0, HM_solid_type), 0);
+        if (!doubled) ++output_.n_facets;
+        CHULL_free_hull(&input_, &output_);
+    }
 }
 
 TEST_F(HullTest, SolidRefusesFacetsThatNameNoVertex) {

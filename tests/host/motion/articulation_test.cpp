@@ -84,6 +84,14 @@ protected:
         return joint(name, HM_MOTION_CYLINDRICAL, low, up, m, dir(a, b), dir(a, b));
     }
 
+    // A trailing arm from o to w on a pivot about y at o, and a shock from
+    // a on the arm up to b on the body.
+    void trailing_arm(const P3& o, const P3& w, const P3& a, const P3& b, tag_t* arm, tag_t* shock) {
+        *arm = link("arm", o, w);
+        joint("pivot", HM_MOTION_REVOLUTE, *arm, 0, o, {0, 1, 0});
+        *shock = telescope("shock", *arm, 0, a, b);
+    }
+
     // Index of a link in the articulation's answer.
     static size_t index_of(const host_testing::Articulation& a, tag_t link) {
         for (size_t i = 0; i < a.links.size(); ++i)
@@ -108,9 +116,8 @@ TEST_F(ArticulationTest, TrailingArmOnAShockFollowsTheLawOfCosines) {
     // Side view (x, z): the arm turns about the y axis at O; the shock runs
     // from A on the arm (300 behind O) up to B on the body (350 above A).
     const P3 o{0, 0, 0}, w{400, 0, 0}, a{300, 0, 0}, b{300, 0, 350};
-    tag_t arm = link("arm", o, w);
-    joint("pivot", HM_MOTION_REVOLUTE, arm, 0, o, {0, 1, 0});
-    tag_t shock = telescope("shock", arm, 0, a, b);
+    tag_t arm = 0, shock = 0;
+    trailing_arm(o, w, a, b, &arm, &shock);
     const double la = dist(o, a), lb = dist(o, b), l0 = dist(a, b);
     const std::vector<double> shifts = {-60, -30, 0, 30, 60, 90};
     std::vector<std::vector<double>> values;
@@ -229,6 +236,39 @@ TEST_F(ArticulationTest, LongerTieRodGivesTheToeOfTheSteeringTriangle) {
     // (2 / 150 rad = 0.76 deg when the rod is normal to the arm; here it
     // nearly is).
     EXPECT_NEAR(toe_of(turned(result, 1, knuckle, {0, 1, 0})), 0.76, 0.05);
+}
+
+TEST_F(ArticulationTest, LongStepsInLineKeepTheArmOnItsBranchUpToTheToggleAndBack) {
+    // The trailing arm of the law-of-cosines case, its shock lengthened in
+    // long even steps to within 5 mm of its reach (|OA| + |OB| = 760.96,
+    // where the arm lies along OB and could fold to the far side of it) and
+    // shortened again: every step keeps the arm on the design's side of OB,
+    // whatever the sweep's stride.
+    const P3 o{0, 0, 0}, w{400, 0, 0}, a{300, 0, 0}, b{300, 0, 350};
+    tag_t arm = 0, shock = 0;
+    trailing_arm(o, w, a, b, &arm, &shock);
+    const double la = dist(o, a), lb = dist(o, b), l0 = dist(a, b);
+    const double design_angle = std::acos((la * la + lb * lb - l0 * l0) / (2 * la * lb));
+    const double farthest = l0 - (la + lb - 5.0);   // a negative shift lengthens the shock
+    for (int strides : {4, 7, 12}) {
+        SCOPED_TRACE(strides);
+        std::vector<double> shifts;
+        for (int i = 1; i <= strides; ++i) shifts.push_back(farthest * i / strides);
+        for (int i = strides - 1; i >= -strides / 2; --i) shifts.push_back(farthest * i / strides * (i < 0 ? -0.2 : 1.0));
+        std::vector<std::vector<double>> values;
+        for (double s : shifts) values.push_back({s});
+        host_testing::Articulation result;
+        ASSERT_EQ(host_testing::articulate({shock}, values, &result), 0);
+        ASSERT_EQ(result.steps.size(), shifts.size());
+        for (size_t i = 0; i < shifts.size(); ++i) {
+            SCOPED_TRACE(shifts[i]);
+            const double length = l0 - shifts[i];
+            const double lift = design_angle - std::acos((la * la + lb * lb - length * length) / (2 * la * lb));
+            const P3 expected{400 * std::cos(lift), 0, 400 * std::sin(lift)};
+            const P3 got = moved(result, i, arm, w);
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], expected[k], 1e-6);
+        }
+    }
 }
 
 TEST_F(ArticulationTest, AStepOutOfReachIsNamedAndTheStepsBeforeItKept) {
