@@ -70,10 +70,10 @@ TEST_F(ChildParts2006Test, TheSubtreeIsWrittenIntoTheCallersArray) {
 }
 
 TEST_F(ChildParts2006Test, ACountThatWouldPassTheLargestIntIsRefused) {
-    // The axle's subtree is five components: after INT_MAX - 4 entries they
-    // would not all be counted.
+    // Below the axle are four components (the axle itself is written only
+    // at count 0): after INT_MAX - 3 entries they would not all be counted.
     std::vector<tag_t> array(8, 0);
-    for (const int before : {std::numeric_limits<int>::max() - 4, std::numeric_limits<int>::max()}) {
+    for (const int before : {std::numeric_limits<int>::max() - 3, std::numeric_limits<int>::max()}) {
         SCOPED_TRACE(before);
         int count = before;
         EXPECT_EQ(VD_EVEWIZ_ask_child_part_tags(assembly_->axle_occ, &count, array.data()), -1);

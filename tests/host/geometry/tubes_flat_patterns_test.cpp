@@ -31,6 +31,24 @@ void carry(SMDFLAT_layout_t& layout, tag_t curve) {
     layout.curve_count = 1;
 }
 
+// Lays the sheet flat through its mesh from the middle of its first face,
+// carrying the curve along (0: none); the stretch the layout reports into
+// *stretch. The flat pattern's group; 0 when none was made.
+tag_t flatten_from_middle(tag_t sheet, tag_t carried, double* stretch) {
+    SMDFLAT_layout_t layout;
+    SMDFLAT__initialize_layout(&layout);
+    if (carried) carry(layout, carried);
+    const double middle[2] = {0.5, 0.5};
+    tag_t group = 0;
+    EXPECT_EQ(SMDFLAT_fill_structure(&layout, faces_of(sheet)[0], middle), 0);
+    SMDFLAT_init_module();
+    EXPECT_EQ(SMDFLAT_create_flat_pattern(sheet, "FLAT", 1, &layout, &group), 0);
+    SMDFLAT_exit_module();
+    *stretch = layout.max_stretch;
+    SMDFLAT__free_layout(&layout);
+    return group;
+}
+
 double length_of(tag_t curve) {
     double l = 0.0;
     EXPECT_EQ(HM_CURVE_ask_arc_length(curve, 0.0, 1.0, &l), 0);
@@ -216,17 +234,9 @@ TEST_F(FlatPatternTest, ADoublyCurvedPatchIsLaidFlatThroughItsMesh) {
     const double radius = 1000.0, span = 20.0 * kPi / 180.0;
     const tag_t sheet = host_testing::make_spherical_patch(centre, radius, direction, up, radius * span, radius * span);
     const tag_t equator = host_testing::make_arc({0, 0, 0}, radius, -span / 2, span / 2);
-    SMDFLAT_layout_t layout;
-    SMDFLAT__initialize_layout(&layout);
-    carry(layout, equator);
-    const double middle[2] = {0.5, 0.5};
-    ASSERT_EQ(SMDFLAT_fill_structure(&layout, faces_of(sheet)[0], middle), 0);
-    tag_t group = 0;
-    SMDFLAT_init_module();
-    ASSERT_EQ(SMDFLAT_create_flat_pattern(sheet, "FLAT", 1, &layout, &group), 0);
-    SMDFLAT_exit_module();
-    const double stretch = layout.max_stretch;
-    SMDFLAT__free_layout(&layout);
+    double stretch = -1.0;
+    const tag_t group = flatten_from_middle(sheet, equator, &stretch);
+    ASSERT_NE(group, 0u);
     // A sphere cannot be laid flat without stretching, a little.
     EXPECT_GT(stretch, 0.0);
     EXPECT_LT(stretch, 0.02);
@@ -266,16 +276,9 @@ TEST_F(FlatPatternTest, ASaddleIsLaidFlatWithItsShorteningCountedAsStretch) {
     const tag_t sheet = host_testing::make_toroidal_sheet(centre, axis, x_dir, major, minor, -0.2, 0.2, kPi - 0.6,
                                                           kPi + 0.6);
     const double perimeter = 2.0 * minor * 1.2 + 2.0 * (major - minor * std::cos(0.6)) * 0.4;
-    SMDFLAT_layout_t layout;
-    SMDFLAT__initialize_layout(&layout);
-    const double middle[2] = {0.5, 0.5};
-    ASSERT_EQ(SMDFLAT_fill_structure(&layout, faces_of(sheet)[0], middle), 0);
-    tag_t group = 0;
-    SMDFLAT_init_module();
-    ASSERT_EQ(SMDFLAT_create_flat_pattern(sheet, "FLAT", 1, &layout, &group), 0);
-    SMDFLAT_exit_module();
-    const double stretch = layout.max_stretch;
-    SMDFLAT__free_layout(&layout);
+    double stretch = -1.0;
+    const tag_t group = flatten_from_middle(sheet, 0, &stretch);
+    ASSERT_NE(group, 0u);
     tag_t* members = nullptr;
     int count = 0;
     ASSERT_EQ(HM_GROUP_ask_group_data(group, &members, &count), 0);
