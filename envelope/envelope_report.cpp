@@ -2,6 +2,8 @@
 // lines, and its 3-vector and rigid 3x4-matrix helpers.
 #include "envelope_internal.h"
 
+#include "toolbox/detail/vec3.h"
+
 #include "omvra.h"
 #include "sarnweld.h"
 
@@ -40,7 +42,10 @@ void warn(const char* title, std::initializer_list<const char*> lines) {
 void syslog(const char* text) { (void)HM_print_syslog(text, false); }
 
 double vec3_unitize_or_zero(const double v[3], double out[3]) {
-    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    const double length = detail::length3(v);
+    // A length beyond the largest double (or a component not a number) has
+    // no direction to give: refused, out untouched.
+    if (!std::isfinite(length)) return -1.0;
     if (length < 0.0001) {
         out[0] = out[1] = out[2] = 0.0;
         return 0.0;

@@ -47,26 +47,6 @@ bool is_kind(tag_t object, int type, int subtype) {
     return HM_OBJ_ask_type_and_subtype(object, &t, &s) == 0 && t == type && s == subtype;
 }
 
-// The part a component places, loaded when it is not; 0 on failure.
-int component_part(tag_t component, tag_t* part) {
-    *part = HM_ASSEM_ask_prototype_of_occ(component);
-    if (*part != 0) return 0;
-    char name[HM_MAX_FSPEC_BUFSIZE] = "";
-    if (HM_ASSEM_ask_component_data(component, name, nullptr, nullptr, nullptr, nullptr, nullptr) != 0 || !*name)
-        return -1;
-    const tag_t work = HM_ASSEM_ask_work_part();
-    const tag_t display = HM_PART_ask_display_part();
-    HM_PART_load_status_t status{};
-    const int code = HM_PART_open_quiet(name, part, &status);
-    for (int i = 0; i < status.n_parts; ++i) SM_free(status.file_names[i]);
-    SM_free(status.file_names);
-    SM_free(status.statuses);
-    // Loading a part for its facets does not change what the user works in.
-    HM_PART_set_display_part(display);
-    HM_ASSEM_set_work_part(work);
-    if (code != 0 || status.failed || *part == 0) return EVE_ERR_WRONG_VALUE;
-    return 0;
-}
 
 // Whether a facetted model or body of the work part stands for the
 // component (*counts). An occurrence's part is loaded first when it is not
@@ -79,7 +59,7 @@ int stands_for(tag_t object, tag_t component, bool* counts, tag_t* solid) {
     const tag_t part_occ = HM_ASSEM_ask_part_occurrence(object);
     if (HM_ASSEM_is_occurrence(object)) {
         tag_t part = 0;
-        if (part_occ == 0 || component_part(part_occ, &part) != 0) return EVE_ERR_WRONG_VALUE;
+        if (part_occ == 0 || eve_component_part(part_occ, &part) != 0) return EVE_ERR_WRONG_VALUE;
     }
     tag_t candidate = object;
     *solid = 0;
@@ -98,6 +78,26 @@ int stands_for(tag_t object, tag_t component, bool* counts, tag_t* solid) {
 }
 
 }  // namespace
+
+int eve_component_part(tag_t component, tag_t* part) {
+    *part = HM_ASSEM_ask_prototype_of_occ(component);
+    if (*part != 0) return 0;
+    char name[HM_MAX_FSPEC_BUFSIZE] = "";
+    if (HM_ASSEM_ask_component_data(component, name, nullptr, nullptr, nullptr, nullptr, nullptr) != 0 || !*name)
+        return -1;
+    const tag_t work = HM_ASSEM_ask_work_part();
+    const tag_t display = HM_PART_ask_display_part();
+    HM_PART_load_status_t status{};
+    const int code = HM_PART_open_quiet(name, part, &status);
+    for (int i = 0; i < status.n_parts; ++i) SM_free(status.file_names[i]);
+    SM_free(status.file_names);
+    SM_free(status.statuses);
+    // Loading a part for its facets does not change what the user works in.
+    HM_PART_set_display_part(display);
+    HM_ASSEM_set_work_part(work);
+    if (code != 0 || status.failed || *part == 0) return EVE_ERR_WRONG_VALUE;
+    return 0;
+}
 
 bool made_by_envelope(tag_t body) {
     hm_list_p_t list = nullptr;
@@ -182,7 +182,7 @@ int ask_assembly_facet_vertices(tag_t component, int* out_count, int file) {
     *out_count = 0;
     if (component == 0 || !is_kind(component, HM_component_type, 0)) return -1;
     tag_t part = 0;
-    if (const int code = component_part(component, &part)) return code;
+    if (const int code = eve_component_part(component, &part)) return code;
     const tag_t work = HM_ASSEM_ask_work_part();
     const bool own = part == work;
     // First pass: the facetted models of the work part that stand for the component.

@@ -132,6 +132,10 @@ bool enlarge_traces();
 // Whether a feature of the body has "Envelope" in its name: a body that an
 // envelope made, never sampled again.
 bool made_by_envelope(tag_t body);
+// The part a component places, loaded quietly when it is not (the work and
+// displayed parts stay as they were); 0, or EVE_ERR_WRONG_VALUE when it
+// cannot be loaded.
+int eve_component_part(tag_t component, tag_t* part);
 // The body's facetted models; one made now with the host's default
 // settings when it has none (*made set). 0 or the host's code.
 int models_of_body(tag_t body, std::vector<tag_t>* models, bool* made);

@@ -82,9 +82,13 @@ int gather_object(tag_t object, PointArray& points) {
     return 0;
 }
 
-// A component: the solid bodies of the work part that it places.
+// A component: the solid bodies of the work part that it places, its part
+// loaded quietly first when it is not (a host may keep no geometry of a
+// closed part in the assembly).
 int gather_component(tag_t component, PointArray& points) {
     if (component == 0) return 0;
+    tag_t part = 0;
+    if (const int code = envelope::eve_component_part(component, &part)) return code;
     const tag_t work = HM_ASSEM_ask_work_part();
     for (tag_t body = HM_OBJ_cycle_objs_in_part(work, HM_solid_type, 0); body != 0;
          body = HM_OBJ_cycle_objs_in_part(work, HM_solid_type, body)) {

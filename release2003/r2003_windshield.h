@@ -14,10 +14,13 @@ namespace carvell::r2003 {
 using Points = std::vector<std::vector<double>>;
 
 // A wiped outline of this many curves is the ring round two wipers' bands
-// (7 when the outer circles touch in mode 1).
+// (7 when the outer circles touch in mode 1); one wiper's band has 4.
 constexpr int kRingCurvesTouching = 7;
 constexpr int kRingCurves = 8;
+constexpr int kOneWiperCurves = 4;
 inline bool is_ring(int curve_count) { return curve_count == kRingCurvesTouching || curve_count == kRingCurves; }
+// Whether a count of curves is one the wiped outline can have.
+inline bool is_outline_count(int curve_count) { return curve_count == kOneWiperCurves || is_ring(curve_count); }
 
 // The display switched off (left on at checking level 1 and above) until the
 // owner goes, then on again.

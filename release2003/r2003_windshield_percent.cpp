@@ -14,6 +14,7 @@
 #include "quillon.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -27,6 +28,13 @@ constexpr double kSheetToleranceFactor = 5.0;
 constexpr int kSheetMassType = 2;
 constexpr double kCentimetresToMillimetres = 10.0;
 constexpr double kNoArea = 1e-10;
+// A wiped area may pass the test area by this share of it (the two are
+// measured on differently trimmed sheets); beyond it the curves wipe glass
+// twice and are not the wiped outline.
+constexpr double kShareTolerance = 1e-6;
+// The wiped outline holds one loop (one wiper, or a ring of two touching
+// bands) or one loop per wiper.
+constexpr std::size_t kMostLoops = 2;
 
 // The centre of the sheet's area in part units; false when it cannot be measured.
 bool centroid(tag_t sheet, double point[3]) {
@@ -136,7 +144,15 @@ double wiped_in_loop(const Wipers& w, const std::vector<tag_t>& loop, const doub
     return wiped;
 }
 
-double wiped_area(const Wipers& w, const std::vector<tag_t>& sheets) {
+// Whether the loop holds the curve with index i of the outline.
+bool holds(const Wipers& w, const std::vector<tag_t>& loop, int i) {
+    return i < w.curve_count && std::count(loop.begin(), loop.end(), w.curves[i]) > 0;
+}
+
+// The curves joined end to end into loops when they are the outline that
+// HM_VD_WS_create_wiped_area makes: every loop closed, at most two, each
+// holding curve 0 or curve 1 (each wiper's outer circle). Empty otherwise.
+std::vector<std::vector<tag_t>> outline_loops(const Wipers& w) {
     double tolerance = 0.0;
     (void)HM_MODL_ask_distance_tolerance(&tolerance);
     int loop_count = 0, closed = 0;
@@ -144,13 +160,29 @@ double wiped_area(const Wipers& w, const std::vector<tag_t>& sheets) {
     tag_t** arrays = nullptr;
     if (HM_VD_CURVE_make_loop_curve_from_array(w.curves, w.curve_count, tolerance, &loop_count, &closed,
                                                per_loop.out(), &arrays))
-        return 0.0;
+        return {};
     std::vector<std::vector<tag_t>> loops;
     for (int i = 0; i < loop_count; ++i) {
         loops.emplace_back(arrays[i], arrays[i] + per_loop[i]);
         SM_free(arrays[i]);
     }
     SM_free(arrays);
+    if (closed != loop_count || loops.empty() || loops.size() > kMostLoops) return {};
+    for (const std::vector<tag_t>& loop : loops)
+        if (!holds(w, loop, 0) && !holds(w, loop, 1)) return {};
+    return loops;
+}
+
+// Whether a curve is given twice.
+bool repeats_a_curve(int count, const tag_t* curves) {
+    std::vector<tag_t> sorted(curves, curves + count);
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+}
+
+double wiped_area(const Wipers& w, const std::vector<tag_t>& sheets) {
+    const std::vector<std::vector<tag_t>> loops = outline_loops(w);
+    if (loops.empty()) return 0.0;
     double reference[3];
     const bool ring = r2003::is_ring(w.curve_count);
     if (loops.size() == 1)
@@ -159,9 +191,7 @@ double wiped_area(const Wipers& w, const std::vector<tag_t>& sheets) {
                    : 0.0;
     double wiped = 0.0;
     for (const std::vector<tag_t>& loop : loops) {
-        auto holds = [&](int i) { return i < w.curve_count && std::count(loop.begin(), loop.end(), w.curves[i]) > 0; };
-        const int first = holds(0) ? 0 : (holds(1) ? 1 : -1);
-        if (first < 0) continue;
+        const int first = holds(w, loop, 0) ? 0 : 1;
         const double* pivot = first == 0 ? w.pivot1 : w.pivot2;
         // Each band's own outline: the nearer end of its outer circle lies on
         // the glass's cut edge, on the outline itself, and picks no region;
@@ -176,12 +206,13 @@ bool percent_input_usable(int face_count, const tag_t* faces, const double keep[
                           const double normals[4][3], int curve_count, const tag_t* curves, double arm, double blade,
                           const double p1[3], const double p2[3]) {
     if (!r2003::faces_usable(face_count, faces) || !r2003::numbers_usable(keep, 3) ||
-        !r2003::planes_usable(origins, normals) || curve_count < 1 || !curves || !r2003::numbers_usable(&arm, 1) || !r2003::numbers_usable(&blade, 1) ||
-        !(arm > 0.0) || !(blade > 0.0) || !r2003::numbers_usable(p1, 3) || !r2003::numbers_usable(p2, 3))
+        !r2003::planes_usable(origins, normals) || !r2003::is_outline_count(curve_count) || !curves ||
+        !r2003::numbers_usable(&arm, 1) || !r2003::numbers_usable(&blade, 1) || !(arm > 0.0) || !(blade > 0.0) ||
+        !r2003::numbers_usable(p1, 3) || !r2003::numbers_usable(p2, 3))
         return false;
     for (int i = 0; i < curve_count; ++i)
         if (!HM_VD_is_curve(curves[i])) return false;
-    return true;
+    return !repeats_a_curve(curve_count, curves);
 }
 
 }  // namespace
@@ -201,7 +232,10 @@ void HM_VD_WS_calculate_percent(int face_count, const tag_t* faces, const double
         TestArea test(face_count, faces, keep_point, origins, normals);
         if (test.total <= kNoArea) return;
         const Wipers wipers = {arm_length, blade_length, pivot1, pivot2, curve_count, curves};
-        *percentage = wiped_area(wipers, test.sheets) / test.total * 100.0;
+        const double wiped = wiped_area(wipers, test.sheets);
+        // More wiped than there is glass: the curves cover some of it twice.
+        if (wiped > test.total * (1.0 + kShareTolerance)) return;
+        *percentage = std::min(wiped, test.total) / test.total * 100.0;
     } catch (...) {
         // A host failure leaves the percentage 0.
         (void)detail::caught_code(windshield::kSource, __LINE__);

@@ -7,6 +7,8 @@
 #include "envelope/eve_internal.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <limits>
 #include <vector>
 
 int VD_EVEWIZ_create_reference_csys(PNT3_s* axes, double* matrix) {
@@ -17,6 +19,8 @@ int VD_EVEWIZ_ask_child_part_tags(unsigned component, int* count, unsigned* arra
     if (!count || !array || *count < 0) return -1;
     std::vector<tag_t> added;
     if (!carvell::envelope::eve_child_part_tags(component, *count == 0, &added)) return -1;
+    // The new count must fit an int, or the array index would wrap.
+    if (added.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() - *count)) return -1;
     std::copy(added.begin(), added.end(), array + *count);
     *count += static_cast<int>(added.size());
     return 0;

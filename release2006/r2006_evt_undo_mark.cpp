@@ -1,6 +1,6 @@
 // An undo mark that the host did not set, as the 2006 release reports it:
 // the host's internal error "Failed to set UNDO mark - code %d", raised and
-// caught at once, so that the check returns its code.
+// caught at once; the check returns the mark's code, the one the text names.
 #include "envelope/evt_undo_mark.h"
 
 #include "toolbox/detail/undo_scope.h"
@@ -17,7 +17,9 @@ int evt_undo_mark_failed(const char* source, int line, int code) {
     try {
         ERROR_internal(source, line, text);
     } catch (...) {
-        return detail::caught_code(source, line);
+        // The internal error is consumed here; its own code is not the answer.
+        (void)detail::caught_code(source, line);
+        return code;
     }
 }
 

@@ -1,8 +1,7 @@
 // The 2006 release's foot-position solver of the H-point tool: the pedal
 // angle that puts the SgRP of a locked ankle angle on the class A seat curve
 // (SAE J1516 pedal angle and J1517 seat position), found by Newton's method
-// on the leg chain, with the residuals, slopes and circle pick of that
-// release's H-point code.
+// on the leg chain, with its residual, slope and step.
 #include "r2006_foot_position.h"
 
 #include "hpd.h"
@@ -85,32 +84,6 @@ double hpd_seat_curve_newton_step(double l1, double l2, double r, double a, doub
     return a - hpd_seat_curve_residual(l1, l2, r, a, b) / hpd_seat_curve_slope(l1, l2, a, b);
 }
 
-double hpd_point_residual(const double p[2], double l1, double l2, double r, double a, double b) {
-    const Chain c = chain(l1, l2, a, b);
-    return (c.w - p[1]) * (c.w - p[1]) + (c.u - p[0]) * (c.u - p[0]) - r * r;
-}
-
-double hpd_point_slope(const double p[2], double l1, double l2, double a, double b) {
-    const Chain c = chain(l1, l2, a, b);
-    return 2.0 * c.du * (c.u - p[0]) + 2.0 * (c.w - p[1]) * c.dw;
-}
-
-double hpd_point_newton_step(const double p[2], double l1, double l2, double r, double a, double b) {
-    return a - hpd_point_residual(p, l1, l2, r, a, b) / hpd_point_slope(p, l1, l2, a, b);
-}
-
-int hpd_circle_pick_upper(const double c1[2], double r1, const double c2[2], double r2, double out[2]) {
-    double a[2] = {c1[0], c1[1]}, b[2] = {c2[0], c2[1]}, points[2][2];
-    int count = 0;
-    if (HM_VD_ask_circle_intersect_point(a, r1, b, r2, &count, points) != 0 || count < 1) return -1;
-    int pick = 0;
-    for (int i = 1; i < count && i < 2; ++i)
-        if (points[i][1] > points[pick][1]) pick = i;
-    out[0] = points[pick][0];
-    out[1] = points[pick][1];
-    return 0;
-}
-
 double hpd_reduce_pedal_degrees(double degrees) {
     return std::fabs(degrees) > 360.0 ? std::fmod(degrees, kFullTurnDeg) : degrees;
 }
@@ -129,7 +102,7 @@ bool newton_on_seat_curve(double l1, double l2, double r, double b, double* root
     while (!(std::fabs(f) <= tolerance)) {
         const double slope = hpd_seat_curve_slope(l1, l2, *root, b);
         if (steps == kNewtonStepLimit || !std::isfinite(f) || !std::isfinite(slope) || slope == 0.0) return false;
-        *root -= f / slope;
+        *root = hpd_seat_curve_newton_step(l1, l2, r, *root, b);
         f = hpd_seat_curve_residual(l1, l2, r, *root, b);
         ++steps;
         if (hpd_tracing()) hpd_trace("\n+++ times = %d, root= %f, formula = %f", steps, *root, f);

@@ -1,7 +1,9 @@
 // The 2006 release's foot-position solver of the H-point tool: with the
 // ankle angle locked and the SgRP on the class A seat curve, the pedal angle
-// by a Newton iteration on the leg chain, its residuals and slopes, and the
-// circle pick of that release's leg-angle code.
+// by a Newton iteration on the leg chain, with its residual, slope and step.
+// (That release's leg-angle and legroom code takes the leg chain's Newton
+// step against a fixed point and the upper circle pick in the current
+// release's form: hpd_leg_newton_step and hpd_pick_circle_intersection.)
 //
 // Side view: the ball of foot at the origin, the heel on the floor at
 // L1 cos a, the knee L2 from the heel at the angle a + b, where a is the
@@ -21,18 +23,6 @@ double hpd_seat_curve_residual(double l1, double l2, double r, double a, double 
 double hpd_seat_curve_slope(double l1, double l2, double a, double b);
 // a - F / (dF/da).
 double hpd_seat_curve_newton_step(double l1, double l2, double r, double a, double b);
-
-// G(a) = (w - p[1])^2 + (u - p[0])^2 - r^2 against the fixed point p.
-double hpd_point_residual(const double p[2], double l1, double l2, double r, double a, double b);
-// dG/da.
-double hpd_point_slope(const double p[2], double l1, double l2, double a, double b);
-// a - G / (dG/da).
-double hpd_point_newton_step(const double p[2], double l1, double l2, double r, double a, double b);
-
-// The intersection of the two circles with the greatest second coordinate
-// (the earlier one on a tie) into out. 0; -1 (out untouched) when the
-// circles do not meet.
-int hpd_circle_pick_upper(const double c1[2], double r1, const double c2[2], double r2, double out[2]);
 
 // A pedal angle (degrees) beyond a full turn reduced by the tool's full turn
 // (360.00000000000017); 360 itself stays.

@@ -5,6 +5,7 @@
 
 #include "envelope/envelope_internal.h"
 #include "toolbox/detail/finite.h"
+#include "toolbox/detail/vec3.h"
 
 #include "omvra.h"
 #include "quillon.h"
@@ -27,8 +28,6 @@ void cross(const double a[3], const double b[3], double out[3]) {
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-double length3(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-
 template <typename... Args>
 void log_line(const char* format, Args... args) {
     char line[kLineBuffer];
@@ -43,7 +42,8 @@ double vec_dist_point_line(const double p[3], const double u[3], const double q[
     const double d[3] = {p[0] - q[0], p[1] - q[1], p[2] - q[2]};
     double c[3];
     cross(d, u, c);
-    return length3(c);
+    const double distance = carvell::detail::length3(c);
+    return std::isfinite(distance) ? distance : -1.0;
 }
 
 double vec_unit_to_line(const double p[3], const double u[3], const double q[3], double out[3]) {
@@ -56,8 +56,10 @@ double vec_unit_to_line(const double p[3], const double u[3], const double q[3],
 
 double* vec_rotation_about_axis(const double p[3], const double a[3], double degrees, double out[12]) {
     if (!out || !carvell::detail::finite3(p) || !carvell::detail::finite3(a) || !std::isfinite(degrees)) return nullptr;
-    const double n = length3(a);
-    if (!(n >= kShortestAxis)) return nullptr;
+    // A length that is not finite (the axis beyond the largest double) is
+    // refused with the short ones.
+    const double n = carvell::detail::length3(a);
+    if (!(n >= kShortestAxis) || !std::isfinite(n)) return nullptr;
     const double x = a[0] / n, y = a[1] / n, z = a[2] / n;
     const double angle = degrees * kRadiansPerDegree;
     const double c = std::cos(angle), s = std::sin(angle), t = 1.0 - c;
@@ -71,7 +73,11 @@ double* vec_rotation_about_axis(const double p[3], const double a[3], double deg
     return out;
 }
 
-double vec_length(const double v[3]) { return v ? length3(v) : -1.0; }
+double vec_length(const double v[3]) {
+    if (!v) return -1.0;
+    const double length = carvell::detail::length3(v);
+    return std::isfinite(length) ? length : -1.0;
+}
 
 void syslog_text(const char* text) { log_line("%s\n", text_or_empty(text)); }
 

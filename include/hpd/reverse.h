@@ -17,6 +17,12 @@
 // *h30_out H30, each when known. Answers 0; -1 for bad arguments, no
 // convergence or a posture the legs cannot reach; or the code of the
 // posture step that failed (32: the knee would bend beyond 180 degrees).
+// The 2006 release differs for option 2 (A46 and A47 locked) on the seat
+// curve of class A: it does not keep the locked A47 but solves the A47 that
+// puts the SgRP on the seat curve by a Newton iteration of its own, started
+// from 77 - 0.08 per mm of the H30 that *h30_out holds on entry, and answers
+// that A47 and the H30 of the leg chain placed from it. Class B keeps the
+// current solver there.
 CARVELL_CPP_EXPORT int HM_VD_HPD_reverse_engineering(int option, double sgrp[3], double pv_angle,
                                                      double leg_lengths[2], double locked[2], double heel[3],
                                                      int use_variable, int variable_type, double deviate_value,

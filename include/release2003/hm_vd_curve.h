@@ -34,12 +34,13 @@ CARVELL_C_EXPORT int HM_VD_CURVE_project_point_along_vector(const double point[3
 // flat row (three doubles a point; the last point of a closed outline
 // repeats the first), of the degree chosen from n: 1 for 2 points, 2 for 3,
 // otherwise 3. The host's code; *spline is 0 when none was made; -1 for
-// n < 3, a null row or output, or a coordinate that is not finite.
+// n < 3, a null row or output, or a coordinate that is not finite. The
+// caller keeps: the row holds 3 n doubles (its size cannot be seen).
 CARVELL_C_EXPORT int HM_VD_create_spline_thru_points_by_degree(int n, const double* points, tag_t* spline);
 // A spline through the n points (n pointers to three doubles), closed with
 // periodic 1 (a last point within 1e-10 of the first is dropped), of the
 // degree chosen from the count. The host's result; *spline is 0 when none
-// was made.
+// was made. The caller keeps: the row holds n pointers.
 CARVELL_C_EXPORT int HM_VD_create_spline_thru_points(int n, double** points, int periodic, tag_t* spline);
 
 // Points where the n curves cross the plane through the point with the
@@ -48,6 +49,7 @@ CARVELL_C_EXPORT int HM_VD_create_spline_thru_points(int n, double** points, int
 // three doubles (null for none); the caller frees each point and the array.
 // The result of the last intersection call; 0 when n is below 1.
 // HM_ERR_NULL_POINTER (count 0, null row) for a null array, point or normal.
+// The caller keeps: curves holds n tags.
 CARVELL_C_EXPORT int HM_VD_ask_intersect_point_curve_plane(const tag_t* curves, int n, const double point[3],
                                                            const double normal[3], int* count, double*** points);
 

@@ -35,7 +35,8 @@ struct sla_suspension_s {
     double plane_normal[3];           /* its normal, any length */
     double jack_point[3];             /* set by build structure: wheel centreline, z - 300 */
     double jack_point_mirror[3];      /* set by build structure: the jack point mirrored */
-    tag_t* stab_components;           /* prototype objects of the stabilizer bar (the caller's) */
+    tag_t* stab_components;           /* prototype objects of the stabilizer bar (the caller's; it
+                                         holds stab_component_count tags, which is not checked) */
     int stab_component_count;
     tag_t mechanism;
     tag_t links[SLA_SUSP_LINK_COUNT];     /* sla_susp_link order */

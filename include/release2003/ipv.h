@@ -35,7 +35,8 @@ CARVELL_C_EXPORT int HM_VD_ipv_chain_curves(hm_list_p_t curves, hm_list_p_t* cha
 // periodic is 1, of degree 1 for two points, 2 for three and 3 otherwise.
 // *spline is set to 0 first; the host's code (0 when the spline was made),
 // -1 for a null row, point or output, n < 2 or a coordinate that is not
-// finite.
+// finite. The caller keeps: the row holds n pointers (its size cannot be
+// seen).
 CARVELL_C_EXPORT int HM_VD_ipv_create_spline_thru_points(int n, double** points, int periodic, tag_t* spline);
 // The same of the caller's degree (1 to 3; 0 chooses it as above).
 CARVELL_C_EXPORT int ipv_create_spline_thru_points(int n, double** points, int periodic, int degree, tag_t* spline);

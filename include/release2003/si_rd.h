@@ -13,7 +13,8 @@
 // no slope, no curvature), closed back to the first point when periodic, in
 // the colour when one was made. The host's status; *spline is 0 when none
 // was made; -1 for a null row or output, n < 2, more than
-// HM_VD_MAX_SAMPLED_POINTS points or a coordinate that is not finite.
+// HM_VD_MAX_SAMPLED_POINTS points or a coordinate that is not finite. The
+// caller keeps: the row holds n points (its size cannot be seen).
 CARVELL_C_EXPORT int VD_create_spline_thru_points(double points[][3], int n, bool periodic, int colour,
                                                   tag_t* spline);
 

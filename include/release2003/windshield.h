@@ -4,7 +4,8 @@
 // windshield record and no driver: its dialog calls these three.
 //
 // Conventions:
-// - The windshield is an array of faces. Lengths are in the work part's
+// - The windshield is an array of faces; the caller keeps that it holds
+//   face_count of them (its size cannot be seen). Lengths are in the work part's
 //   units; points are absolute coordinates; the vertical is the absolute z.
 // - A test area is four planes (origins and normals) whose normals point
 //   away from the area: sides 0 and 1 (cut by planes 0 and 1) run between
@@ -58,7 +59,13 @@ CARVELL_C_EXPORT void HM_VD_WS_create_wiped_area(int face_count, const tag_t* fa
 // planes (the region holding keep_point), and within it the region inside
 // the wiped outline (curves made through the lists of
 // HM_VD_WS_create_wiped_area, in their order). 0 when the test area has no
-// area or nothing is wiped.
+// area or nothing is wiped, and 0 for curves that are not that outline: a
+// count other than 4, 7 or 8 (checked before any curve is read), a curve
+// given twice, curves that do not join end to end into closed loops, more
+// than two loops, a loop holding neither curve 0 nor curve 1 (the outer
+// circles), or a wiped area larger than the test area. Never above 100.
+// The caller keeps: curves holds curve_count curves (the array's size
+// cannot be seen), the outline of HM_VD_WS_create_wiped_area.
 CARVELL_C_EXPORT void HM_VD_WS_calculate_percent(int face_count, const tag_t* faces, const double keep_point[3],
                                                  const double origins[4][3], const double normals[4][3],
                                                  int curve_count, const tag_t* curves, double arm_length,

@@ -11,8 +11,10 @@
 
 #include "istrane.h"
 #include "point_cloud_envelope.h"
+#include "omvra.h"
 #include "quillon.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -226,6 +228,40 @@ TEST_F(ConvexEnvelopeTest, ABodysFacetsAreWrappedAtEveryPosition) {
         EXPECT_NEAR(host_testing::volume(slots_[0].tag), c.volume, 1e-6 * c.volume);
     }
     EXPECT_EQ(files_in_dir(), 0u) << "no scratch file";
+}
+
+// A component whose part was saved and closed: the call loads the part
+// quietly (the user keeps working in the assembly) and wraps the body the
+// component places; with the part's file gone, nothing is wrapped.
+TEST_F(ConvexEnvelopeTest, AComponentsClosedPartIsLoadedAndOneThatCannotBeGivesWrongValue) {
+    const std::string file = path("block.prt");
+    const tag_t part = host_testing::make_part(file.c_str());
+    const double corner[3] = {0, 0, 0}, size[3] = {10, 20, 30};
+    const tag_t box = host_testing::make_box(corner, size);
+    const tag_t top = host_testing::make_part(path("top.prt").c_str());
+    const double origin[3] = {100, 0, 0};
+    const tag_t component = host_testing::add_component(part, "BLOCK", origin);
+    ASSERT_NE(component, 0u);
+    ASSERT_NE(host_testing::add_occurrence(component, box), 0u);
+    ASSERT_EQ(HM_PART_save(part), 0);
+    ASSERT_EQ(HM_PART_close(part, 0, 0), 0);
+    HM_ASSEM_set_work_part(top);
+    ASSERT_EQ(HM_PART_is_loaded(file.c_str()), 0);
+    slots({}, {}, 0, {});
+    slots_[2].list = host_testing::make_value_list({ArgValue::object(component)});
+    ASSERT_EQ(gen_convex_envelope(slots_, 0, nullptr), 0);
+    ASSERT_NE(slots_[0].tag, 0u);
+    EXPECT_NEAR(host_testing::volume(slots_[0].tag), 6000.0, 1e-6 * 6000.0);
+    EXPECT_EQ(HM_PART_is_loaded(file.c_str()), 1);
+    EXPECT_EQ(HM_ASSEM_ask_work_part(), top);
+    // Closed again, with no file to open it from.
+    ASSERT_EQ(HM_PART_close(HM_PART_ask_part_tag(file.c_str()), 0, 0), 0);
+    std::filesystem::remove(file);
+    HM_ASSEM_set_work_part(top);
+    slots({}, {}, 0, {});
+    slots_[2].list = host_testing::make_value_list({ArgValue::object(component)});
+    EXPECT_EQ(gen_convex_envelope(slots_, 0, nullptr), EVE_ERR_WRONG_VALUE);
+    EXPECT_EQ(slots_[0].tag, 0u);
 }
 
 TEST_F(ConvexEnvelopeTest, NoPointsGiveTheSmallBlockAndWrongValuesNothing) {

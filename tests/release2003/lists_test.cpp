@@ -235,12 +235,22 @@ TEST_F(Release2003ChainTest, ClosedChainComparesTheEndsOfOpenMembers) {
     const tag_t t3 = make_line({0, 100, 0}, {0, 0, 0});
     const tag_t open3 = make_line({0, 100, 0}, {0, 1, 0});   // stops 1 short of the start
     const tag_t circle = host_testing::make_arc({500, 0, 0}, 20, 0, 2 * M_PI);
+    // A square of four lines, and its diagonal: two of the square's corners
+    // then meet three ends each (a branch), not one.
+    const tag_t s1 = make_line({0, 0, 10}, {100, 0, 10});
+    const tag_t s2 = make_line({100, 0, 10}, {100, 100, 10});
+    const tag_t s3 = make_line({100, 100, 10}, {0, 100, 10});
+    const tag_t s4 = make_line({0, 100, 10}, {0, 0, 10});
+    const tag_t diagonal = make_line({0, 0, 10}, {100, 100, 10});
     struct Case {
         const char* what;
         std::vector<tag_t> curves;
         bool closed;
     };
     const Case cases[] = {
+        {"a square of lines", {s1, s2, s3, s4}, true},
+        {"the square with a diagonal", {s1, s2, s3, s4, diagonal}, false},
+        {"the diagonal listed first", {diagonal, s1, s2, s3, s4}, false},
         {"a triangle of lines", {t1, t2, t3}, true},
         {"the triangle listed otherwise", {t3, t1, t2}, true},
         {"an open polyline", {t1, t2}, false},

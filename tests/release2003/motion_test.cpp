@@ -72,6 +72,22 @@ TEST_F(Motion2003Test, AJointIsMadeByTheOlderCallFromItsCodeAndFrames) {
     }
 }
 
+// The frames carry no position: the joint is made without one, and the
+// mechanism is not solved about a made-up one (a pose about the part's
+// origin would look plausible and be wrong).
+TEST_F(Motion2003Test, AJointOfTheOlderCallHasNoPositionAndIsNotArticulated) {
+    double z[3] = {0, 0, 1}, origin[3] = {100, 0, 0};
+    tag_t joint = 0;
+    ASSERT_EQ(HM_VD_MOTION_create_joint("PIVOT", 4, link_, 0, 0.0, z, z, origin, &joint), 0);
+    HM_MOTION_joint_t record;
+    ASSERT_EQ(HM_MOTION_ask_joint(joint, &record), 0);
+    EXPECT_EQ(record.first_origin, 0u);
+    EXPECT_EQ(record.second_origin, 0u);
+    host_testing::Articulation result;
+    EXPECT_EQ(host_testing::articulate({joint}, {{10.0}}, &result), HM_ERR_NO_POSITION);
+    EXPECT_TRUE(result.steps.empty());
+}
+
 TEST_F(Motion2003Test, ARefusedJointLeavesNothingAndInputsGoThroughTheOlderCall) {
     const int before = host_testing::count_objects();
     double z[3] = {0, 0, 1}, origin[3] = {0, 0, 0};

@@ -214,6 +214,56 @@ TEST_F(Release2003WindshieldTest, WipedPercentageIsTheBandsAreaOverTheTestArea) 
     }
 }
 
+// Curves that are not the outline HM_VD_WS_create_wiped_area makes give no
+// share: each of these once answered a share of the whole test area per
+// loop, up to several hundred percent, or read past the array. The sound
+// outline keeps its share.
+TEST_F(Release2003WindshieldTest, WipedPercentageIsZeroForCurvesThatAreNotTheWipedOutline) {
+    const std::vector<tag_t> faces = glass();
+    const Wiper w{2, 200.0, 100.0, on_glass(0, 100), on_glass(0, 100)};
+    Lists out;
+    wipe(faces, w, 41, out);
+    ASSERT_EQ(out.count, 4);
+    const std::vector<tag_t> outline = out.splines();
+    const std::vector<tag_t> again = out.splines();
+    set_area(-300.0, 300.0, 60.0, 400.0);
+    const Point3 keep = on_glass(0, 200);
+    auto line = [](const Point3& a, const Point3& b) { return host_testing::make_line(a, b); };
+    // A line in place of the inner circle leaves the loop open.
+    std::vector<tag_t> open = outline;
+    open[2] = line(on_glass(-50, 250), on_glass(50, 300));
+    // A closed square of lines beside the band: a loop holding neither circle.
+    std::vector<tag_t> beside = outline;
+    const Point3 corners[4] = {on_glass(380, 300), on_glass(450, 300), on_glass(450, 370), on_glass(380, 370)};
+    for (int k = 0; k < 4; ++k) beside.push_back(line(corners[k], corners[(k + 1) % 4]));
+    std::vector<tag_t> twice = outline;
+    twice.insert(twice.end(), again.begin(), again.end());
+    std::vector<tag_t> five = outline;
+    five.push_back(line(on_glass(-50, 250), on_glass(50, 300)));
+    struct Case {
+        const char* what;
+        std::vector<tag_t> curves;
+        int count;
+        double expected;
+    } cases[] = {
+        {"the outline", outline, 4, 100.0 * kPi * (250.0 * 250.0 - 150.0 * 150.0) / 2.0 / (600.0 * 340.0)},
+        {"a loop not closed", open, 4, 0.0},
+        {"one curve eight times", std::vector<tag_t>(8, outline[0]), 8, 0.0},
+        {"a loop beside the band", beside, 8, 0.0},
+        {"the outline drawn twice", twice, 8, 0.0},
+        {"five curves", five, 5, 0.0},
+        {"a count past the array", outline, std::numeric_limits<int>::max(), 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double percentage = -1.0;
+        HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_, c.count,
+                                   c.curves.data(), w.arm, w.blade, w.pivot1.data(), w.pivot2.data(), &percentage);
+        EXPECT_NEAR(percentage, c.expected, 0.002 * c.expected);
+        expect_settings_restored();
+    }
+}
+
 // On a planar glass each side is the straight line where its plane meets
 // the glass, between the two planes across it; a plane that misses the
 // glass leaves its side empty and the sides across it run to the glass edge.
@@ -264,6 +314,28 @@ TEST_F(Release2003WindshieldTest, TestAreaSidesAreStraightOnAPlanarGlass) {
     }
 }
 
+// The sides come back as points only: the section curves and the joined
+// side curves leave the part at its next update, on one face and across two.
+TEST_F(Release2003WindshieldTest, TestAreaLeavesNoCurveInThePart) {
+    for (bool two_faces : {false, true}) {
+        SCOPED_TRACE(two_faces ? "two faces" : "one face");
+        const std::vector<tag_t> faces = glass(two_faces);
+        set_area(-300.0, 300.0, 60.0, 400.0);
+        ASSERT_EQ(HM_MODL_update(), 0);
+        const int objects = host_testing::count_objects();
+        {
+            Lists out;
+            out.count = 4;
+            HM_VD_WS_create_test_area(int(faces.size()), faces.data(), origins_, normals_, 5, &out.point_counts,
+                                      &out.points);
+            ASSERT_NE(out.point_counts, nullptr);
+            for (int k = 0; k < 4; ++k) EXPECT_EQ(out.point_counts[k], 5) << k;
+        }
+        ASSERT_EQ(HM_MODL_update(), 0);
+        EXPECT_EQ(host_testing::count_objects(), objects);
+    }
+}
+
 // A blade longer than twice the arm has no inner circle: no outline.
 TEST_F(Release2003WindshieldTest, BladeLongerThanTwiceTheArmLeavesTheOutlineEmpty) {
     const std::vector<tag_t> faces = glass();
@@ -284,6 +356,10 @@ TEST_F(Release2003WindshieldTest, BladeLongerThanTwiceTheArmLeavesTheOutlineEmpt
 TEST_F(Release2003WindshieldTest, BadInputLeavesEmptyOutputsAndBuildsNothing) {
     const std::vector<tag_t> faces = glass();
     const tag_t line = support::new_line(0, 0, 0, 10, 0, 0);
+    // Four distinct curves, as many as one wiper's outline has.
+    const tag_t square[4] = {line, support::new_line(10, 0, 0, 10, 10, 0), support::new_line(10, 10, 0, 0, 10, 0),
+                             support::new_line(0, 10, 0, 0, 0, 0)};
+    const tag_t face_in_square[4] = {faces[0], square[1], square[2], square[3]};
     set_area(-300.0, 300.0, 60.0, 400.0);
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     const Point3 pivot = on_glass(0, 100), keep = on_glass(0, 200), bad = {nan, 0, 0};
@@ -360,14 +436,14 @@ TEST_F(Release2003WindshieldTest, BadInputLeavesEmptyOutputsAndBuildsNothing) {
         const tag_t* curves;
         double arm;
     } percent_cases[] = {
-        {"no faces", 1, nullptr, keep.data(), normals_, 1, &line, 200},
-        {"no keep point", 1, faces.data(), nullptr, normals_, 1, &line, 200},
-        {"a keep point not a number", 1, faces.data(), bad.data(), normals_, 1, &line, 200},
-        {"a zero normal", 1, faces.data(), keep.data(), zero_normals, 1, &line, 200},
-        {"no curves", 1, faces.data(), keep.data(), normals_, 1, nullptr, 200},
-        {"no curve count", 1, faces.data(), keep.data(), normals_, 0, &line, 200},
-        {"a face for a curve", 1, faces.data(), keep.data(), normals_, 1, faces.data(), 200},
-        {"an arm not a number", 1, faces.data(), keep.data(), normals_, 1, &line, nan},
+        {"no faces", 1, nullptr, keep.data(), normals_, 4, square, 200},
+        {"no keep point", 1, faces.data(), nullptr, normals_, 4, square, 200},
+        {"a keep point not a number", 1, faces.data(), bad.data(), normals_, 4, square, 200},
+        {"a zero normal", 1, faces.data(), keep.data(), zero_normals, 4, square, 200},
+        {"no curves", 1, faces.data(), keep.data(), normals_, 4, nullptr, 200},
+        {"no curve count", 1, faces.data(), keep.data(), normals_, 0, square, 200},
+        {"a face for a curve", 1, faces.data(), keep.data(), normals_, 4, face_in_square, 200},
+        {"an arm not a number", 1, faces.data(), keep.data(), normals_, 4, square, nan},
     };
     for (const PercentCase& c : percent_cases) {
         SCOPED_TRACE(c.what);

@@ -1,8 +1,9 @@
 // The 2006 release's foot-position solver of the H-point tool: the seat
 // curve's residual and slope against their formulas, the Newton iteration
 // with its start, roots, traces and failures, the reduction of a pedal angle
-// beyond a full turn, the circle pick, and the reverse engineering that uses
-// them meeting SAE J1516 and J1517.
+// beyond a full turn, the leg chain's step against a point and the upper
+// circle pick that release's leg-angle code takes in the current form, and
+// the reverse engineering that uses them meeting SAE J1516 and J1517.
 #include "r2006_foot_position.h"
 #include "host_fixture.h"
 
@@ -71,10 +72,11 @@ TEST_F(FootPositionTest, SeatCurveResidualAndSlopeFollowTheFormula) {
             const double u = 200.0 * std::cos(t) - 480.0 * std::cos(t + 1.2), w = 480.0 * std::sin(t + 1.2);
             return (w - p[1]) * (w - p[1]) + (u - p[0]) * (u - p[0]) - 456.0 * 456.0;
         }(a);
-        EXPECT_NEAR(hpd_point_residual(p, 200.0, 480.0, 456.0, a, 1.2), g, 1e-6);
-        const double pn = (hpd_point_residual(p, 200.0, 480.0, 456.0, a + step, 1.2) -
-                           hpd_point_residual(p, 200.0, 480.0, 456.0, a - step, 1.2)) / (2.0 * step);
-        EXPECT_NEAR(hpd_point_slope(p, 200.0, 480.0, a, 1.2), pn, 1e-5 * std::fabs(pn));
+        using carvell::occupant::hpd_leg_closure;
+        EXPECT_NEAR(hpd_leg_closure(200.0, 480.0, 456.0, a, 1.2, p), g, 1e-6);
+        const double pn = (hpd_leg_closure(200.0, 480.0, 456.0, a + step, 1.2, p) -
+                           hpd_leg_closure(200.0, 480.0, 456.0, a - step, 1.2, p)) / (2.0 * step);
+        EXPECT_NEAR(carvell::occupant::hpd_leg_closure_derivative(200.0, 480.0, a, 1.2, p), pn, 1e-5 * std::fabs(pn));
         EXPECT_NEAR(hpd_seat_curve_newton_step(200.0, 480.0, 456.0, a, 1.2),
                     a - curve.f(200.0, 480.0, 456.0, a, 1.2) / hpd_seat_curve_slope(200.0, 480.0, a, 1.2), 1e-12);
     }
@@ -228,23 +230,21 @@ TEST_F(FootPositionTest, CirclePickTakesTheUpperPointAndTheFirstOnATie) {
         ASSERT_EQ(HM_VD_ask_circle_intersect_point(a, c.r1, b, c.r2, &count, points), 0);
         int expected = count == 2 && points[1][1] > points[0][1] ? 1 : 0;
         double out[2];
-        ASSERT_EQ(hpd_circle_pick_upper(c.c1, c.r1, c.c2, c.r2, out), 0);
+        // The pick by the greater second coordinate (rule 2).
+        ASSERT_EQ(carvell::occupant::hpd_pick_circle_intersection(c.c1, c.r1, c.c2, c.r2, 2, out), 0);
         EXPECT_EQ(out[0], points[expected][0]);
         EXPECT_EQ(out[1], points[expected][1]);
-        // The current release's pick by the greater height gives the same point.
-        double current[2];
-        ASSERT_EQ(carvell::occupant::hpd_pick_circle_intersection(c.c1, c.r1, c.c2, c.r2, 2, current), 0);
-        EXPECT_EQ(current[0], out[0]);
-        EXPECT_EQ(current[1], out[1]);
     }
     const double c1[2] = {0, 0}, far[2] = {20, 0};
     double out[2] = {7, 7};
-    EXPECT_EQ(hpd_circle_pick_upper(c1, 5, far, 5, out), -1);
+    EXPECT_EQ(carvell::occupant::hpd_pick_circle_intersection(c1, 5, far, 5, 2, out), -1);
     EXPECT_EQ(out[0], 7);
     EXPECT_EQ(out[1], 7);
 }
 
-TEST_F(FootPositionTest, PointNewtonStepIsTheCurrentLegNewtonStep) {
+TEST_F(FootPositionTest, TheLegChainsStepAgainstAPointIsANewtonStepOnItsResidual) {
+    // G(a) = (w - p[1])^2 + (u - p[0])^2 - r^2 of the chain's end (u, w),
+    // its slope taken numerically: the step is a - G / G'.
     struct Case {
         double p[2], l1, l2, r, a, b;
     };
@@ -255,8 +255,14 @@ TEST_F(FootPositionTest, PointNewtonStepIsTheCurrentLegNewtonStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a);
-        EXPECT_DOUBLE_EQ(hpd_point_newton_step(c.p, c.l1, c.l2, c.r, c.a, c.b),
-                         carvell::occupant::hpd_leg_newton_step(c.l1, c.l2, c.r, c.a, c.b, c.p));
+        auto g = [&c](double t) {
+            const double u = c.l1 * std::cos(t) - c.l2 * std::cos(t + c.b), w = c.l2 * std::sin(t + c.b);
+            return (w - c.p[1]) * (w - c.p[1]) + (u - c.p[0]) * (u - c.p[0]) - c.r * c.r;
+        };
+        const double h = 1e-6, slope = (g(c.a + h) - g(c.a - h)) / (2.0 * h);
+        const double expected = c.a - g(c.a) / slope;
+        EXPECT_NEAR(carvell::occupant::hpd_leg_newton_step(c.l1, c.l2, c.r, c.a, c.b, c.p), expected,
+                    1e-6 * (1.0 + std::fabs(expected)));
     }
 }
 

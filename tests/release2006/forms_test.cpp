@@ -14,6 +14,7 @@
 #include "vd_evt.h"
 
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -68,12 +69,26 @@ TEST_F(ChildParts2006Test, TheSubtreeIsWrittenIntoTheCallersArray) {
     EXPECT_EQ(static_cast<int>(host_testing::live_allocations()), allocations);
 }
 
-TEST_F(Forms2006Test, AnUndoMarkNotSetIsAnInternalErrorWithItsCode) {
+TEST_F(ChildParts2006Test, ACountThatWouldPassTheLargestIntIsRefused) {
+    // Below the axle are four components (the axle itself is written only
+    // at count 0): after INT_MAX - 3 entries they would not all be counted.
+    std::vector<tag_t> array(8, 0);
+    for (const int before : {std::numeric_limits<int>::max() - 3, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(before);
+        int count = before;
+        EXPECT_EQ(VD_EVEWIZ_ask_child_part_tags(assembly_->axle_occ, &count, array.data()), -1);
+        EXPECT_EQ(count, before);
+    }
+    EXPECT_EQ(array, std::vector<tag_t>(8, 0));
+}
+
+TEST_F(Forms2006Test, AnUndoMarkNotSetIsAnInternalErrorThatAnswersTheMarksCode) {
     const tag_t curve = host_testing::make_line({-5, 1, 0}, {5, 1, 0});
     host_testing::fail_next_undo_mark();
     int count = 7;
     double** points = reinterpret_cast<double**>(&count);
-    EXPECT_EQ(VD_EVT_check_curve_intersect_Y_axis(curve, &count, &points), HM_ERR_INTERNAL);
+    // The code answered is the one the error's text names.
+    EXPECT_EQ(VD_EVT_check_curve_intersect_Y_axis(curve, &count, &points), HM_ERR_UNDO_MARK);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(points, nullptr);
     ASSERT_EQ(host_testing::internal_errors().size(), 1u);

@@ -1,10 +1,11 @@
 // Small operations of the 2006 release: the slope sign of two segments,
-// reversals of point rows, clearing a vector, the object manager's log, and
-// the A-pillar analysis's working record as that release prepares it.
+// reversals of point rows, clearing a vector, and the A-pillar analysis's
+// working record as that release prepares it.
 #include "r2006_apo_work.h"
 #include "r2006_small_ops.h"
 #include "host_fixture.h"
 #include "test_helpers.h"
+#include "toolbox/detail/vec3.h"
 
 #include "quillon.h"
 
@@ -35,36 +36,26 @@ TEST_F(SmallOpsTest, SlopeSignOfTwoSegments) {
 }
 
 TEST_F(SmallOpsTest, ReversalsOfOddAndEvenRowsKeepTheMiddlePoint) {
+    // The release reverses its rows of point pointers with the toolbox's
+    // reversal, as the current release does.
     for (const int n : {0, 1, 4, 5}) {
         SCOPED_TRACE(n);
-        std::vector<std::array<double, 3>> points, xyz;
+        std::vector<std::array<double, 3>> points;
         for (int i = 0; i < n; ++i) points.push_back({double(i), 10.0 + i, 20.0 + i});
-        xyz = points;
         std::vector<double*> row;
         for (auto& p : points) row.push_back(p.data());
         const std::vector<double*> pointers = row;
-        reverse_point_array(n, row.data());
-        reverse_xyz_array(n, reinterpret_cast<double(*)[3]>(xyz.data()));
+        carvell::detail::reverse_point_array(n, row.data());
         for (int i = 0; i < n; ++i) {
             EXPECT_EQ(row[i], pointers[i]);  // the pointers stay, the coordinates move
             EXPECT_EQ(row[i][0], n - 1 - i);
-            EXPECT_EQ(xyz[i][1], 10.0 + (n - 1 - i));
+            EXPECT_EQ(row[i][1], 10.0 + (n - 1 - i));
         }
     }
-    reverse_point_array(3, nullptr);
-    reverse_xyz_array(3, nullptr);
+    carvell::detail::reverse_point_array(3, nullptr);
     double v[3] = {1, 2, 3};
     vec3_zero(v);
     EXPECT_EQ(v[0] + v[1] + v[2], 0.0);
-}
-
-TEST_F(SmallOpsTest, AnObjectIsLoggedWithTheObjectManager) {
-    const tag_t point = host_testing::make_point({1, 2, 3});
-    void* record = TAG_ask_pointer_of_tag(point);
-    ASSERT_NE(record, nullptr);
-    om_log_unless_flagged(record);
-    om_log_unless_flagged(nullptr);
-    EXPECT_EQ(host_testing::om_logged_objects(), std::vector<const void*>{record});
 }
 
 TEST_F(SmallOpsTest, ContextClearingLeavesTheReferencePointAndTolerances) {

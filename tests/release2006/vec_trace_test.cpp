@@ -5,6 +5,7 @@
 #include "host_fixture.h"
 #include "test_helpers.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -57,6 +58,78 @@ TEST_F(VecTraceTest, RotationAboutAVerticalAxisThroughAPoint) {
         apply(on_axis, q);
         expect_point(q, {1, 0, 5}, 1e-15);
     }
+}
+
+// Applies the 3x4 matrix to a point.
+void apply(const double m[12], const double p[3], double out[3]) {
+    for (int i = 0; i < 3; ++i) out[i] = m[4 * i] * p[0] + m[4 * i + 1] * p[1] + m[4 * i + 2] * p[2] + m[4 * i + 3];
+}
+
+TEST_F(VecTraceTest, KnownRotationsAboutAxesThroughPoints) {
+    // Each point's image is known without the matrix: a third of a turn about
+    // (1, 1, 1) carries the x offset to the y offset and the y to the z; a
+    // half turn about (1, 1, 0) swaps x and y; quarter turns about the
+    // coordinate axes follow the right-hand rule.
+    struct Case {
+        const char* name;
+        std::array<double, 3> through, axis;
+        double degrees;
+        std::array<double, 3> point, image;
+    };
+    const Case cases[] = {
+        {"120 about (1,1,1), first", {1, 2, 3}, {1, 1, 1}, 120.0, {2, 2, 3}, {1, 3, 3}},
+        {"120 about (1,1,1), second", {1, 2, 3}, {1, 1, 1}, 120.0, {1, 3, 3}, {1, 2, 4}},
+        {"120 about (1,1,1), third", {1, 2, 3}, {1, 1, 1}, 120.0, {1, 2, 4}, {2, 2, 3}},
+        {"-120 about (1,1,1)", {1, 2, 3}, {1, 1, 1}, -120.0, {1, 3, 3}, {2, 2, 3}},
+        {"180 about (1,1,0)", {0, 0, 0}, {1, 1, 0}, 180.0, {1, 0, 0}, {0, 1, 0}},
+        {"90 about x", {0, 0, 0}, {1, 0, 0}, 90.0, {0, 1, 0}, {0, 0, 1}},
+        {"90 about y", {0, 0, 0}, {0, 1, 0}, 90.0, {0, 0, 1}, {1, 0, 0}},
+        {"90 about z", {0, 0, 0}, {0, 0, 1}, 90.0, {0, 1, 0}, {-1, 0, 0}},
+        {"90 about -z through (5,5,0)", {5, 5, 0}, {0, 0, -1}, 90.0, {6, 5, 2}, {5, 4, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double m[12];
+        ASSERT_EQ(vec_rotation_about_axis(c.through.data(), c.axis.data(), c.degrees, m), m);
+        double q[3];
+        apply(m, c.point.data(), q);
+        expect_point(q, {c.image[0], c.image[1], c.image[2]}, 1e-12);
+    }
+}
+
+TEST_F(VecTraceTest, LargeFiniteVectorsKeepTheirLength) {
+    // The squares of 1e200 overflow; the length and the direction do not.
+    const double huge_x[3] = {1e200, 0, 0}, unit_x[3] = {1, 0, 0}, origin[3] = {0, 0, 0};
+    double huge[12], unit[12];
+    ASSERT_EQ(vec_rotation_about_axis(origin, huge_x, 90.0, huge), huge);
+    ASSERT_EQ(vec_rotation_about_axis(origin, unit_x, 90.0, unit), unit);
+    for (int i = 0; i < 12; ++i) EXPECT_NEAR(huge[i], unit[i], 1e-15) << i;
+    EXPECT_EQ(vec_length(huge_x), 1e200);
+    const double huge_yz[3] = {0, 3e200, -4e200};
+    EXPECT_DOUBLE_EQ(vec_length(huge_yz), 5e200);
+    const double p[3] = {0, 3e200, 4e200};
+    double out[3];
+    EXPECT_DOUBLE_EQ(vec_unit_to_line(p, unit_x, origin, out), 5e200);
+    expect_point(out, {0, -0.6, -0.8}, 1e-15);
+}
+
+TEST_F(VecTraceTest, ALengthBeyondTheLargestDoubleIsRefused) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double beyond[3] = {1.5e308, 1.5e308, 0}, infinite[3] = {kInf, 0, 0}, origin[3] = {0, 0, 0};
+    EXPECT_EQ(vec_length(beyond), -1.0);
+    EXPECT_EQ(vec_length(infinite), -1.0);
+    for (const double* axis : {beyond, infinite}) {
+        double m[12];
+        for (double& v : m) v = 7.0;
+        EXPECT_EQ(vec_rotation_about_axis(origin, axis, 90.0, m), nullptr);
+        for (double v : m) EXPECT_EQ(v, 7.0);
+    }
+    // A direction far from unit length carries the foot beyond the largest
+    // double: no direction to it is answered.
+    const double long_x[3] = {1e200, 0, 0}, p[3] = {1, 3, 4};
+    double out[3] = {7, 7, 7};
+    EXPECT_EQ(vec_unit_to_line(p, long_x, origin, out), -1.0);
+    expect_point(out, {7, 7, 7}, 0.0);
 }
 
 TEST_F(VecTraceTest, RotationRefusesAnAxisItCannotNormalise) {

@@ -224,6 +224,41 @@ TEST_F(WsTubeOffsetTest, TubesAndTheOffsetWithinTheFacesAgreeOnAPlanarSheet) {
     EXPECT_EQ(tube_curves.size(), 4u) << "the joined boundary split at its four corners";
 }
 
+// Whether the curve lies on the outline of the square x 10..90, y -40..40
+// in z = 0 (sampled at nine parameters).
+bool on_inner_square(tag_t curve) {
+    constexpr double kOn = 1e-6;
+    for (double t = 0.0; t <= 1.0; t += 0.125) {
+        double p[3];
+        if (HM_VD_CURVE_ask_point_on_curve(curve, t, p) != 0) return false;
+        const bool inside = p[0] > 10.0 - kOn && p[0] < 90.0 + kOn && p[1] > -40.0 - kOn && p[1] < 40.0 + kOn;
+        const bool on_side = std::fabs(p[0] - 10.0) < kOn || std::fabs(p[0] - 90.0) < kOn ||
+                             std::fabs(p[1] + 40.0) < kOn || std::fabs(p[1] - 40.0) < kOn;
+        if (std::fabs(p[2]) > kOn || !inside || !on_side) return false;
+    }
+    return true;
+}
+
+TEST_F(WsTubeOffsetTest, TheOffsetWithinTheSheetLeavesOnlyTheReturnedCurves) {
+    // The curves are copied from the host's offset feature, which is then
+    // undone: the inner square is in the part once, as the returned curves.
+    const MTX4_t identity = identity_frame();
+    const tag_t sheet = flat_square();
+    std::vector<tag_t> curves;
+    ASSERT_EQ(offset_boundary_in_sheet_body(frame_of(&identity), sheet, 0, nullptr, 10.0, curves), 0);
+    ASSERT_EQ(HM_MODL_update(), 0);
+    std::vector<tag_t> in_part;
+    const tag_t part = HM_ASSEM_ask_work_part();
+    for (int type : {HM_line_type, HM_circle_type, HM_conic_type, HM_spline_type})
+        for (tag_t c = HM_OBJ_cycle_objs_in_part(part, type, 0); c != 0; c = HM_OBJ_cycle_objs_in_part(part, type, c))
+            if (on_inner_square(c)) in_part.push_back(c);
+    std::sort(in_part.begin(), in_part.end());
+    std::sort(curves.begin(), curves.end());
+    EXPECT_EQ(curves.size(), 4u);
+    EXPECT_EQ(in_part, curves);
+    EXPECT_NEAR(total_length(curves), 320.0, 1e-3);
+}
+
 TEST_F(WsTubeOffsetTest, OffsetCurvesAreExactCopiesOfTheOffset) {
     // A D-shaped glass: the half circle of radius 40 about (50, 0) on +x,
     // closed by its diameter. 10 inside: the diameter moved to x = 60 and

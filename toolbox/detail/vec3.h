@@ -11,6 +11,13 @@ inline void copy3(const double* from, double* to) {
     for (int i = 0; i < 3; ++i) to[i] = from[i];
 }
 
+// Length of the vector without squaring its components, so that a finite
+// vector whose squares would overflow (components of 1e200) keeps its
+// length. Infinite only when the length itself passes the largest double or
+// a component is infinite; NaN when a component is: the caller refuses a
+// length that is not finite.
+inline double length3(const double* v) { return std::hypot(v[0], v[1], v[2]); }
+
 // Distance between two points.
 inline double distance3(const double* a, const double* b) {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));

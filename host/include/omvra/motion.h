@@ -106,8 +106,11 @@ HOST_C_API int HM_MOTION_ask_joint_motion_input(tag_t joint, HM_MOTION_joint_mot
 // pairs: 3, 4 revolute ... 15, 16 planar; any other code makes no joint),
 // its name, its two links (the second 0: ground) and its two orientation
 // frames (matrix objects). The joint's direction on each link is the frame's
-// X axis for codes 11 and 12, else its Z axis; the frames carry no position,
-// so the joint sits at the part's origin. The codes of HM_MOTION_create_joint,
+// X axis for codes 11 and 12, else its Z axis. The frames carry no position,
+// and the host makes none up: the joint has no position (HM_MOTION_ask_joint
+// answers both origin fields 0), and whatever needs one (solving the
+// mechanism's motion, its articulation) refuses the mechanism with
+// HM_ERR_NO_POSITION. The codes of HM_MOTION_create_joint but the origin's,
 // and HM_ERR_WRONG_TYPE for a frame that is no matrix object.
 HOST_C_API int hc6011(int code, const char* name, tag_t first_link, tag_t second_link, tag_t first_frame,
                       tag_t second_frame, tag_t* joint);

@@ -35,7 +35,8 @@ struct Articulation {
 // line of its joints keeps its design spin.
 // Answers 0; HM_ERR_NOT_FOUND without a mechanism; HM_ERR_BAD_ARGUMENT for
 // a driver that is not a joint of the mechanism of those types, a driver
-// given twice, or a step with another number of values; HM_ERR_GEOMETRY
+// given twice, or a step with another number of values; HM_ERR_NO_POSITION
+// when a joint of the mechanism has no position (made by hc6011); HM_ERR_GEOMETRY
 // when a step does not close (failed_step names it; the steps before it are
 // answered).
 HOST_API int articulate(const std::vector<tag_t>& drivers, const std::vector<std::vector<double>>& values,

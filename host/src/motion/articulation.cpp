@@ -620,6 +620,21 @@ bool solve_path(const System& s, std::vector<Pose>& p, std::vector<Solved>& hist
     return true;
 }
 
+// Whether a joint of the mechanism has no position (the older joint call's):
+// nothing about such a mechanism can be solved.
+bool has_unpositioned_joint(tag_t mechanism) {
+    int count = 0;
+    tag_t* tags = nullptr;
+    KMC_get_joint_tags_in_mechanism(mechanism, &count, &tags);
+    bool found = false;
+    for (int i = 0; i < count && !found; ++i) {
+        const JointData* d = record<JointData>(tags[i], HM_motion_joint_type);
+        found = d && d->record.first_origin == 0;
+    }
+    SM_free(tags);
+    return found;
+}
+
 host_testing::Transform transform_of(const Pose& p) {
     // R (x - c) + c + t = R x + (c + t - R c)
     const V3 rc = mul(p.r, p.c);
@@ -637,6 +652,7 @@ int articulate(const std::vector<tag_t>& drivers, const std::vector<std::vector<
     *result = Articulation{};
     const tag_t mechanism = ::host::motion::current_mechanism();
     if (!mechanism) return HM_ERR_NOT_FOUND;
+    if (has_unpositioned_joint(mechanism)) return HM_ERR_NO_POSITION;
     for (const auto& step : values)
         if (step.size() != drivers.size()) return HM_ERR_BAD_ARGUMENT;
     System s;

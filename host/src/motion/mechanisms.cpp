@@ -255,32 +255,41 @@ int HM_MOTION_init_joint_struct(HM_MOTION_joint_t* joint) {
     return 0;
 }
 
-int HM_MOTION_create_joint(const HM_MOTION_joint_t* joint, tag_t* joint_obj) {
-    if (!joint || !joint_obj) return HM_ERR_NULL_POINTER;
+int host::motion::create_joint(const HM_MOTION_joint_t& joint, bool positioned, tag_t* joint_obj) {
     const tag_t mechanism = current_mechanism();
     if (!mechanism) return HM_ERR_NOT_FOUND;
-    if (joint->type < HM_MOTION_REVOLUTE || joint->type > HM_MOTION_PLANAR) return HM_ERR_BAD_ARGUMENT;
-    if (joint->first_link == 0 || joint->first_link == joint->second_link) return HM_ERR_BAD_ARGUMENT;
-    if (!is_link_or_ground(joint->first_link, mechanism) || !is_link_or_ground(joint->second_link, mechanism))
+    if (joint.type < HM_MOTION_REVOLUTE || joint.type > HM_MOTION_PLANAR) return HM_ERR_BAD_ARGUMENT;
+    if (joint.first_link == 0 || joint.first_link == joint.second_link) return HM_ERR_BAD_ARGUMENT;
+    if (!is_link_or_ground(joint.first_link, mechanism) || !is_link_or_ground(joint.second_link, mechanism))
         return HM_ERR_WRONG_TYPE;
-    if (joint->first_origin == 0) return HM_ERR_BAD_ARGUMENT;
     double v[3];
-    if (!point_coordinates(joint->first_origin, v) ||
-        (joint->second_origin && !point_coordinates(joint->second_origin, v)))
+    if (!positioned) {
+        // The older joint call gives no position: none is made up.
+        if (joint.first_origin != 0 || joint.second_origin != 0) return HM_ERR_BAD_ARGUMENT;
+    } else {
+        if (joint.first_origin == 0) return HM_ERR_BAD_ARGUMENT;
+        if (!point_coordinates(joint.first_origin, v) ||
+            (joint.second_origin && !point_coordinates(joint.second_origin, v)))
+            return HM_ERR_WRONG_TYPE;
+    }
+    if (!direction_vector(joint.first_direction, v) ||
+        (joint.second_direction && !direction_vector(joint.second_direction, v)))
         return HM_ERR_WRONG_TYPE;
-    if (!direction_vector(joint->first_direction, v) ||
-        (joint->second_direction && !direction_vector(joint->second_direction, v)))
-        return HM_ERR_WRONG_TYPE;
-    if (!host::finite_value(joint->value)) return HM_ERR_BAD_ARGUMENT;
+    if (!host::finite_value(joint.value)) return HM_ERR_BAD_ARGUMENT;
     JointData d;
     d.mechanism = mechanism;
-    d.record = *joint;
+    d.record = joint;
     d.record.name[HM_MOTION_NAME_SIZE - 1] = '\0';
     host::Object& j = host::create(HM_motion_joint_type, 0, host::model().work_part);
     j.name = d.record.name;
     j.data = d;
     *joint_obj = j.tag;
     return 0;
+}
+
+int HM_MOTION_create_joint(const HM_MOTION_joint_t* joint, tag_t* joint_obj) {
+    if (!joint || !joint_obj) return HM_ERR_NULL_POINTER;
+    return create_joint(*joint, true, joint_obj);
 }
 
 int HM_MOTION_ask_joint(tag_t joint, HM_MOTION_joint_t* record_out) {

@@ -78,6 +78,11 @@ tag_t new_parameter_point(tag_t part, const double coords[3]);
 bool point_coordinates(tag_t point, double coords[3]);
 // Vector of a direction object; false when it is none.
 bool direction_vector(tag_t direction, double vector[3]);
+// Makes the joint of the current mechanism with the checks of
+// HM_MOTION_create_joint. A joint of the older joint call is made without a
+// position (positioned false): both origin fields must be 0, and it stays
+// so; anything that needs its position refuses it.
+int create_joint(const HM_MOTION_joint_t& joint, bool positioned, tag_t* joint_obj);
 
 }  // namespace host::motion
 

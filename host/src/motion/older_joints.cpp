@@ -1,6 +1,8 @@
 // The 2003 host's older joint calls: a joint from the library's joint code
-// and two orientation frames, and a motion input by the library's kinds. Both
-// are made with today's joint calls.
+// and two orientation frames, which carries no position, and a motion input
+// by the library's kinds. Both are made as today's joint calls make them.
+#include "motion/motion_records.h"
+
 #include "omvra.h"
 #include "quillon.h"
 #include "tolvric.h"
@@ -25,7 +27,7 @@ int frame_direction(tag_t frame, int code, double direction[3]) {
 
 // Objects made for a joint that is then refused are deleted again.
 struct Made {
-    tag_t objects[6] = {};
+    tag_t objects[2] = {};
     int count = 0;
     bool keep = false;
     void add(tag_t t) {
@@ -53,23 +55,17 @@ int hc6011(int code, const char* name, tag_t first_link, tag_t second_link, tag_
     record.first_link = first_link;
     record.second_link = second_link;
     record.value = 0.0;
-    const double origin[3] = {0.0, 0.0, 0.0};
+    // The frames give directions only: the joint is made without a
+    // position, and nothing that needs one is answered for it.
+    const double at_origin[3] = {0.0, 0.0, 0.0};
     Made made;
-    if (const int r = HM_SO_create_dirr_doubles(0, 2, origin, first, &record.first_direction)) return r;
+    if (const int r = HM_SO_create_dirr_doubles(0, 2, at_origin, first, &record.first_direction)) return r;
     made.add(record.first_direction);
     if (second_link != 0) {
-        if (const int r = HM_SO_create_dirr_doubles(0, 2, origin, second, &record.second_direction)) return r;
+        if (const int r = HM_SO_create_dirr_doubles(0, 2, at_origin, second, &record.second_direction)) return r;
         made.add(record.second_direction);
     }
-    tag_t scalars[3];
-    for (tag_t& s : scalars) {
-        if (const int r = HM_SO_create_scalar_double(0, 2, 0.0, &s)) return r;
-        made.add(s);
-    }
-    if (const int r = HM_SO_create_point_3_scalars(0, 2, scalars, &record.first_origin)) return r;
-    made.add(record.first_origin);
-    record.second_origin = record.first_origin;
-    const int r = HM_MOTION_create_joint(&record, joint);
+    const int r = host::motion::create_joint(record, false, joint);
     made.keep = r == 0;
     return r;
 }

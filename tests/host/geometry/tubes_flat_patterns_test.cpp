@@ -31,6 +31,24 @@ void carry(SMDFLAT_layout_t& layout, tag_t curve) {
     layout.curve_count = 1;
 }
 
+// Lays the sheet flat through its mesh from the middle of its first face,
+// carrying the curve along (0: none); the stretch the layout reports into
+// *stretch. The flat pattern's group; 0 when none was made.
+tag_t flatten_from_middle(tag_t sheet, tag_t carried, double* stretch) {
+    SMDFLAT_layout_t layout;
+    SMDFLAT__initialize_layout(&layout);
+    if (carried) carry(layout, carried);
+    const double middle[2] = {0.5, 0.5};
+    tag_t group = 0;
+    EXPECT_EQ(SMDFLAT_fill_structure(&layout, faces_of(sheet)[0], middle), 0);
+    SMDFLAT_init_module();
+    EXPECT_EQ(SMDFLAT_create_flat_pattern(sheet, "FLAT", 1, &layout, &group), 0);
+    SMDFLAT_exit_module();
+    *stretch = layout.max_stretch;
+    SMDFLAT__free_layout(&layout);
+    return group;
+}
+
 double length_of(tag_t curve) {
     double l = 0.0;
     EXPECT_EQ(HM_CURVE_ask_arc_length(curve, 0.0, 1.0, &l), 0);
@@ -216,17 +234,9 @@ TEST_F(FlatPatternTest, ADoublyCurvedPatchIsLaidFlatThroughItsMesh) {
     const double radius = 1000.0, span = 20.0 * kPi / 180.0;
     const tag_t sheet = host_testing::make_spherical_patch(centre, radius, direction, up, radius * span, radius * span);
     const tag_t equator = host_testing::make_arc({0, 0, 0}, radius, -span / 2, span / 2);
-    SMDFLAT_layout_t layout;
-    SMDFLAT__initialize_layout(&layout);
-    carry(layout, equator);
-    const double middle[2] = {0.5, 0.5};
-    ASSERT_EQ(SMDFLAT_fill_structure(&layout, faces_of(sheet)[0], middle), 0);
-    tag_t group = 0;
-    SMDFLAT_init_module();
-    ASSERT_EQ(SMDFLAT_create_flat_pattern(sheet, "FLAT", 1, &layout, &group), 0);
-    SMDFLAT_exit_module();
-    const double stretch = layout.max_stretch;
-    SMDFLAT__free_layout(&layout);
+    double stretch = -1.0;
+    const tag_t group = flatten_from_middle(sheet, equator, &stretch);
+    ASSERT_NE(group, 0u);
     // A sphere cannot be laid flat without stretching, a little.
     EXPECT_GT(stretch, 0.0);
     EXPECT_LT(stretch, 0.02);
@@ -252,6 +262,34 @@ TEST_F(FlatPatternTest, ADoublyCurvedPatchIsLaidFlatThroughItsMesh) {
     // direction there: y across, z = 0.
     for (double t : {0.0, 0.5, 1.0}) EXPECT_NEAR(support::curve_point(members[4], t)[2], 0.0, 0.5);
     SM_free(members);
+}
+
+TEST_F(FlatPatternTest, ASaddleIsLaidFlatWithItsShorteningCountedAsStretch) {
+    // The inner side of a torus (major radius 1000, tube radius 300), u
+    // within +-0.2 about the axis and v within pi +- 0.6 around the tube: a
+    // saddle, whose outline is longer than any flat disc's of its area, so
+    // the flat shortens it. Its perimeter: two tube arcs of 300 * 1.2 and two
+    // parallels of (1000 - 300 cos 0.6) * 0.4. Where the flat outline is
+    // shorter by a share s, some mesh edge is shortened by at least s.
+    const double centre[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, x_dir[3] = {1, 0, 0};
+    const double major = 1000.0, minor = 300.0;
+    const tag_t sheet = host_testing::make_toroidal_sheet(centre, axis, x_dir, major, minor, -0.2, 0.2, kPi - 0.6,
+                                                          kPi + 0.6);
+    const double perimeter = 2.0 * minor * 1.2 + 2.0 * (major - minor * std::cos(0.6)) * 0.4;
+    double stretch = -1.0;
+    const tag_t group = flatten_from_middle(sheet, 0, &stretch);
+    ASSERT_NE(group, 0u);
+    tag_t* members = nullptr;
+    int count = 0;
+    ASSERT_EQ(HM_GROUP_ask_group_data(group, &members, &count), 0);
+    ASSERT_EQ(count, 4);   // the four sides
+    double outline = 0.0;
+    for (int i = 0; i < 4; ++i) outline += length_of(members[i]);
+    SM_free(members);
+    const double shortening = 1.0 - outline / perimeter;
+    EXPECT_GT(shortening, 0.0) << "the flat outline is shorter than the saddle's";
+    EXPECT_GE(stretch, shortening);
+    EXPECT_LT(stretch, 0.2);
 }
 
 TEST_F(FlatPatternTest, CurvesOffTheSheetOrBadRequestsMakeNothing) {
