@@ -56,6 +56,13 @@
 //                               cut's edges joined into a wire bounding a
 //                               planar face; the two faces' common region
 //                               (BRepAlgoAPI_Common) and its outer wire.
+// The profile walk round the rim's silhouette cloud as the contour hands it
+// over (half the points on the rim's 205 mm outer edge, half on its 175 mm
+// inner edge, in the wheel plane) with a reach of 1000 mm, which spans the
+// cloud, at 1000 and 16000 points:
+//   walk/<points>  HM_VD_ipv_ask_profile_points, outer walk; the ratio of
+//                  the two sizes shows how its cost grows (the walk takes
+//                  one step per outer point).
 // Baselines: the kernel's own reflection points (foot point, then math_FunctionSetRoot), silhouette (HLRBRep_PolyAlgo) and the two sight cones cut by the plane and their common region (BRepOffsetAPI_ThruSections, BRepAlgoAPI_Section, BRepAlgoAPI_Common).
 #include "hm_vd.h"
 #include "hm_vd_vision.h"
@@ -111,6 +118,7 @@ const double kEye[3] = {2743.0, -370.0, 1188.0};
 const int kCounts[] = {25, 100, 400};
 const double kFacetSizes[] = {6.0, 3.0, 1.5};
 const int kCorners[] = {100, 400};
+const int kWalkPoints[] = {1000, 16000};
 const double kPanelX = 2050.0;
 const double kWheelCentre[3] = {2350.0, -370.0, 950.0};
 const double kTilt = 25.0 * 3.14159265358979323846 / 180.0;
@@ -253,6 +261,36 @@ TopoDS_Wire kernel_mustache(const std::vector<host_testing::Point3>& corners) {
     if (left.IsNull() || right.IsNull()) return {};
     TopExp_Explorer face(bench_kernel::boolean<BRepAlgoAPI_Common>(left, right), TopAbs_FACE);
     return face.More() ? BRepTools::OuterWire(TopoDS::Face(face.Current())) : TopoDS_Wire();
+}
+
+// The rim's silhouette cloud of n points in the wheel plane: half on the
+// outer edge, half on the inner edge between them.
+std::vector<host_testing::Point3> silhouette_cloud(int n) {
+    std::vector<host_testing::Point3> cloud;
+    for (int i = 0; i < n; ++i) {
+        const int half = n / 2;
+        const bool outer = i < half;
+        const double radius = outer ? 205.0 : 175.0;
+        const double a = 2.0 * 3.14159265358979323846 * ((outer ? i : i - half) + (outer ? 0.0 : 0.5)) / half;
+        const double side = radius * std::cos(a), up = radius * std::sin(a);
+        cloud.push_back({kWheelCentre[0] + up * kWheelUp[0], kWheelCentre[1] + side, kWheelCentre[2] + up * kWheelUp[2]});
+    }
+    return cloud;
+}
+
+// Points of the outer walk round the cloud with a reach spanning it (0 on failure).
+int walk_cloud(std::vector<host_testing::Point3>& cloud) {
+    std::vector<double*> rows;
+    for (host_testing::Point3& p : cloud) rows.push_back(p.data());
+    const double search[3] = {0.01, 1000.0, 0.1};
+    int count = 0;
+    int* indices = nullptr;
+    double** points = nullptr;
+    const int r = HM_VD_ipv_ask_profile_points(static_cast<int>(rows.size()), rows.data(), kWheelCentre, kWheelNormal,
+                                               search, 0, &count, &indices, &points);
+    SM_free(indices);
+    HM_VD_ipv_free_points(count, &points);
+    return r == 0 ? count : 0;
 }
 
 std::vector<double> windshield_poles() {
@@ -487,6 +525,23 @@ int main(int argc, char** argv) {
         })->Unit(benchmark::kMillisecond);
         ratios.push_back({"library/kernel N " + size, library, kernel});
     }
+    static std::vector<std::vector<host_testing::Point3>> clouds;
+    for (int n : kWalkPoints) {
+        clouds.push_back(silhouette_cloud(n));
+        const int steps = walk_cloud(clouds.back());
+        if (steps < 1) {
+            std::fprintf(stderr, "no walk round the %d-point cloud\n", n);
+            return 1;
+        }
+        std::printf("%d points: the walk takes %d\n", n, steps);
+    }
+    for (size_t i = 0; i < clouds.size(); ++i) {
+        const std::string name = "walk/" + std::to_string(kWalkPoints[i]);
+        benchmark::RegisterBenchmark(name.c_str(), [i](benchmark::State& state) {
+            for (auto _ : state) benchmark::DoNotOptimize(walk_cloud(clouds[i]));
+        })->Unit(benchmark::kMillisecond);
+    }
+    ratios.push_back({"walk whole-cloud reach 16000/1000 points", "walk/16000", "walk/1000"});
     const int code = carvell_bench::run_with_ratios(argc, argv, ratios);
     host_testing::reset();
     return code;
