@@ -49,14 +49,19 @@
 //                               lines, two bounded planes and their common
 //                               region);
 //   mustache/kernel/<corners>   the same work by the kernel directly (the
-//                               baseline): for each eye its sight cone
-//                               through the same polyline
-//                               (BRepOffsetAPI_ThruSections from the eye),
-//                               cut by the plane (BRepAlgoAPI_Section), the
-//                               cut's edges joined into a wire bounding a
+//                               baseline): for each eye, each corner's
+//                               sight line meets the plane (gp_Lin, gp_Pln,
+//                               IntAna_IntConicQuad), the points bound a
 //                               planar face; the two faces' common region
 //                               (BRepAlgoAPI_Common) and its outer wire.
-// Baselines: the kernel's own reflection points (foot point, then math_FunctionSetRoot), silhouette (HLRBRep_PolyAlgo) and the two sight cones cut by the plane and their common region (BRepOffsetAPI_ThruSections, BRepAlgoAPI_Section, BRepAlgoAPI_Common).
+// The profile walk round the rim's silhouette cloud as the contour hands it
+// over (half the points on the rim's 205 mm outer edge, half on its 175 mm
+// inner edge, in the wheel plane) with a reach of 1000 mm, which spans the
+// cloud, at 1000 and 16000 points:
+//   walk/<points>  HM_VD_ipv_ask_profile_points, outer walk; the ratio of
+//                  the two sizes shows how its cost grows (the walk takes
+//                  one step per outer point).
+// Baselines: the kernel's own reflection points (foot point, then math_FunctionSetRoot), silhouette (HLRBRep_PolyAlgo) and the two eyes' regions on the plane and their common region (gp_Lin meeting gp_Pln, BRepAlgoAPI_Common).
 #include "hm_vd.h"
 #include "hm_vd_vision.h"
 #include "host_testing.h"
@@ -66,19 +71,16 @@
 #include "ratio_report.h"
 
 #include <BRepAlgoAPI_Common.hxx>
-#include <BRepAlgoAPI_Section.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
-#include <ShapeAnalysis_FreeBounds.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopTools_HSequenceOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
-#include <BRepBuilderAPI_MakeEdge.hxx>
-#include <BRepBuilderAPI_MakeVertex.hxx>
-#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <IntAna_IntConicQuad.hxx>
+#include <gp_Lin.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <HLRAlgo_Projector.hxx>
 #include <HLRBRep_PolyAlgo.hxx>
@@ -87,8 +89,6 @@
 #include <math_FunctionSetWithDerivatives.hxx>
 #include <math_Matrix.hxx>
 #include <math_Vector.hxx>
-#include <BRepOffsetAPI_ThruSections.hxx>
-#include <Geom_BSplineCurve.hxx>
 #include <gp_Pln.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
@@ -96,7 +96,6 @@
 #include <Geom_BSplineSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
-#include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 
 #include <algorithm>
@@ -111,6 +110,7 @@ const double kEye[3] = {2743.0, -370.0, 1188.0};
 const int kCounts[] = {25, 100, 400};
 const double kFacetSizes[] = {6.0, 3.0, 1.5};
 const int kCorners[] = {100, 400};
+const int kWalkPoints[] = {1000, 16000};
 const double kPanelX = 2050.0;
 const double kWheelCentre[3] = {2350.0, -370.0, 950.0};
 const double kTilt = 25.0 * 3.14159265358979323846 / 180.0;
@@ -198,50 +198,21 @@ int library_mustache(tag_t outline, tag_t panel, double* length = nullptr) {
     return count;
 }
 
-// The kernel's sight cone from the eye through the closed polyline,
-// reaching past the panel plane.
-TopoDS_Shape kernel_cone(const std::vector<host_testing::Point3>& corners, const gp_Pnt& eye) {
-    const int n = static_cast<int>(corners.size());
-    TColgp_Array1OfPnt poles(1, n + 1);
-    TColStd_Array1OfReal knots(1, n + 1);
-    TColStd_Array1OfInteger mults(1, n + 1);
-    for (int i = 0; i <= n; ++i) {
-        // Three times as far from the eye as the outline: beyond the panel
-        // plane (the outline's lowest corner meets it at 2.3 times).
-        const host_testing::Point3& c = corners[i % n];
-        poles.SetValue(i + 1, eye.Translated(3.0 * gp_Vec(eye, gp_Pnt(c[0], c[1], c[2]))));
-        knots.SetValue(i + 1, i);
-        mults.SetValue(i + 1, i == 0 || i == n ? 2 : 1);
-    }
-    Handle(Geom_BSplineCurve) polyline = new Geom_BSplineCurve(poles, knots, mults, 1);
-    BRepOffsetAPI_ThruSections cone(false, true, 1.0e-6);
-    cone.CheckCompatibility(false);
-    cone.AddVertex(BRepBuilderAPI_MakeVertex(eye).Vertex());
-    cone.AddWire(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(polyline).Edge()).Wire());
-    cone.Build();
-    return cone.Shape();
-}
-
-// The region of the panel plane inside the cut of the eye's sight cone
-// through the polyline: the cut's edges joined into the longest wire, the
-// face it bounds on the plane.
+// The region of the panel plane that the eye sees through the closed
+// polyline: each corner's sight line meets the plane, and the points bound a
+// planar face.
 TopoDS_Face kernel_eye_region(const std::vector<host_testing::Point3>& corners, const gp_Pnt& eye,
                               const gp_Pln& panel) {
-    BRepAlgoAPI_Section section(kernel_cone(corners, eye), panel, true);
-    Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape, wires = new TopTools_HSequenceOfShape;
-    for (TopExp_Explorer it(section.Shape(), TopAbs_EDGE); it.More(); it.Next()) edges->Append(it.Current());
-    ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1.0e-3, false, wires);
-    TopoDS_Wire longest;
-    double length = -1.0;
-    for (int i = 1; i <= wires->Length(); ++i) {
-        GProp_GProps props;
-        BRepGProp::LinearProperties(wires->Value(i), props);
-        if (props.Mass() > length) {
-            length = props.Mass();
-            longest = TopoDS::Wire(wires->Value(i));
-        }
+    BRepBuilderAPI_MakePolygon polygon;
+    for (const host_testing::Point3& c : corners) {
+        const gp_Lin sight(eye, gp_Dir(gp_Vec(eye, gp_Pnt(c[0], c[1], c[2]))));
+        IntAna_IntConicQuad meet(sight, panel, 1.0e-12);
+        if (!meet.IsDone() || meet.NbPoints() < 1) return {};
+        polygon.Add(meet.Point(1));
     }
-    return longest.IsNull() ? TopoDS_Face() : BRepBuilderAPI_MakeFace(panel, longest, true).Face();
+    polygon.Close();
+    if (!polygon.IsDone()) return {};
+    return BRepBuilderAPI_MakeFace(panel, polygon.Wire(), true).Face();
 }
 
 // The mustache the kernel makes directly: both eyes' regions on the panel
@@ -253,6 +224,36 @@ TopoDS_Wire kernel_mustache(const std::vector<host_testing::Point3>& corners) {
     if (left.IsNull() || right.IsNull()) return {};
     TopExp_Explorer face(bench_kernel::boolean<BRepAlgoAPI_Common>(left, right), TopAbs_FACE);
     return face.More() ? BRepTools::OuterWire(TopoDS::Face(face.Current())) : TopoDS_Wire();
+}
+
+// The rim's silhouette cloud of n points in the wheel plane: half on the
+// outer edge, half on the inner edge between them.
+std::vector<host_testing::Point3> silhouette_cloud(int n) {
+    std::vector<host_testing::Point3> cloud;
+    for (int i = 0; i < n; ++i) {
+        const int half = n / 2;
+        const bool outer = i < half;
+        const double radius = outer ? 205.0 : 175.0;
+        const double a = 2.0 * 3.14159265358979323846 * ((outer ? i : i - half) + (outer ? 0.0 : 0.5)) / half;
+        const double side = radius * std::cos(a), up = radius * std::sin(a);
+        cloud.push_back({kWheelCentre[0] + up * kWheelUp[0], kWheelCentre[1] + side, kWheelCentre[2] + up * kWheelUp[2]});
+    }
+    return cloud;
+}
+
+// Points of the outer walk round the cloud with a reach spanning it (0 on failure).
+int walk_cloud(std::vector<host_testing::Point3>& cloud) {
+    std::vector<double*> rows;
+    for (host_testing::Point3& p : cloud) rows.push_back(p.data());
+    const double search[3] = {0.01, 1000.0, 0.1};
+    int count = 0;
+    int* indices = nullptr;
+    double** points = nullptr;
+    const int r = HM_VD_ipv_ask_profile_points(static_cast<int>(rows.size()), rows.data(), kWheelCentre, kWheelNormal,
+                                               search, 0, &count, &indices, &points);
+    SM_free(indices);
+    HM_VD_ipv_free_points(count, &points);
+    return r == 0 ? count : 0;
 }
 
 std::vector<double> windshield_poles() {
@@ -487,6 +488,23 @@ int main(int argc, char** argv) {
         })->Unit(benchmark::kMillisecond);
         ratios.push_back({"library/kernel N " + size, library, kernel});
     }
+    static std::vector<std::vector<host_testing::Point3>> clouds;
+    for (int n : kWalkPoints) {
+        clouds.push_back(silhouette_cloud(n));
+        const int steps = walk_cloud(clouds.back());
+        if (steps < 1) {
+            std::fprintf(stderr, "no walk round the %d-point cloud\n", n);
+            return 1;
+        }
+        std::printf("%d points: the walk takes %d\n", n, steps);
+    }
+    for (size_t i = 0; i < clouds.size(); ++i) {
+        const std::string name = "walk/" + std::to_string(kWalkPoints[i]);
+        benchmark::RegisterBenchmark(name.c_str(), [i](benchmark::State& state) {
+            for (auto _ : state) benchmark::DoNotOptimize(walk_cloud(clouds[i]));
+        })->Unit(benchmark::kMillisecond);
+    }
+    ratios.push_back({"walk whole-cloud reach 16000/1000 points", "walk/16000", "walk/1000"});
     const int code = carvell_bench::run_with_ratios(argc, argv, ratios);
     host_testing::reset();
     return code;

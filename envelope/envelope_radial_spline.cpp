@@ -9,9 +9,11 @@
 #include "belmorra.h"
 #include "elvosk.h"
 #include "omvra.h"
+#include "toolbox/detail/sweep_search.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -72,6 +74,9 @@ int find_corner(const std::vector<P2>& pts, double c, bool start) {
 // The boundary walk; kFailed after the dialog when the outline overflows.
 int walk_outline(const std::vector<P2>& pts, int start, int end, double reach, std::vector<P2>* outline,
                  std::vector<bool>* marks) {
+    std::vector<detail::SweepTree::P2> flat(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) flat[i] = {pts[i].x, pts[i].y};
+    const detail::SweepTree tree(std::move(flat));
     outline->assign(1, pts[start]);
     marks->clear();
     double dir[2] = {std::cos(135.0 * kPi / 180.0), std::sin(135.0 * kPi / 180.0)};
@@ -79,24 +84,30 @@ int walk_outline(const std::vector<P2>& pts, int start, int end, double reach, s
     double turns[3] = {0.0, 0.0, 0.0};
     for (;;) {
         const P2 cur = outline->back();
+        // The point met first by a ray turning clockwise from 89 degrees left
+        // of the way on: the greatest turn to the left, of points met at the
+        // same turn the first in the cloud.
         int winner = -1;
         double best = -180.0;
-        for (size_t i = 0; i < pts.size(); ++i) {
+        const double c89 = std::cos(89.0 * kPi / 180.0), s89 = std::sin(89.0 * kPi / 180.0);
+        const detail::SweepTree::P2 from = {dir[0] * c89 - dir[1] * s89, dir[0] * s89 + dir[1] * c89};
+        tree.sweep({cur.x, cur.y}, reach, from, false, [&](int i) {
             const double dx = pts[i].x - cur.x, dy = pts[i].y - cur.y;
             const double L = std::hypot(dx, dy);
-            if (!(L <= reach && (L > kMinStep || static_cast<int>(i) == end))) continue;
-            double k = 1.0, s = 0.0;
-            if (L > 1e-10) {
-                k = (dx * dir[0] + dy * dir[1]) / L;
-                if (k <= -0.5) continue;
-                s = (dy * dir[0] - dx * dir[1]) / L;
+            if (L <= reach && (L > kMinStep || i == end)) {
+                double k = 1.0, s = 0.0;
+                if (L > 1e-10) {
+                    k = (dx * dir[0] + dy * dir[1]) / L;
+                    s = (dy * dir[0] - dx * dir[1]) / L;
+                }
+                const double angle = std::atan2(s, k) * 180.0 / kPi;
+                if (k > -0.5 && angle > -120.0 && angle < 89.0 && (angle > best || (angle == best && i < winner))) {
+                    best = angle;
+                    winner = i;
+                }
             }
-            const double angle = std::atan2(s, k) * 180.0 / kPi;
-            if (angle > -120.0 && angle < 89.0 && angle > best) {
-                best = angle;
-                winner = static_cast<int>(i);
-            }
-        }
+            return winner < 0 ? std::numeric_limits<double>::infinity() : (89.0 - best) * kPi / 180.0;
+        });
         if (winner < 0) break;
         const P2 next = pts[winner];
         if (next.x > 0.0) crossed = true;

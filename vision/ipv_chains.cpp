@@ -10,6 +10,7 @@
 #include "hm_vd_curve.h"
 #include "toolbox/detail/finite.h"
 #include "toolbox/detail/owners.h"
+#include "toolbox/detail/sweep_search.h"
 #include "toolbox/detail/vec3.h"
 
 #include "belmorra.h"
@@ -20,7 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
+#include <limits>
 #include <vector>
 
 namespace carvell::vision {
@@ -34,54 +35,37 @@ constexpr int kSamplesPerCurve = 100;
 constexpr int kBreakSnap = 5;
 constexpr double kFarStart = 10000.0;
 
-// The points of a cloud by cell of a uniform grid whose cells are as wide
-// as the reach of a step, so that the points within reach of any point lie
-// in its cell and the 26 round it.
-class CloudGrid {
-public:
-    CloudGrid(int n, double** points, double reach) : n_(n) {
-        if (!(reach > 0.0) || !std::isfinite(reach)) return;
-        // A cell's index must fit its integer: a reach too small for the
-        // cloud's coordinates gives no grid (and no point within reach).
-        double largest = 0.0;
-        for (int i = 0; i < n; ++i)
-            for (int k = 0; k < 3; ++k) largest = std::max(largest, std::fabs(points[i][k]));
-        if (largest / reach > kMostCellsAlong) return;
-        cell_ = reach;
-        for (int i = 0; i < n; ++i) cells_[key(points[i])].push_back(i);
+// The cloud in the coordinates of the walk's plane (the points' components
+// along two axes at right angles to the normal, the second the normal
+// crossed into the first), the tree that finds each step's point, and the
+// plane's axes; no axes when the normal has no direction.
+struct PlaneCloud {
+    bool axes = false;
+    double e1[3] = {1, 0, 0}, e2[3] = {0, 1, 0};
+    detail::SweepTree::P2 at(const double* p) const {
+        return {p[0] * e1[0] + p[1] * e1[1] + p[2] * e1[2], p[0] * e2[0] + p[1] * e2[1] + p[2] * e2[2]};
     }
-    // Indices of the points that may lie within reach of p, ascending: all
-    // points when the reach gave no grid.
-    std::vector<int> near(const double* p) const {
-        std::vector<int> out;
-        if (!(cell_ > 0.0)) {
-            out.resize(n_);
-            for (int i = 0; i < n_; ++i) out[i] = i;
-            return out;
-        }
-        const Key k = key(p);
-        for (long long dx = -1; dx <= 1; ++dx)
-            for (long long dy = -1; dy <= 1; ++dy)
-                for (long long dz = -1; dz <= 1; ++dz) {
-                    const auto it = cells_.find({k[0] + dx, k[1] + dy, k[2] + dz});
-                    if (it != cells_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
-                }
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-
-private:
-    // Cells along an axis from the origin: well inside a long long.
-    static constexpr double kMostCellsAlong = 1.0e15;
-    using Key = std::array<long long, 3>;
-    Key key(const double* p) const {
-        return {static_cast<long long>(std::floor(p[0] / cell_)), static_cast<long long>(std::floor(p[1] / cell_)),
-                static_cast<long long>(std::floor(p[2] / cell_))};
-    }
-    int n_;
-    double cell_ = 0.0;
-    std::map<Key, std::vector<int>> cells_;
 };
+
+PlaneCloud plane_axes(const double normal[3]) {
+    PlaneCloud c;
+    const double length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+    if (!(length > 0.0) || !std::isfinite(length)) return c;
+    const double n[3] = {normal[0] / length, normal[1] / length, normal[2] / length};
+    // The first axis: the world axis most nearly in the plane, less its
+    // component along the normal.
+    int k = 0;
+    for (int i = 1; i < 3; ++i)
+        if (std::fabs(n[i]) < std::fabs(n[k])) k = i;
+    double a[3] = {0, 0, 0};
+    a[k] = 1.0;
+    for (int i = 0; i < 3; ++i) c.e1[i] = a[i] - n[k] * n[i];
+    const double l1 = std::sqrt(c.e1[0] * c.e1[0] + c.e1[1] * c.e1[1] + c.e1[2] * c.e1[2]);
+    for (double& v : c.e1) v /= l1;
+    HM_VEC3_cross(n, c.e1, c.e2);
+    c.axes = true;
+    return c;
+}
 
 // The curve points nearest to the planes normal to the vehicle's lateral
 // axis through the curves' greatest and least lateral values.
@@ -377,7 +361,12 @@ int HM_VD_ipv_ask_profile_points(int n, double** points, const double origin[3],
         HM_VEC3_cross(normal, r, ref);
     else
         HM_VEC3_cross(r, normal, ref);
-    const CloudGrid grid(n, points, search[1]);
+    // The walk's plane: distances and turns in it bound those the steps
+    // measure, so the tree skips only points that could not be chosen.
+    const PlaneCloud plane = plane_axes(normal);
+    std::vector<detail::SweepTree::P2> flat(n);
+    for (int i = 0; i < n; ++i) flat[i] = plane.at(points[i]);
+    const detail::SweepTree tree(std::move(flat));
     std::vector<int> walk{start};
     int current = start;
     bool closed = false;
@@ -397,29 +386,35 @@ int HM_VD_ipv_ask_profile_points(int n, double** points, const double origin[3],
                 }
             }
         }
+        // The boundary is walked with the cloud on the left and the outside
+        // (mode 0) or the opening (mode 1) on the right: the next point is
+        // the first one met sweeping from the way back through the right
+        // side, which hugs the edge round convex and concave corners alike
+        // and never cuts through the cloud. Points less than kLeastSweep off
+        // the way back are steps backwards along the edge's uneven points,
+        // not turns. Of points met at the same turn, the first in the cloud.
+        const double back[3] = {-ref[0], -ref[1], -ref[2]};
+        const detail::SweepTree::P2 way = plane.at(back);
+        const detail::SweepTree::P2 from = {way[0] * std::cos(kLeastSweep) - way[1] * std::sin(kLeastSweep),
+                                            way[0] * std::sin(kLeastSweep) + way[1] * std::cos(kLeastSweep)};
         int next = -1;
         double best = kTwoPi;
-        for (int i : grid.near(points[current])) {
-            const double d = detail::distance3(points[i], points[current]);
-            if (!(d > search[0] && d < search[1])) continue;
-            const double to[3] = {points[i][0] - points[current][0], points[i][1] - points[current][1],
-                                  points[i][2] - points[current][2]};
-            // The boundary is walked with the cloud on the left and the
-            // outside (mode 0) or the opening (mode 1) on the right: the next
-            // point is the first one met sweeping from the way back through
-            // the right side, which hugs the edge round convex and concave
-            // corners alike and never cuts through the cloud. Points less
-            // than kLeastSweep off the way back are steps backwards along the
-            // edge's uneven points, not turns.
-            const double back[3] = {-ref[0], -ref[1], -ref[2]};
-            double turn = 0.0;
-            HM_VEC3_angle_between(back, to, normal, &turn);
-            if (turn < kLeastSweep) continue;
-            if (turn < best) {
-                best = turn;
-                next = i;
-            }
-        }
+        tree.sweep(plane.at(points[current]), search[1], plane.axes ? from : detail::SweepTree::P2{0, 0}, true,
+                   [&](int i) {
+                       const double d = detail::distance3(points[i], points[current]);
+                       if (d > search[0] && d < search[1]) {
+                           const double to[3] = {points[i][0] - points[current][0],
+                                                 points[i][1] - points[current][1],
+                                                 points[i][2] - points[current][2]};
+                           double turn = 0.0;
+                           HM_VEC3_angle_between(back, to, normal, &turn);
+                           if (turn >= kLeastSweep && (turn < best || (turn == best && i < next))) {
+                               best = turn;
+                               next = i;
+                           }
+                       }
+                       return next < 0 ? std::numeric_limits<double>::infinity() : best - kLeastSweep;
+                   });
         if (next < 0) return -1;
         for (int k = 0; k < 3; ++k) ref[k] = points[next][k] - points[current][k];
         current = next;

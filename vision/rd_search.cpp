@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace carvell::vision {
 namespace {
@@ -81,14 +82,23 @@ bool same_side_of_all(const RdContext& ctx, const double a[3]) {
 
 // The foot of the point on the face when the face "takes" it: the foot's
 // parameters lie inside the face's box, or on its edge with the point
-// straight above the foot. Also the face normal there.
-bool rd_point_in_face_box(tag_t face, const std::array<double, 4>& box, const double point[3], double foot[3],
-                          double normal[3]) {
+// straight above the foot. Also the face normal there. The foot is the
+// surface's, sought from the face's last foot; the box alone decides.
+bool rd_point_in_face_box(const RdContext& ctx, size_t face, const double point[3], double foot[3], double normal[3],
+                          double* margin = nullptr) {
+    const std::array<double, 4>& box = ctx.uv[face];
+    if (ctx.last_foot.size() != ctx.surfaces.size()) ctx.last_foot.assign(ctx.surfaces.size(), {-1.0, -1.0});
+    std::array<double, 2>& last = ctx.last_foot[face];
     double uv[2];
-    if (HM_MODL_ask_face_parm(face, point, uv, foot) != 0) return false;
+    if (HM_MODL_ask_face_foot(ctx.surfaces[face], point, last[0] < 0.0 ? nullptr : last.data(), uv, foot) != 0)
+        return false;
+    last = {uv[0], uv[1]};
     trace(kKey, "\n+++ proj_point(%f, %f, %f), parm (u v)= (%f, %f)", foot[0], foot[1], foot[2], uv[0], uv[1]);
+    // How far the foot lies outside the box (negative inside).
+    if (margin)
+        *margin = std::max({box[0] - uv[0], uv[0] - box[1], box[2] - uv[1], uv[1] - box[3]});
     double p[3], u1[3], v1[3], u2[3], v2[3], radii[2];
-    if (HM_MODL_ask_face_props(face, uv, p, u1, v1, u2, v2, normal, radii) != 0) return false;
+    if (HM_MODL_ask_face_props(ctx.surfaces[face], uv, p, u1, v1, u2, v2, normal, radii) != 0) return false;
     const bool inside = uv[0] > box[0] + kBoxMargin && uv[0] < box[1] - kBoxMargin && uv[1] > box[2] + kBoxMargin &&
                         uv[1] < box[3] - kBoxMargin;
     if (inside) return true;
@@ -103,7 +113,7 @@ bool face_candidate(const RdContext& ctx, const double mid[3], double move, V& c
     bool any = false;
     for (size_t i = 0; i < ctx.surfaces.size(); ++i) {
         double foot[3], n[3];
-        if (!rd_point_in_face_box(ctx.surfaces[i], ctx.uv[i], mid, foot, n)) continue;
+        if (!rd_point_in_face_box(ctx, i, mid, foot, n)) continue;
         V f = vec(foot);
         if (move != 0.0) f = add(f, mul(unit(sub(vec(mid), f)), move));
         candidate = f;
@@ -339,11 +349,16 @@ constexpr double kCrossingShare = 1e-3;
 constexpr int kBracketSamples = 32;
 
 // Whether some face takes the point; the foot on the first face that does.
-bool point_taken(const RdContext& ctx, V point, V& foot) {
+// Also how far the point's feet lie outside the faces' boxes at least
+// (negative inside).
+bool point_taken(const RdContext& ctx, V point, V& foot, double* margin = nullptr) {
     const double p[3] = {point.x, point.y, point.z};
+    if (margin) *margin = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < ctx.surfaces.size(); ++i) {
-        double f[3], n[3];
-        if (!rd_point_in_face_box(ctx.surfaces[i], ctx.uv[i], p, f, n)) continue;
+        double f[3], n[3], m = std::numeric_limits<double>::infinity();
+        const bool taken = rd_point_in_face_box(ctx, i, p, f, n, &m);
+        if (margin) *margin = std::min(*margin, m);
+        if (!taken) continue;
         foot = vec(f);
         return true;
     }
@@ -351,21 +366,53 @@ bool point_taken(const RdContext& ctx, V point, V& foot) {
 }
 
 // The end of the taken part of AB between the parameters `in` (taken) and
-// `out` (not taken): bisected on the feet until the two lie within the
-// tolerance along AB. The point and foot given are those at `in`; they
-// become the last taken point and its foot.
+// `out` (not taken), to the tolerance along AB: where the feet cross the
+// edge of the faces' boxes, solved by false position on how far the feet
+// lie outside the boxes (each trial also tried a tolerance further on, which
+// closes the bracket once the trial is at the edge), by halves where the
+// margins give no crossing. The point and foot given are those at `in`;
+// they become the last taken point and its foot.
 void taken_end(const RdContext& ctx, V a, V b, double in, double out, double tolerance, V& point, V& foot) {
     const V d = sub(b, a);
-    for (int i = 0; i < kRdMaxSteps && std::fabs(out - in) * len(d) > tolerance; ++i) {
-        const double mid = 0.5 * (in + out);
-        const V p = add(a, mul(d, mid));
-        V f{};
-        if (point_taken(ctx, p, f)) {
-            in = mid;
+    const double length = len(d);
+    if (!(length > 0.0)) return;
+    const double step = tolerance / length;   // the tolerance as a share of AB
+    V f{};
+    double m_in = 0.0, m_out = 0.0;
+    point_taken(ctx, point, f, &m_in);
+    point_taken(ctx, add(a, mul(d, out)), f, &m_out);
+    int same_side = 0;   // successive moves of the same end (the Illinois rule halves the other's margin)
+    for (int i = 0; i < kRdMaxSteps && std::fabs(out - in) > step; ++i) {
+        double t = 0.5 * (in + out);
+        if (m_in < 0.0 && m_out > 0.0 && std::isfinite(m_in) && std::isfinite(m_out))
+            t = in + (out - in) * (-m_in) / (m_out - m_in);
+        // Keep the trial off the bracket's ends, so that every trial narrows it.
+        const double w = out - in, room = std::min(0.5 * std::fabs(w), step);
+        if (std::fabs(t - in) < room) t = in + std::copysign(room, w);
+        if (std::fabs(out - t) < room) t = out - std::copysign(room, w);
+        double m = 0.0;
+        const V p = add(a, mul(d, t));
+        if (point_taken(ctx, p, f, &m)) {
+            in = t;
             point = p;
             foot = f;
+            m_in = std::min(m, -1e-300);
+            m_out = same_side > 0 ? 0.5 * m_out : m_out;
+            same_side = same_side > 0 ? same_side + 1 : 1;
+            // A tolerance further on: not taken closes the bracket.
+            const double t2 = std::fabs(out - in) > step ? in + std::copysign(step, out - in) : out;
+            if (t2 != out) {
+                double m2 = 0.0;
+                if (!point_taken(ctx, add(a, mul(d, t2)), f, &m2)) {
+                    out = t2;
+                    m_out = std::max(m2, 1e-300);
+                }
+            }
         } else {
-            out = mid;
+            out = t;
+            m_out = std::max(m, 1e-300);
+            m_in = same_side < 0 ? 0.5 * m_in : m_in;
+            same_side = same_side < 0 ? same_side - 1 : -1;
         }
     }
 }

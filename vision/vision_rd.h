@@ -28,6 +28,9 @@ struct RdContext {
     double thickness = 0.0;    // plate thickness (reflection: the offset distance)
     double eps1 = 0.0;         // angle tolerance (degrees)
     double eps2 = 0.1;         // distance tolerance of the search
+    // The last foot on each face (normalised parameters; x < 0: none yet):
+    // the search moves in small steps, so each foot is sought from the last.
+    mutable std::vector<std::array<double, 2>> last_foot;
 };
 
 // The check of the surface and source arrays a caller hands the tool's

@@ -300,4 +300,44 @@ TEST_F(IpvTest, ProfileWalksFollowTheOuterAndInnerRingsOfACloud) {
     HM_VD_ipv_free_points(static_cast<int>(cloud.size()), &pts);
 }
 
+TEST_F(IpvTest, AWalkThatReachesTheWholeCloudGoesRoundItsHullByTheFirstPoints) {
+    // A regular 12-gon of radius 10 (points 0 to 11), 20 points on a circle
+    // of radius 6 inside it, and copies of the 12 corners after them, on
+    // the plane z = 0 and on an oblique plane through (100, 50, 20). With a
+    // reach over the whole cloud the outer walk is the hull: the corners in
+    // turn, counterclockwise about the normal, each the first of its copies.
+    const double s = 1.0 / std::sqrt(3.0), t = 1.0 / std::sqrt(2.0);
+    const struct {
+        const char* plane;
+        Point3 origin, u, w, normal;   // u x w = normal
+    } cases[] = {{"z = 0", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                 {"oblique", {100, 50, 20}, {t, -t, 0}, {s * t, s * t, -2 * s * t}, {s, s, s}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plane);
+        auto on_plane = [&](double radius, double angle) {
+            const double x = radius * std::cos(angle), y = radius * std::sin(angle);
+            return Point3{c.origin[0] + x * c.u[0] + y * c.w[0], c.origin[1] + x * c.u[1] + y * c.w[1],
+                          c.origin[2] + x * c.u[2] + y * c.w[2]};
+        };
+        std::vector<Point3> cloud;
+        for (int i = 0; i < 12; ++i) cloud.push_back(on_plane(10.0, i * kPi / 6));
+        for (int i = 0; i < 20; ++i) cloud.push_back(on_plane(6.0, i * kPi / 10 + 0.05));
+        for (int i = 0; i < 12; ++i) cloud.push_back(cloud[i]);
+        double** pts = Row(cloud);
+        const double search[3] = {0.1, 100.0, 0.3};
+        int count = 0;
+        int* idx = nullptr;
+        double** out = nullptr;
+        ASSERT_EQ(HM_VD_ipv_ask_profile_points(static_cast<int>(cloud.size()), pts, c.origin.data(),
+                                               c.normal.data(), search, 0, &count, &idx, &out),
+                  0);
+        ASSERT_EQ(count, 13);
+        EXPECT_LT(idx[0], 12);
+        for (int i = 0; i + 1 < count; ++i) EXPECT_EQ(idx[i + 1], (idx[i] + 1) % 12) << "step " << i;
+        SM_free(idx);
+        HM_VD_ipv_free_points(count, &out);
+        HM_VD_ipv_free_points(static_cast<int>(cloud.size()), &pts);
+    }
+}
+
 }  // namespace

@@ -296,6 +296,18 @@ HOST_C_API int HM_MODL_ask_face_data(tag_t face, int* type, double point[3], dou
 // The face's parameter box in its surface's own parameters (not the
 // normalised ones of the other face queries): u min, u max, v min, v max.
 HOST_C_API int HM_MODL_ask_face_uv_minmax(tag_t face, double uv[4]);
+// The foot of a point on the face's surface, in normalised parameters, and
+// its point: a local minimum of the distance, searched from the guess (the
+// foot of a point nearby; null: from the nearest of a coarse grid over the
+// face) inside the face's parameter box, not classified against the face's
+// boundary. A foot held on the box's edge has its parameters carried on
+// along the surface's tangent plane there to the point's: they lie outside
+// the box as far as the point lies beyond the face's edge.
+// 0, HM_ERR_NULL_POINTER, HM_ERR_BAD_ARGUMENT (a number not finite),
+// HM_ERR_INVALID_TAG, HM_ERR_WRONG_TYPE (not a face) or HM_ERR_GEOMETRY
+// (no foot found).
+HOST_C_API int HM_MODL_ask_face_foot(tag_t face, const double point[3], const double guess[2], double parm[2],
+                                     double foot[3]);
 // Reverses the normals of a sheet in place (its faces get new tags); answers
 // the feature ("REVERSE_NORMAL"). A solid is refused (HM_ERR_WRONG_TYPE).
 HOST_C_API int HM_MODL_create_reverse_normal(tag_t sheet, tag_t* feature);

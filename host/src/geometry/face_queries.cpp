@@ -1,7 +1,10 @@
 // Queries of faces and bodies: the extreme point along three directions,
 // whether an object is planar, the kind and data of a face, its parameter
-// box; and the reversal of a sheet's normals.
+// box, the foot of a point on a face's surface; and the reversal of a
+// sheet's normals.
+#include "core/checks.h"
 #include "core/kernel_guard.h"
+#include "geometry/face_projection.h"
 #include "geometry/bodies.h"
 #include "geometry/geometry.h"
 #include "omvra.h"
@@ -15,6 +18,8 @@
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <Extrema_GenLocateExtPS.hxx>
+#include <Extrema_POnSurf.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
 #include <Geom_Plane.hxx>
 #include <TopExp.hxx>
@@ -23,6 +28,7 @@
 #include <TopoDS.hxx>
 #include <gp_Pln.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -252,6 +258,68 @@ int HM_MODL_ask_face_uv_minmax(tag_t face, double uv[4]) {
         const host::Object* o = host::find_face(face);
         if (!o) return HM_ERR_WRONG_TYPE;
         BRepTools::UVBounds(TopoDS::Face(o->shape), uv[0], uv[1], uv[2], uv[3]);
+        return 0;
+    });
+}
+
+int HM_MODL_ask_face_foot(tag_t face, const double point[3], const double guess[2], double parm[2],
+                          double foot[3]) {
+    return host::guarded(__func__, [&]() -> int {
+        if (!point || !parm || !foot) return HM_ERR_NULL_POINTER;
+        if (!host::finite_values(point, 3) || (guess && !host::finite_values(guess, 2))) return HM_ERR_BAD_ARGUMENT;
+        if (!host::find(face)) return HM_ERR_INVALID_TAG;
+        const host::Object* o = host::find_face(face);
+        if (!o) return HM_ERR_WRONG_TYPE;
+        const TopoDS_Face& shape = TopoDS::Face(o->shape);
+        double umin, umax, vmin, vmax;
+        host::face_parameter_box(shape, umin, umax, vmin, vmax);
+        const double du = umax - umin, dv = vmax - vmin;
+        const BRepAdaptor_Surface& surface = host::face_surface(shape);
+        const gp_Pnt p(point[0], point[1], point[2]);
+        // The start: the guess, or the nearest of a coarse grid over the box.
+        double u0 = 0.5 * (umin + umax), v0 = 0.5 * (vmin + vmax);
+        if (guess) {
+            u0 = umin + std::clamp(guess[0], 0.0, 1.0) * du;
+            v0 = vmin + std::clamp(guess[1], 0.0, 1.0) * dv;
+        } else {
+            constexpr int kStartGrid = 8;
+            double nearest = -1.0;
+            for (int i = 0; i <= kStartGrid; ++i)
+                for (int j = 0; j <= kStartGrid; ++j) {
+                    const double u = umin + du * i / kStartGrid, v = vmin + dv * j / kStartGrid;
+                    const double d = surface.Value(u, v).SquareDistance(p);
+                    if (nearest < 0.0 || d < nearest) {
+                        nearest = d;
+                        u0 = u;
+                        v0 = v;
+                    }
+                }
+        }
+        Extrema_GenLocateExtPS locate(surface);
+        locate.Perform(p, u0, v0);
+        if (!locate.IsDone()) return HM_ERR_GEOMETRY;
+        double u = 0.0, v = 0.0;
+        locate.Point().Parameter(u, v);
+        const gp_Pnt at = locate.Point().Value();
+        // A foot held on the box's edge: its parameters carried on to where
+        // the surface's tangent plane there puts the point, so that how far
+        // a foot lies beyond the face shows.
+        const bool held = u <= umin || u >= umax || v <= vmin || v >= vmax;
+        gp_Pnt q;
+        gp_Vec su, sv;
+        surface.D1(u, v, q, su, sv);
+        const gp_Vec r(q, p);
+        const double a = su.Dot(su), b = su.Dot(sv), c = sv.Dot(sv), det = a * c - b * b;
+        if (held && det > 0.0) {
+            const double ru = r.Dot(su), rv = r.Dot(sv);
+            u += (c * ru - b * rv) / det;
+            v += (a * rv - b * ru) / det;
+        }
+        parm[0] = du > 0.0 ? (u - umin) / du : 0.0;
+        parm[1] = dv > 0.0 ? (v - vmin) / dv : 0.0;
+        foot[0] = at.X();
+        foot[1] = at.Y();
+        foot[2] = at.Z();
         return 0;
     });
 }

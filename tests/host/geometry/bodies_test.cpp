@@ -267,6 +267,47 @@ TEST_F(FacePropsTest, NearestFacePointAndNormalisedParametersRoundTrip) {
     }
 }
 
+// The surface's foot of a point, with and without a guess: on a spherical
+// patch (radius 500 about the origin) the foot is the point scaled to the
+// sphere; on the box face x = 10 a point beyond the face's edge y = 10 is
+// held on the edge, its parameters carried on as far beyond the box as the
+// point lies beyond the edge (the face's parameters run linearly along y).
+TEST_F(FacePropsTest, SurfaceFootIsFoundFromAGuessAndShowsHowFarBeyondTheFaceItLies) {
+    const double centre[3] = {0, 0, 0}, direction[3] = {1, 0, 0}, up[3] = {0, 0, 1};
+    const tag_t patch = host_testing::make_spherical_patch(centre, 500.0, direction, up, 0.4, 0.3);
+    const std::vector<tag_t> faces = faces_of(patch);
+    ASSERT_EQ(faces.size(), 1u);
+    const double probes[][3] = {{600, 0, 0}, {600, 0.1, -0.05}, {450, -0.05, 0.1}};   // the patch is 0.4 by 0.3 wide
+    double middle[2] = {0.5, 0.5};
+    for (const auto& q : probes) {
+        SCOPED_TRACE(testing::Message() << q[0] << " " << q[1] << " " << q[2]);
+        const double length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
+        for (const double* guess : {static_cast<const double*>(nullptr), static_cast<const double*>(middle)}) {
+            double parm[2], foot[3], p[3], u1[3], v1[3], u2[3], v2[3], n[3], r[2];
+            ASSERT_EQ(HM_MODL_ask_face_foot(faces[0], q, guess, parm, foot), 0);
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(foot[i], 500.0 * q[i] / length, 1e-6);
+            ASSERT_EQ(HM_MODL_ask_face_props(faces[0], parm, p, u1, v1, u2, v2, n, r), 0);
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], foot[i], 1e-6);
+        }
+    }
+    const double corner[3] = {0, 0, 0}, size[3] = {10, 10, 10};
+    const tag_t box = host_testing::make_box(corner, size);
+    tag_t face = 0;
+    for (tag_t f : faces_of(box))
+        if (std::fabs(face_middle(f)[0] - 10) < kTight) face = f;
+    ASSERT_NE(face, 0u);
+    const double at8[3] = {15, 8, 4}, at9[3] = {15, 9, 4}, at12[3] = {15, 12, 4};
+    double p8[2], p9[2], p12[2], foot[3];
+    ASSERT_EQ(HM_MODL_ask_face_foot(face, at8, nullptr, p8, foot), 0);
+    ASSERT_EQ(HM_MODL_ask_face_foot(face, at9, p8, p9, foot), 0);
+    ASSERT_EQ(HM_MODL_ask_face_foot(face, at12, p9, p12, foot), 0);
+    for (int i = 0; i < 2; ++i) EXPECT_NEAR(p12[i], p8[i] + 4.0 * (p9[i] - p8[i]), 1e-9);
+    const double held[3] = {10, 10, 4};
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(foot[i], held[i], kTight);
+    EXPECT_EQ(HM_MODL_ask_face_foot(face, at8, nullptr, p8, nullptr), HM_ERR_NULL_POINTER);
+    EXPECT_EQ(HM_MODL_ask_face_foot(box, at8, nullptr, p8, foot), HM_ERR_WRONG_TYPE);
+}
+
 // Points whose nearest face point lies on the face's boundary: a corner of
 // a box face, the rim of a cylinder's end disc, and a cylinder's side seen
 // from beyond its end. Each foot worked out by hand; the parameters give the
