@@ -2,8 +2,10 @@
 // STEP readers and measured there (shapes, names, volumes, lengths), so
 // that the file holds the part's geometry in the part's units, not merely
 // something that parses.
+#include "hm_vd_ws.h"
 #include "host_fixture.h"
 #include "omvra.h"
+#include "quillon.h"
 #include "test_helpers.h"
 
 #include <BRepGProp.hxx>
@@ -23,6 +25,7 @@
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -88,6 +91,26 @@ std::map<std::string, ReadShape> read_named_shapes(const std::string& path) {
         shapes[text] = read;
     }
     return shapes;
+}
+
+// How many products of the file carry each name.
+std::map<std::string, int> product_name_counts(const std::string& path) {
+    std::map<std::string, int> counts;
+    STEPCAFControl_Reader reader;
+    reader.SetNameMode(true);
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return counts;
+    Handle(TDocStd_Document) document = new TDocStd_Document("MDTV-XCAF");
+    if (!reader.Transfer(document)) return counts;
+    TDF_LabelSequence labels;
+    XCAFDoc_DocumentTool::ShapeTool(document->Main())->GetFreeShapes(labels);
+    for (int i = 1; i <= labels.Length(); ++i) {
+        Handle(TDataStd_Name) name;
+        std::string text = "(unnamed)";
+        if (labels.Value(i).FindAttribute(TDataStd_Name::GetID(), name))
+            text = TCollection_AsciiString(name->Get()).ToCString();
+        ++counts[text];
+    }
+    return counts;
 }
 
 class StepWriterTest : public HostTest {
@@ -194,6 +217,117 @@ TEST_F(InchStepWriterTest, InchPartReadsBackInItsOwnSize) {
     ASSERT_EQ(shapes.count("BOX"), 1u);
     const double mm3 = 24.0 * 25.4 * 25.4 * 25.4;
     EXPECT_NEAR(shapes.at("BOX").volume, mm3, mm3 * 1e-6);
+}
+
+TEST_F(StepWriterTest, ObjectsWithoutANameAreProductsNamedForTheirLayerAndKind) {
+    const double corner[3] = {0, 0, 0}, size[3] = {10, 10, 10};
+    const tag_t box = host_testing::make_box(corner, size);
+    const tag_t line = host_testing::make_line({0, 0, 0}, {30, 40, 0});
+    const tag_t point = host_testing::make_point({1, 2, 3});
+    ASSERT_EQ(HM_OBJ_set_layer(box, 7), 0);
+    ASSERT_EQ(HM_OBJ_set_layer(line, 42), 0);
+    ASSERT_EQ(HM_OBJ_set_layer(point, 42), 0);
+    named(host_testing::make_line({0, 0, 0}, {0, 0, 5}), "NAMED_ON_LAYER_42");
+    const std::string path = scratch_.path("unnamed.step");
+    ASSERT_EQ(host_testing::write_step(path.c_str()), 4);
+    const auto shapes = read_named_shapes(path);
+    ASSERT_EQ(shapes.size(), 4u);
+    struct Expected {
+        const char* name;
+        TopAbs_ShapeEnum kind;
+    } expected[] = {{"layer 7 body", TopAbs_SOLID},
+                    {"layer 42 curve", TopAbs_EDGE},
+                    {"layer 42 point", TopAbs_VERTEX},
+                    {"NAMED_ON_LAYER_42", TopAbs_EDGE}};
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        ASSERT_EQ(shapes.count(e.name), 1u);
+        EXPECT_EQ(shapes.at(e.name).kind, e.kind);
+    }
+    EXPECT_NEAR(shapes.at("layer 7 body").volume, 1000.0, 1e-6);
+    EXPECT_NEAR(shapes.at("layer 42 curve").length, 50.0, 1e-9);
+    ExpectNoLeaks();
+}
+
+TEST_F(StepWriterTest, CurvesBetweenTwoPointsAreNamedEitherWayRoundAndNamedOnesKeepTheirNames) {
+    const tag_t along = host_testing::make_line({0, 0, 0}, {10, 0, 0});
+    const tag_t against = host_testing::make_line({10, 0, 0}, {0, 0, 0});
+    const tag_t kept = named(host_testing::make_line({0, 0, 0}, {10, 0, 0}), "KEPT");
+    const tag_t elsewhere = host_testing::make_line({0, 0, 0}, {10, 1e-3, 0});
+    const double a[3] = {0, 0, 0}, b[3] = {10, 0, 0};
+    EXPECT_EQ(host_testing::name_curves_between(a, b, "EDGE_AB", 1e-6), 2);
+    struct Case {
+        tag_t curve;
+        const char* name;
+    } cases[] = {{along, "EDGE_AB"}, {against, "EDGE_AB"}, {kept, "KEPT"}, {elsewhere, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char name[64] = "";
+        ASSERT_EQ(HM_OBJ_ask_name(c.curve, name, sizeof name), 0);
+        EXPECT_STREQ(name, c.name);
+    }
+}
+
+// A windshield run on a small raked glass: its test area's and flat
+// pattern's curves, picked by their ends from the run's point lists and
+// named, are products of those names in the file.
+TEST_F(StepWriterTest, WindshieldTestAreaAndFlatPatternAreProductsUnderTheirNames) {
+    // Glass corner + a (0, 100, 0) + b (-60, 0, 80), a and b in [0, 1]; the
+    // eye projects along -x onto (-30, 0, 40), its middle.
+    const double corner[3] = {0, -50, 0}, u[3] = {0, 100, 0}, v[3] = {-60, 0, 80};
+    const tag_t glass = named(host_testing::make_planar_sheet(corner, u, v), "GLASS");
+    MTX4_t frame{};
+    frame.m[0] = frame.m[5] = frame.m[10] = frame.m[15] = 1.0;
+    ws_data_t data;
+    HM_VD_WS_init_windshield_data(&data);
+    data.vehicle_frame = &frame;
+    hm_list_p_t faces = nullptr;
+    ASSERT_EQ(HM_MODL_ask_body_faces(glass, &faces), 0);
+    HM_MODL_ask_list_count(faces, &data.face_count);
+    data.faces = static_cast<tag_t*>(SM_alloc(data.face_count * sizeof(tag_t)));
+    for (int i = 0; i < data.face_count; ++i) HM_MODL_ask_list_item(faces, i, &data.faces[i]);
+    HM_MODL_delete_list(&faces);
+    const double eye[3] = {200, 0, 40};
+    std::copy(eye, eye + 3, data.eye_point);
+    // Test area A: |y| < 20 and 20 < z < 60, a 40 x 50 mm patch of the glass.
+    const double origins[4][3] = {{0, -20, 0}, {0, 20, 0}, {0, 0, 60}, {0, 0, 20}};
+    const double normals[4][3] = {{0, -1, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < 3; ++i) {
+            data.zone_planes[0].zone_origins[k][i] = origins[k][i];
+            data.zone_planes[0].zone_normals[k][i] = normals[k][i];
+        }
+    data.want_zone1 = data.want_flat_pattern = true;
+    HM_VD_WS_create_windshield_data(&data);
+    ASSERT_EQ(data.offset_result.status, 0);
+    ASSERT_EQ(data.zone_result[0].status, 0);
+    ASSERT_EQ(data.flat_result.status, 0);
+    auto name_group = [](const ws_point_group_t& group, const char* name) {
+        int named = 0;
+        for (int i = 0; i < group.count; ++i)
+            named += host_testing::name_curves_between(group.points[i][0], group.points[i][group.point_counts[i] - 1],
+                                                       name, 1e-6);
+        return named;
+    };
+    const int area_curves = name_group(data.zone_result[0], "TEST_AREA_A");
+    const int flat_curves = name_group(data.flat_result, "FLAT_PATTERN");
+    EXPECT_EQ(area_curves, 4) << "the patch's four sides";
+    EXPECT_EQ(flat_curves, data.flat_result.count);
+    HM_VD_WS_release_windshield_data(&data);
+
+    const std::string path = scratch_.path("windshield.step");
+    ASSERT_GT(host_testing::write_step(path.c_str()), 0);
+    const auto counts = product_name_counts(path);
+    ASSERT_EQ(counts.count("TEST_AREA_A"), 1u);
+    EXPECT_EQ(counts.at("TEST_AREA_A"), area_curves);
+    ASSERT_EQ(counts.count("FLAT_PATTERN"), 1u);
+    EXPECT_EQ(counts.at("FLAT_PATTERN"), flat_curves);
+    EXPECT_EQ(counts.count("GLASS"), 1u);
+    for (const auto& entry : counts) {
+        SCOPED_TRACE(entry.first);
+        EXPECT_EQ(entry.first.rfind("Open CASCADE", 0), std::string::npos) << "a product named for its shape type";
+        EXPECT_NE(entry.first, "(unnamed)");
+    }
 }
 
 TEST_F(StepWriterTest, OnlyTheAskedPartIsWritten) {
