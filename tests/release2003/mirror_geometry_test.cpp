@@ -270,7 +270,9 @@ TEST_F(Release2003MirrorGeometryTest, TheMirrorRadiusIsCheckedAgainstTheOutlines
         tag_t sheet = NULL_TAG;
         EXPECT_EQ(mc_check_mirror_radius(&data.mirror_set, &data, &sheet, &surface), c.code);
         EXPECT_EQ(data.message_count, c.messages);
-        if (c.code == 0) EXPECT_EQ(surface.radius, c.user_radius);
+        if (c.code == 0) {
+            EXPECT_EQ(surface.radius, c.user_radius);
+        }
         if (c.user_radius == R) {
             expect_point(surface.centre, {0, 0, 0}, 0.01);
             const double area = R * R * 2 * phi * 2 * std::sin(theta);

@@ -304,7 +304,9 @@ TEST_F(MotionTest, MotionInputCountIsHeldAgainstWhatTheKindReads) {
         ASSERT_EQ(HM_MOTION_ask_joint_motion_input(joint, &input), 0);
         EXPECT_EQ(input.type, c.type);
         EXPECT_EQ(input.values[c.type == HM_MOTION_INPUT_HARMONIC ? 3 : 2], c.last);
-        if (c.status == 0) EXPECT_EQ(input.values[0], c.values[0]) << "the values in order";
+        if (c.status == 0) {
+            EXPECT_EQ(input.values[0], c.values[0]) << "the values in order";
+        }
     }
 }
 
