@@ -220,6 +220,16 @@ int main(int argc, char** argv) {
     print_group("flat pattern", data.flat_result);
 
     UPDATE_do_update();   // the steps' temporary bodies go
+    // The flat pattern's curves are its group's members; the other results'
+    // are picked by their ends among the curves still unnamed.
+    tag_t flat_group = 0;
+    HM_OBJ_cycle_by_name("TMP_WINDSHIELD_CURVE_FLATTEN", &flat_group);
+    tag_t* members = nullptr;
+    int member_count = 0;
+    if (flat_group && HM_GROUP_ask_group_data(flat_group, &members, &member_count) == 0) {
+        for (int i = 0; i < member_count; ++i) HM_OBJ_set_name(members[i], "FLAT_PATTERN");
+        SM_free(members);
+    }
     name_curves(data.offset_result, "CLEAR_VISION_BOUNDARY");
     name_curves(data.zone_result[0], "TEST_AREA_A");
     name_curves(data.zone_result[1], "TEST_AREA_B");
@@ -227,7 +237,6 @@ int main(int argc, char** argv) {
     name_curves(data.wiped_result, 0, data.wiped_result.first_wiper_curve_count, "WIPED_OUTLINE_DRIVER");
     name_curves(data.wiped_result, data.wiped_result.first_wiper_curve_count, data.wiped_result.count,
                 "WIPED_OUTLINE_PASSENGER");
-    name_curves(data.flat_result, "FLAT_PATTERN");
     const double inner_w = kWidth - 2.0 * (kBand + kOffset), inner_h = kSlopeLength - 2.0 * (kBand + kOffset);
     std::printf("\nAreas (mm^2):\n");
     std::printf("  glass                  %12.0f   (1450 x 950 = %.0f across its middle)\n",

@@ -93,24 +93,33 @@ std::map<std::string, ReadShape> read_named_shapes(const std::string& path) {
     return shapes;
 }
 
-// How many products of the file carry each name.
-std::map<std::string, int> product_name_counts(const std::string& path) {
-    std::map<std::string, int> counts;
+// The products of the file by name: how many carry it and the total length
+// of their edges.
+struct Products {
+    int count = 0;
+    double length = 0.0;
+};
+std::map<std::string, Products> products_by_name(const std::string& path) {
+    std::map<std::string, Products> products;
     STEPCAFControl_Reader reader;
     reader.SetNameMode(true);
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return counts;
+    Interface_Static::SetCVal("xstep.cascade.unit", "MM");
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return products;
     Handle(TDocStd_Document) document = new TDocStd_Document("MDTV-XCAF");
-    if (!reader.Transfer(document)) return counts;
+    if (!reader.Transfer(document)) return products;
+    Handle(XCAFDoc_ShapeTool) tool = XCAFDoc_DocumentTool::ShapeTool(document->Main());
     TDF_LabelSequence labels;
-    XCAFDoc_DocumentTool::ShapeTool(document->Main())->GetFreeShapes(labels);
+    tool->GetFreeShapes(labels);
     for (int i = 1; i <= labels.Length(); ++i) {
         Handle(TDataStd_Name) name;
         std::string text = "(unnamed)";
         if (labels.Value(i).FindAttribute(TDataStd_Name::GetID(), name))
             text = TCollection_AsciiString(name->Get()).ToCString();
-        ++counts[text];
+        Products& p = products[text];
+        ++p.count;
+        p.length += length_of(tool->GetShape(labels.Value(i)));
     }
-    return counts;
+    return products;
 }
 
 class StepWriterTest : public HostTest {
@@ -302,31 +311,46 @@ TEST_F(StepWriterTest, WindshieldTestAreaAndFlatPatternAreProductsUnderTheirName
     ASSERT_EQ(data.offset_result.status, 0);
     ASSERT_EQ(data.zone_result[0].status, 0);
     ASSERT_EQ(data.flat_result.status, 0);
-    auto name_group = [](const ws_point_group_t& group, const char* name) {
-        int named = 0;
-        for (int i = 0; i < group.count; ++i)
-            named += host_testing::name_curves_between(group.points[i][0], group.points[i][group.point_counts[i] - 1],
-                                                       name, 1e-6);
-        return named;
-    };
-    const int area_curves = name_group(data.zone_result[0], "TEST_AREA_A");
-    const int flat_curves = name_group(data.flat_result, "FLAT_PATTERN");
+    // The flat pattern's curves are its group's members; the test area's
+    // are picked by their ends among the curves still unnamed (on a flat
+    // glass the flat pattern lies on the glass, over the test area).
+    tag_t flat_group = 0;
+    ASSERT_EQ(HM_OBJ_cycle_by_name("TMP_WINDSHIELD_CURVE_FLATTEN", &flat_group), 0);
+    tag_t* members = nullptr;
+    int member_count = 0;
+    ASSERT_EQ(HM_GROUP_ask_group_data(flat_group, &members, &member_count), 0);
+    for (int i = 0; i < member_count; ++i) HM_OBJ_set_name(members[i], "FLAT_PATTERN");
+    SM_free(members);
+    int area_curves = 0;
+    const ws_point_group_t& area = data.zone_result[0];
+    for (int i = 0; i < area.count; ++i)
+        area_curves += host_testing::name_curves_between(area.points[i][0], area.points[i][area.point_counts[i] - 1],
+                                                         "TEST_AREA_A", 1e-6);
     EXPECT_EQ(area_curves, 4) << "the patch's four sides";
-    EXPECT_EQ(flat_curves, data.flat_result.count);
+    EXPECT_EQ(member_count, data.flat_result.count);
     HM_VD_WS_release_windshield_data(&data);
 
     const std::string path = scratch_.path("windshield.step");
     ASSERT_GT(host_testing::write_step(path.c_str()), 0);
-    const auto counts = product_name_counts(path);
-    ASSERT_EQ(counts.count("TEST_AREA_A"), 1u);
-    EXPECT_EQ(counts.at("TEST_AREA_A"), area_curves);
-    ASSERT_EQ(counts.count("FLAT_PATTERN"), 1u);
-    EXPECT_EQ(counts.at("FLAT_PATTERN"), flat_curves);
-    EXPECT_EQ(counts.count("GLASS"), 1u);
-    for (const auto& entry : counts) {
+    const auto products = products_by_name(path);
+    // The test area: two 40 mm sides across and two 50 mm up the slope
+    // (40 mm of height on glass rising 80 in 100).
+    ASSERT_EQ(products.count("TEST_AREA_A"), 1u);
+    EXPECT_EQ(products.at("TEST_AREA_A").count, 4);
+    EXPECT_NEAR(products.at("TEST_AREA_A").length, 180.0, 1e-6);
+    // The flat pattern of a flat glass: its 100 x 100 mm outline, the
+    // clear-vision boundary on it (no offset) and the test area.
+    ASSERT_EQ(products.count("FLAT_PATTERN"), 1u);
+    EXPECT_EQ(products.at("FLAT_PATTERN").count, member_count);
+    EXPECT_NEAR(products.at("FLAT_PATTERN").length, 400.0 + 400.0 + 180.0, 1e-6);
+    EXPECT_EQ(products.count("GLASS"), 1u);
+    // The run's other results (the sewn and working sheets, the clear-vision
+    // boundary) have no name: each is named for its layer, none for its
+    // shape type.
+    for (const auto& entry : products) {
         SCOPED_TRACE(entry.first);
-        EXPECT_EQ(entry.first.rfind("Open CASCADE", 0), std::string::npos) << "a product named for its shape type";
-        EXPECT_NE(entry.first, "(unnamed)");
+        const bool ours = entry.first == "TEST_AREA_A" || entry.first == "FLAT_PATTERN" || entry.first == "GLASS";
+        EXPECT_TRUE(ours || entry.first.rfind("layer ", 0) == 0);
     }
 }
 
