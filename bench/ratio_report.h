@@ -27,22 +27,28 @@ struct Ratio {
 };
 
 // The console table as usual (coloured only on a terminal), and the CPU time
-// per iteration of every repetition of every benchmark remembered under its
-// name (Google Benchmark's own aggregates are left out; the median is taken
-// here, so that it holds with or without repetitions).
+// per iteration of every benchmark remembered under its name: the median
+// aggregate where repetitions are shown only as aggregates, otherwise every
+// repetition, of which the median is taken here.
 class TimeCollector : public benchmark::ConsoleReporter {
 public:
     TimeCollector()
         : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            if (run.run_type == Run::RT_Iteration)
                 cpu_times_[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
+            else if (run.aggregate_name == "median")
+                medians_[run.run_name.str()] = run.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     // Median CPU time per iteration over the repetitions, in the benchmark's
     // time unit; 0 when it did not run.
     double median_cpu_time(const std::string& name) const {
+        auto median = medians_.find(name);
+        if (median != medians_.end()) return median->second;
         auto it = cpu_times_.find(name);
         if (it == cpu_times_.end() || it->second.empty()) return 0.0;
         std::vector<double> times = it->second;
@@ -53,6 +59,7 @@ public:
 
 private:
     std::map<std::string, std::vector<double>> cpu_times_;
+    std::map<std::string, double> medians_;   // Google Benchmark's own, where it shows only aggregates
 };
 
 // Google Benchmark's flags with the defaults every carvell benchmark runs
