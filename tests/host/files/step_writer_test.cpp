@@ -30,6 +30,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -57,15 +59,17 @@ double length_of(const TopoDS_Shape& shape) {
     return props.Mass();
 }
 
-// The free shapes of the file by name, read through the assembly document.
-std::map<std::string, ReadShape> read_named_shapes(const std::string& path) {
-    std::map<std::string, ReadShape> shapes;
+// The free shapes of the file, each with its product name ("(unnamed)"
+// without one), read through the assembly document with lengths in
+// millimetres.
+std::vector<std::pair<std::string, TopoDS_Shape>> read_products(const std::string& path) {
+    std::vector<std::pair<std::string, TopoDS_Shape>> products;
     STEPCAFControl_Reader reader;
     reader.SetNameMode(true);
     Interface_Static::SetCVal("xstep.cascade.unit", "MM");
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return shapes;
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return products;
     Handle(TDocStd_Document) document = new TDocStd_Document("MDTV-XCAF");
-    if (!reader.Transfer(document)) return shapes;
+    if (!reader.Transfer(document)) return products;
     Handle(XCAFDoc_ShapeTool) tool = XCAFDoc_DocumentTool::ShapeTool(document->Main());
     TDF_LabelSequence labels;
     tool->GetFreeShapes(labels);
@@ -74,7 +78,15 @@ std::map<std::string, ReadShape> read_named_shapes(const std::string& path) {
         std::string text = "(unnamed)";
         if (labels.Value(i).FindAttribute(TDataStd_Name::GetID(), name))
             text = TCollection_AsciiString(name->Get()).ToCString();
-        const TopoDS_Shape shape = tool->GetShape(labels.Value(i));
+        products.emplace_back(text, tool->GetShape(labels.Value(i)));
+    }
+    return products;
+}
+
+// The free shapes of the file by name.
+std::map<std::string, ReadShape> read_named_shapes(const std::string& path) {
+    std::map<std::string, ReadShape> shapes;
+    for (const auto& [text, shape] : read_products(path)) {
         ReadShape read;
         read.kind = shape.ShapeType();
         // A single vertex or edge may come back wrapped in a compound.
@@ -101,23 +113,10 @@ struct Products {
 };
 std::map<std::string, Products> products_by_name(const std::string& path) {
     std::map<std::string, Products> products;
-    STEPCAFControl_Reader reader;
-    reader.SetNameMode(true);
-    Interface_Static::SetCVal("xstep.cascade.unit", "MM");
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return products;
-    Handle(TDocStd_Document) document = new TDocStd_Document("MDTV-XCAF");
-    if (!reader.Transfer(document)) return products;
-    Handle(XCAFDoc_ShapeTool) tool = XCAFDoc_DocumentTool::ShapeTool(document->Main());
-    TDF_LabelSequence labels;
-    tool->GetFreeShapes(labels);
-    for (int i = 1; i <= labels.Length(); ++i) {
-        Handle(TDataStd_Name) name;
-        std::string text = "(unnamed)";
-        if (labels.Value(i).FindAttribute(TDataStd_Name::GetID(), name))
-            text = TCollection_AsciiString(name->Get()).ToCString();
+    for (const auto& [text, shape] : read_products(path)) {
         Products& p = products[text];
         ++p.count;
-        p.length += length_of(tool->GetShape(labels.Value(i)));
+        p.length += length_of(shape);
     }
     return products;
 }
