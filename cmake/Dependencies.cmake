@@ -1,10 +1,13 @@
 # Third-party packages: the geometry kernel (with its STEP exchange and the
 # assembly document that carries names into STEP), the convex hull, the
 # surface-mesh parameterization of the flat pattern (header-only, with its
-# sparse solvers), GoogleTest and Google Benchmark. All come from Debian's packages
-# (scripts/install-deps.sh).
+# sparse solvers), GoogleTest (only when the tests are built) and Google
+# Benchmark (the benchmarks are left out without it). All come from Debian's
+# packages (scripts/install-deps.sh).
 find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
+if(CARVELL_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
 find_package(benchmark QUIET)
 
 find_path(OCCT_INCLUDE_DIR gp_Pnt.hxx PATH_SUFFIXES opencascade REQUIRED)

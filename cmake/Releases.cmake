@@ -284,8 +284,17 @@ function(carvell_release library)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
 
+  # An installed release finds the same folders under include/carvell/
+  # (cmake/Install.cmake installs them there).
+  set(installed_headers)
+  if(ARG_HEADERS_FIRST)
+    file(RELATIVE_PATH first ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/${ARG_HEADERS_FIRST})
+    list(APPEND installed_headers include/carvell/${first})
+  endif()
+  list(APPEND installed_headers include/carvell)
   add_library(${library} SHARED $<TARGET_OBJECTS:${library}_objects>)
-  target_include_directories(${library} PUBLIC ${headers})
+  target_include_directories(${library} PUBLIC
+    "$<BUILD_INTERFACE:${headers}>" "$<INSTALL_INTERFACE:${installed_headers}>")
   target_compile_definitions(${library} INTERFACE ${linkage})
   target_link_libraries(${library} PUBLIC ${ARG_HOST})
   target_link_options(${library} PRIVATE "LINKER:--version-script=${script_file}")

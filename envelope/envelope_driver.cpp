@@ -21,7 +21,9 @@ namespace {
 
 constexpr const char* kDone = "Done Processing";
 constexpr const char* kDoneWithError = "Done Processing - An ERROR occured";
-constexpr size_t kLogMessageSize = 286;   // "ERROR: Cannot create log file:" and the path
+constexpr char kLogFailure[] = "ERROR: Cannot create log file:\n";
+// The failure's text, the longest log path and the terminating zero.
+constexpr size_t kLogMessageSize = sizeof kLogFailure - 1 + TIRE_ENVELOPE_TEXT_SIZE;
 
 // The host session of one call: HM_initialize on entry, HM_terminate on
 // every way out.
@@ -56,7 +58,7 @@ bool open_log(tire_envelope_params_s* p) {
     p->log_file = made ? std::fopen(p->log_path, "w") : nullptr;
     if (p->log_file) return true;
     char message[kLogMessageSize];
-    std::snprintf(message, sizeof message, "ERROR: Cannot create log file:\n%s", p->log_path);
+    std::snprintf(message, sizeof message, "%s%s", kLogFailure, p->log_path);
     warn("Log File", {message});
     return false;
 }

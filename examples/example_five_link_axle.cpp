@@ -1,14 +1,15 @@
 // A rear solid axle on five links (a pickup's or a large sedan's: 265/70
 // R17 tires, loaded radius 380 mm, track 1600 mm), built with the
-// five-link-axle template from the left hard points (mm, x rearward, y to
-// the left, z up) mirrored through y = 0:
+// five-link-axle template from the left (driver's side) hard points in the
+// vehicle frame (mm, x rearward, y to the right, so the left wheel is at
+// -y, z up) mirrored through y = 0 to the right:
 //
-//   wheel centre            (3000, 800, 380)
-//   lower arm front / rear  (2420, 500, 330) / (3000, 560, 240)
-//   upper arm front / rear  (2500, 380, 520) / (3050, 180, 560)
-//   shock lower / upper     (3080, 640, 280) / (3130, 590, 700)
-//   bump stop lower / upper (2960, 680, 440) / (2960, 680, 540)
-//   track bar inner         (3100, 560, 400)
+//   wheel centre            (3000, -800, 380)
+//   lower arm front / rear  (2420, -500, 330) / (3000, -560, 240)
+//   upper arm front / rear  (2500, -380, 520) / (3050, -180, 560)
+//   shock lower / upper     (3080, -640, 280) / (3130, -590, 700)
+//   bump stop lower / upper (2960, -680, 440) / (2960, -680, 540)
+//   track bar inner         (3100, -560, 400)
 //
 // The example prints what the template built (20 points, 16 lines, 15
 // links, 23 joints, the two shocks as articulation drivers) and whether the
@@ -16,8 +17,9 @@
 // from -85 mm (rebound) to +85 mm (jounce), about +-80 mm of wheel travel,
 // back to the design, and opposite by +-40 mm (roll). Per step it prints,
 // and writes to five_link_sweep.csv, both wheel centres, their travel, toe
-// asin(-a_x) and camber asin(-a_z) (a: the wheel's outboard spin axis,
-// degrees). A rigid axle keeps the two wheels parallel: in heave camber
+// asin(-a_x) and camber asin(-a_z) (a: the wheel's outboard spin axis, -y
+// on the left and +y on the right; degrees, toe-in and the wheel's top
+// leaning outboard positive). The L columns are the left wheel, at -y. A rigid axle keeps the two wheels parallel: in heave camber
 // stays near 0 and the track bar (a Panhard rod) shifts the axle sideways
 // on its arc; in roll the axle tilts, so one wheel gains the camber the
 // other loses. The structure is written as STEP and then deleted.
@@ -64,7 +66,7 @@ int main(int argc, char** argv) {
 
     sFiveLinkAxle_Suspension s;
     HM_VD_FLA_SUSP_initial(&s);
-    five_link_axle::fill_points(s);
+    five_link_axle::fill_left_points(s);
     const int built = HM_VD_FLA_SUSP_build_structure(&s);
     const int moved = HM_VD_FLA_SUSP_build_motion(&s);
     std::printf("Five-link rear axle: build structure %d, build motion %d\n", built, moved);
@@ -108,7 +110,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < a.steps.size(); ++i) {
         const auto& t = a.steps[i][axle];
         const P3 l = host_testing::transform_point(t, wl), r = host_testing::transform_point(t, wr);
-        const P3 al = host_testing::transform_vector(t, {0, 1, 0}), ar = host_testing::transform_vector(t, {0, -1, 0});
+        const P3 al = host_testing::transform_vector(t, {0, -1, 0}), ar = host_testing::transform_vector(t, {0, 1, 0});
         const double toe_l = std::asin(-al[0]) * kDeg, toe_r = std::asin(-ar[0]) * kDeg;
         const double camber_l = std::asin(-al[2]) * kDeg, camber_r = std::asin(-ar[2]) * kDeg;
         std::printf("%4zu %7.1f %7.1f | %8.2f %8.2f %7.3f %7.3f | %8.2f %8.2f %7.3f %7.3f\n", i, values[i][0],
@@ -123,7 +125,7 @@ int main(int argc, char** argv) {
                 csv_path.c_str());
 
     HM_terminate();
-    const std::string step = folder + "/five_link_axle.stp";
+    const std::string step = folder + "/five_link_axle.step";
     std::printf("%d objects written to %s\n", host_testing::write_step(step.c_str()), step.c_str());
     HM_initialize();
     HM_VD_FLA_SUSP_delete_structure(&s);

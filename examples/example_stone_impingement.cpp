@@ -39,10 +39,12 @@ namespace {
 
 using namespace stone_tire;
 
-constexpr double kFlapBottom = 120.0;
+constexpr double kFlapX = 380.0, kFlapBottom = 120.0, kFlapTop = 420.0;
+// The floor's extent along x (stone_tire.h's floor_face).
+constexpr double kFloorFront = 400.0, kFloorRear = 2500.0;
 
 tag_t mud_flap() {
-    const double corner[3] = {380, 560, kFlapBottom}, u[3] = {0, 260, 0}, v[3] = {0, 0, 300};
+    const double corner[3] = {kFlapX, 560, kFlapBottom}, u[3] = {0, 260, 0}, v[3] = {0, 0, kFlapTop - kFlapBottom};
     return host_testing::make_planar_sheet(corner, u, v);
 }
 
@@ -184,18 +186,29 @@ int main(int argc, char** argv) {
     tag_t plane = 0;
     HM_VD_SI_gen_tire_data(rec.get(), centre, dirs.get(), &step, pts.get(), &plane);
     HM_OBJ_delete_object(plane);
+    // A stone that passes x = 380 mm between z = 120 and 420 mm hits the mud
+    // flap and never reaches the floor; one that clears it lands on the floor
+    // only between x = 400 and 2500 mm.
     std::printf("floor landings (last stone of each 10th section, y = 600 mm), tool beside straight throw:\n");
     std::printf("  section  elevation   tool x      throw x\n");
     for (int s = 0; s < SI_SECTION_COUNT; s += 10) {
         const double e = std::atan2(dirs[s][2], dirs[s][0]);
         if (e <= 0 || e >= kPi / 2) continue;
-        double land[3] = {0, 0, 0};
-        const double d[3] = {dirs[s][0], dirs[s][1], dirs[s][2]};
-        if (HM_VD_SI_project_point_along_vector(pts[s][SI_STONE_COUNT - 1], d, faces[0], land) != 0) {
-            std::printf("  %7d  %8.2f   (beyond the floor)\n", s, e / kDeg);
+        const double* stone = pts[s][SI_STONE_COUNT - 1];
+        const double at_flap = stone[2] + (kFlapX - stone[0]) * std::tan(e);
+        if (stone[0] < kFlapX && at_flap >= kFlapBottom && at_flap <= kFlapTop) {
+            std::printf("  %7d  %8.2f   (blocked by the mud flap at z = %.0f mm)\n", s, e / kDeg, at_flap);
             continue;
         }
-        const double throw_x = pts[s][SI_STONE_COUNT - 1][0] + (kFloorZ - pts[s][SI_STONE_COUNT - 1][2]) / std::tan(e);
+        const double throw_x = stone[0] + (kFloorZ - stone[2]) / std::tan(e);
+        double land[3] = {0, 0, 0};
+        const double d[3] = {dirs[s][0], dirs[s][1], dirs[s][2]};
+        if (HM_VD_SI_project_point_along_vector(stone, d, faces[0], land) != 0) {
+            const char* where = throw_x > kFloorRear ? "beyond" : throw_x < kFloorFront ? "short of" : "beside";
+            std::printf("  %7d  %8.2f   (%s the floor: the throw reaches z = 200 mm at x = %.0f mm)\n", s, e / kDeg,
+                        where, throw_x);
+            continue;
+        }
         std::printf("  %7d  %8.2f   %9.2f   %9.2f\n", s, e / kDeg, land[0], throw_x);
     }
 

@@ -1,20 +1,22 @@
 // Kinematics of a passenger car's front suspension: a short-long-arm
-// (double wishbone) corner of a mid-size car, left side, built from its
+// (double wishbone) corner of a mid-size car, the left (driver's) side, built from its
 // hard points with the suspension family's named builders and motion
 // functions, then moved by its shock through +-80 mm of wheel travel.
 //
-// Hard points (mm; x rearward, y outboard to the left, z up from the
-// ground): wheel centre (0, 760, 310) on a 225/55 R17 tire (loaded radius
-// 310); lower arm pivots (-200, 380, 180) and (150, 380, 190) with its ball
-// joint at (0, 720, 150); upper arm pivots (-120, 400, 520) and (140, 400,
-// 530) with its ball joint at (10, 680, 540); tie rod from the rack end
-// (130, 396, 286) to the steering arm (130, 700, 270), behind the wheel
-// centre (rear steer), its inner end placed for little bump steer; shock from the lower arm (0, 600, 200) up to the
-// tower (10, 560, 650).
+// Hard points in the vehicle frame (mm; x rearward, y to the right, so the
+// left corner lies at -y and outboard is -y, z up from the ground): wheel
+// centre (0, -760, 310) on a 225/55 R17 tire (loaded radius 310); lower arm
+// pivots (-200, -380, 180) and (150, -380, 190) with its ball joint at (0,
+// -720, 150); upper arm pivots (-120, -400, 520) and (140, -400, 530) with
+// its ball joint at (10, -680, 540); tie rod from the rack end (130, -396,
+// 286) to the steering arm (130, -700, 270), behind the wheel centre (rear
+// steer), its inner end placed for little bump steer; shock from the lower
+// arm (0, -600, 200) up to the tower (10, -560, 650).
 //
 // The example prints, per shock stroke, the wheel travel, the wheel
-// centre's lateral scrub, the toe and the camber (from the wheel's spin
-// axis a, outboard: toe asin(-a_x), camber asin(-a_z), degrees; toe-in and
+// centre's lateral scrub (outboard positive), the toe and the camber (from
+// the wheel's spin axis a, outboard (-y): toe asin(-a_x), camber
+// asin(-a_z), degrees; toe-in and
 // camber with the wheel's top outboard positive), then the camber gain and
 // the bump steer at the design position. A short upper arm makes the
 // camber go negative in jounce: short-long-arm front suspensions are
@@ -43,11 +45,13 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = 180.0 / kPi;
 constexpr double kTravel = 80.0;   // mm each way
 
-const P3 kWheel{0, 760, 310};
-const P3 kLowerFront{-200, 380, 180}, kLowerRear{150, 380, 190}, kLowerBall{0, 720, 150};
-const P3 kUpperFront{-120, 400, 520}, kUpperRear{140, 400, 530}, kUpperBall{10, 680, 540};
-const P3 kRackEnd{130, 396, 286}, kSteeringArm{130, 700, 270};
-const P3 kShockLower{0, 600, 200}, kShockUpper{10, 560, 650};
+// The left corner: outboard is -y.
+const P3 kOutboard{0, -1, 0};
+const P3 kWheel{0, -760, 310};
+const P3 kLowerFront{-200, -380, 180}, kLowerRear{150, -380, 190}, kLowerBall{0, -720, 150};
+const P3 kUpperFront{-120, -400, 520}, kUpperRear{140, -400, 530}, kUpperBall{10, -680, 540};
+const P3 kRackEnd{130, -396, 286}, kSteeringArm{130, -700, 270};
+const P3 kShockLower{0, -600, 200}, kShockUpper{10, -560, 650};
 
 P3 between(const P3& a, const P3& b) { return {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2}; }
 P3 from_to(const P3& a, const P3& b) { return {b[0] - a[0], b[1] - a[1], b[2] - a[2]}; }
@@ -81,7 +85,7 @@ struct Corner {
 Corner build_corner() {
     tag_t mechanism = 0;
     HM_VD_build_mechanism("FRONT_SLA_MECH", &mechanism);
-    const P3 spindle_end{kWheel[0], kWheel[1] - 80, kWheel[2]};
+    const P3 spindle_end{kWheel[0], kWheel[1] - 80 * kOutboard[1], kWheel[2]};   // 80 mm inboard
     const P3 shock_mid = between(kShockLower, kShockUpper);
     tag_t lower = link("lower_arm", {line("LCA_FRONT", kLowerFront, kLowerBall), line("LCA_REAR", kLowerRear, kLowerBall)});
     tag_t upper = link("upper_arm", {line("UCA_FRONT", kUpperFront, kUpperBall), line("UCA_REAR", kUpperRear, kUpperBall)});
@@ -123,8 +127,8 @@ bool sweep(const Corner& c, const std::vector<double>& strokes, std::vector<Stat
     for (size_t i = 0; i < strokes.size(); ++i) {
         const auto& t = a.steps[i][k];
         const P3 w = host_testing::transform_point(t, kWheel);
-        const P3 axis = host_testing::transform_vector(t, {0, 1, 0});
-        states.push_back({strokes[i], w[2] - kWheel[2], w[1] - kWheel[1], std::asin(-axis[0]) * kDeg,
+        const P3 axis = host_testing::transform_vector(t, kOutboard);
+        states.push_back({strokes[i], w[2] - kWheel[2], (w[1] - kWheel[1]) * kOutboard[1], std::asin(-axis[0]) * kDeg,
                           std::asin(-axis[2]) * kDeg, w});
     }
     if (residual) *residual = a.max_residual;
@@ -158,7 +162,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::printf("Front short-long-arm corner, left side: shock motion ratio %.3f (wheel mm per shock mm)\n", ratio);
+    std::printf("Front short-long-arm corner, left side (-y): shock motion ratio %.3f (wheel mm per shock mm)\n", ratio);
     std::printf("%10s %10s %10s %10s %10s\n", "stroke", "travel", "scrub", "toe", "camber");
     std::printf("%10s %10s %10s %10s %10s\n", "mm", "mm", "mm", "deg", "deg");
     for (const State& s : states)
@@ -183,7 +187,7 @@ int main(int argc, char** argv) {
         line(name, states[i - 1].wheel, states[i].wheel);
     }
     HM_terminate();
-    const std::string step = folder + "/front_sla_kinematics.stp";
+    const std::string step = folder + "/front_sla_kinematics.step";
     const int written = host_testing::write_step(step.c_str());
     std::printf("\n%d objects written to %s\n", written, step.c_str());
     return written > 0 ? 0 : 1;

@@ -32,6 +32,8 @@
 namespace {
 
 using front_wheel::kJounce;
+using front_wheel::kLock;
+using front_wheel::kToe;
 using front_wheel::kTrack;
 using front_wheel::spindle_file;
 
@@ -91,6 +93,13 @@ void print_syslog() {
     std::string all;
     for (const auto& line : host_testing::syslog()) all += line;
     std::printf("%s\n", all.c_str());
+    // The log's steering angles are the spindle's plan angle at each full
+    // lock, measured like the toe: the lock to either side with the design
+    // toe-in on top of it.
+    std::printf("(Steering angles above: the wheel's plan angle at full lock, the %.0f-degree lock to either side "
+                "with the %.1f degrees of toe-in: %.2f = -%.0f - %.1f and %.2f = %.0f - %.1f. \"Left\" and "
+                "\"Right\" name the lock's direction.)\n\n",
+                kLock, kToe, -kLock - kToe, kLock, kToe, kLock - kToe, kLock, kToe);
 }
 
 void print_part_records(const tire_envelope_params_s& p, tag_t part) {

@@ -145,8 +145,12 @@ void run_apillar(const char* title, int rule_set, int kind, const Car& car, cons
                 out.angle_valid ? "valid" : "not valid");
     if (kind == 0) print_plan_check(out);
     if (eye_point_mode == 2) {
-        // The closest eye lies on the horizontal plane one axis length (206.4
-        // mm) ahead of the left centroid along the 12-degree axis.
+        // The closest eye is a point of the left eye's ellipsoid (semi-axes
+        // half the axis lengths: 103.2, 30.15, 46.7 mm): its cut by the
+        // horizontal plane through the point one axis length (206.4 mm)
+        // ahead of the left centroid along the 12-degree axis, at the point
+        // of that cut nearest the pillar. The point one axis length ahead
+        // lies outside the ellipsoid; only its height is the eye's.
         const double eye[3] = {out.pivot_point[0] - 98.0, out.pivot_point[1] - 32.5, out.pivot_point[2]};
         print_point("closest left eye", eye);
         const double height = 1188.0 - 206.4 * std::sin(12.0 * kDeg);

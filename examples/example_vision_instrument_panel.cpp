@@ -9,8 +9,11 @@
 // from the cyclops eye gives the upper outline (the rim band above the
 // spokes) that hides the panel, the hub edge and the see-through openings;
 // the steering-wheel plane is the wheel's mean plane. The
-// instrument-panel plane is x = 2050; two 90 mm round gauges sit
-// on it either side of the column. The windshield runs from (1250, +-690,
+// instrument-panel plane is x = 2050. The driver looks at the panel along
+// the sight line from the eye through the wheel centre, which meets the
+// panel at z 768.3; the two 90 mm round gauges, standing 10 mm proud of the
+// panel, sit where that view falls: the speedometer on the sight line, the
+// tachometer beside it inboard. The windshield runs from (1250, +-690,
 // 1000) to (2000, +-600, 1400), 62 degrees from vertical, crowned 25 mm
 // across; the dashboard's top edge (x 1600, z 1020) is reflected in it.
 //
@@ -79,9 +82,10 @@ std::vector<tag_t> hub_and_spokes() {
     return out;
 }
 
-// A 90 mm gauge: a 20 mm deep cylinder into the panel plane.
+// A 90 mm gauge: a 20 mm deep cylinder standing 10 mm proud of the panel
+// plane towards the driver.
 tag_t gauge(double y, double z, const char* name) {
-    const double base[3] = {kPanelX - 20.0, y, z}, axis[3] = {1.0, 0.0, 0.0};
+    const double base[3] = {kPanelX - 10.0, y, z}, axis[3] = {1.0, 0.0, 0.0};
     return named(host_testing::make_cylinder(base, axis, 90.0, 20.0), name);
 }
 
@@ -159,8 +163,10 @@ void run_visibility(vd_eyellipse_t& eyellipse) {
     // sight point (a degenerate moa), so the wheel's hotdog is its mustache.
     hm_list_p_t gauges = nullptr;
     HM_MODL_create_list(&gauges);
-    HM_MODL_put_list_item(gauges, gauge(-440.0, 900.0, "SPEEDOMETER"));
-    HM_MODL_put_list_item(gauges, gauge(-300.0, 900.0, "TACHOMETER"));
+    // Where the sight line meets the panel (the check below): z 768.3.
+    const double sight_z = 950.0 - 300.0 * 238.0 / 393.0;
+    HM_MODL_put_list_item(gauges, gauge(-370.0, sight_z, "SPEEDOMETER"));
+    HM_MODL_put_list_item(gauges, gauge(-270.0, sight_z, "TACHOMETER"));
     moa_hotdog_output_t* out = nullptr;
     const int code = HM_VD_ipv_sw_ss_analysis(origin, matrix, &eyellipse, curves, kWheelCentre.data(), orient,
                                               ip_plane, sw_plane, gauges, nullptr, 1, &out);
@@ -174,8 +180,12 @@ void run_visibility(vd_eyellipse_t& eyellipse) {
         std::printf("  moa / mustache / hotdog curves     panel %d / %d / %d, wheel %d / %d / %d\n", count(out->ip_moa),
                     count(out->ip_mustache), count(out->ip_hotdog), count(out->sw_moa), count(out->sw_mustache),
                     count(out->sw_hotdog));
-        std::printf("  gauge hits of the sight line       %d; gauge curves on the vision faces %d\n",
-                    count(out->objects_1_points), count(out->objects_1_curves));
+        std::printf("  gauge hits of the sight line       %d (points where the line from the eye through the wheel "
+                    "centre meets a gauge)\n",
+                    count(out->objects_1_points));
+        std::printf("  gauge curves on the vision faces   %d (where the gauges cut the faces from the panel's "
+                    "outlines to the wheel's: the gauge outlines the driver sees past the rim)\n",
+                    count(out->objects_1_curves));
         hm_list_p_t* lists[] = {&out->ip_moa,         &out->ip_mustache,      &out->ip_hotdog,
                                 &out->sw_moa,         &out->sw_mustache,      &out->sw_hotdog,
                                 &out->objects_1_curves, &out->objects_1_points};
@@ -210,7 +220,15 @@ void run_reflection() {
         points += type == HM_point_type;
         curves += type == HM_spline_type;
     }
-    std::printf("  error number of the edge           %d (0: every sample reflected)\n", number);
+    // The error number: 0 every sample of the edge is reflected to the eye;
+    // 1 a stretch at an end of the edge is not (it lies beyond the
+    // windshield's reflection); 2 no sample is.
+    const char* meaning = number == 0   ? "every sample of the edge is seen reflected"
+                          : number == 1 ? "a stretch at an end of the edge is not reflected to the eye"
+                          : number == 2 ? "no sample of the edge is reflected to the eye"
+                                        : "the edge touches the windshield";
+    std::printf("  error number of the edge           %d (%s: %d of its 25 samples reach the eye)\n", number,
+                meaning, lines / 2);
     std::printf("  \"Reflect Data\" objects            %d splines, %d points, %d rays (2 per found sample)\n", curves,
                 points, lines);
     HM_MODL_delete_list(&results);

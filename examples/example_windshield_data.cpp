@@ -99,6 +99,19 @@ void print_group(const char* label, const ws_point_group_t& g) {
     std::printf("  %-22s status %d, %2d curves, %4d points\n", label, g.status, g.count, total_points(g));
 }
 
+// Names the part's curves that a result group samples (picked by their
+// ends), so that the STEP file tells the results apart.
+template <class Group>
+void name_curves(const Group& g, int first, int last, const char* name) {
+    for (int i = first; i < last && i < g.count; ++i)
+        if (g.point_counts[i] > 0)
+            host_testing::name_curves_between(g.points[i][0], g.points[i][g.point_counts[i] - 1], name, 1e-6);
+}
+template <class Group>
+void name_curves(const Group& g, const char* name) {
+    name_curves(g, 0, g.count, name);
+}
+
 std::set<tag_t> bodies() {
     std::set<tag_t> out;
     const tag_t part = HM_ASSEM_ask_work_part();
@@ -155,7 +168,9 @@ int main(int argc, char** argv) {
         host_testing::set_debug_key("VD_WS", true);
     }
     const tag_t windshield = make_windshield();
+    HM_OBJ_set_name(windshield, "WINDSHIELD");
     std::vector<tag_t> band = make_dark_band();
+    for (tag_t curve : band) HM_OBJ_set_name(curve, "DARK_BAND_EDGE");
     const std::set<tag_t> before = bodies();
 
     MTX4_t frame{};
@@ -205,15 +220,34 @@ int main(int argc, char** argv) {
     print_group("flat pattern", data.flat_result);
 
     UPDATE_do_update();   // the steps' temporary bodies go
+    // The flat pattern's curves are its group's members; the other results'
+    // are picked by their ends among the curves still unnamed.
+    tag_t flat_group = 0;
+    HM_OBJ_cycle_by_name("TMP_WINDSHIELD_CURVE_FLATTEN", &flat_group);
+    tag_t* members = nullptr;
+    int member_count = 0;
+    if (flat_group && HM_GROUP_ask_group_data(flat_group, &members, &member_count) == 0) {
+        for (int i = 0; i < member_count; ++i) HM_OBJ_set_name(members[i], "FLAT_PATTERN");
+        SM_free(members);
+    }
+    name_curves(data.offset_result, "CLEAR_VISION_BOUNDARY");
+    name_curves(data.zone_result[0], "TEST_AREA_A");
+    name_curves(data.zone_result[1], "TEST_AREA_B");
+    name_curves(data.zone_result[2], "TEST_AREA_C");
+    name_curves(data.wiped_result, 0, data.wiped_result.first_wiper_curve_count, "WIPED_OUTLINE_DRIVER");
+    name_curves(data.wiped_result, data.wiped_result.first_wiper_curve_count, data.wiped_result.count,
+                "WIPED_OUTLINE_PASSENGER");
     const double inner_w = kWidth - 2.0 * (kBand + kOffset), inner_h = kSlopeLength - 2.0 * (kBand + kOffset);
     std::printf("\nAreas (mm^2):\n");
     std::printf("  glass                  %12.0f   (1450 x 950 = %.0f across its middle)\n",
                 host_testing::surface_area(windshield), kWidth * kSlopeLength);
     const char* labels[] = {"sewn windshield", "clear-vision area", "dark-band region", "wiped area"};
+    const char* body_names[] = {"SEWN_WINDSHIELD", "CLEAR_VISION_AREA", "DARK_BAND_REGION", "WIPED_AREA"};
     int k = 0;
     for (tag_t body : bodies()) {
         if (before.count(body)) continue;
         const char* label = k < 4 ? labels[k] : "wiped area (second wiper)";
+        HM_OBJ_set_name(body, k < 4 ? body_names[k] : "WIPED_AREA_SECOND_WIPER");
         if (k == 1)
             std::printf("  %-22s %12.0f   (%.1f x %.1f = %.0f)\n", label, host_testing::surface_area(body), inner_w,
                         inner_h, inner_w * inner_h);

@@ -1,6 +1,9 @@
-// Hard points of the left corner of a mid-size passenger car's five-link
-// rear axle (vehicle frame, mm): wheel centre at x 3000, half-track 800,
-// 380 mm above ground. The example, its tests and its benchmark share them.
+// Hard points of one corner of a mid-size passenger car's five-link rear
+// axle (vehicle frame, mm: x rearward, z up): wheel centre at x 3000,
+// half-track 800, 380 mm above ground. The template names the corner it is
+// given L and its mirror R. The tests and the benchmark build the corner at
+// +y (fill_points); the example builds the driver's left corner where the
+// vehicle frame has it, at -y (fill_left_points).
 #ifndef CARVELL_EXAMPLES_FIVE_LINK_AXLE_POINTS_H
 #define CARVELL_EXAMPLES_FIVE_LINK_AXLE_POINTS_H
 
@@ -14,8 +17,14 @@ inline void set(double* p, double x, double y, double z) {
     p[2] = z;
 }
 
-// Fills the left hard points; the build mirrors them, the bump stops and the
-// opposite track rod to the right.
+// The hard points that fill_points sets (the build makes their mirrors).
+inline constexpr int kCornerPoints[] = {FLA_WHEEL_CENTER,        FLA_LCA_FRONT_BUSHING,  FLA_LCA_REAR_BUSHING,
+                                 FLA_UCA_FRONT_BUSHING,   FLA_UCA_REAR_BUSHING,   FLA_LOWER_SHOCK_CENTER,
+                                 FLA_UPPER_SHOCK_CENTER,  FLA_LOWER_BUMP_CENTER,  FLA_UPPER_BUMP_CENTER,
+                                 FLA_TRACK_INNER};
+
+// Fills the corner's hard points at +y; the build mirrors them, the bump
+// stops and the opposite track rod through y = 0.
 inline void fill_points(sFiveLinkAxle_Suspension& s) {
     set(s.points[FLA_WHEEL_CENTER], 3000, 800, 380);
     set(s.points[FLA_LCA_FRONT_BUSHING], 2420, 500, 330);
@@ -29,6 +38,13 @@ inline void fill_points(sFiveLinkAxle_Suspension& s) {
     set(s.points[FLA_TRACK_INNER], 3100, 560, 400);
     s.mirror_bump_stops = true;
     s.mirror_opposite_track = true;
+}
+
+// The same corner on the driver's left, at -y: the L corner of the build is
+// the vehicle's left wheel, its mirror the right.
+inline void fill_left_points(sFiveLinkAxle_Suspension& s) {
+    fill_points(s);
+    for (int k : kCornerPoints) s.points[k][1] = -s.points[k][1];
 }
 
 }  // namespace five_link_axle

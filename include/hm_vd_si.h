@@ -78,7 +78,7 @@ typedef struct si_data_s {
     int colour_count;               /* entries of colour_table; 0 = none */
     int* colour_table;              /* host colours, used cyclically (SM_alloc; freed by free_data) */
     double tire_diameter;           /* D, length */
-    double launch_offset;           /* h, length: launch point sqrt((D/2)^2 - h^2) ahead of the centre in +x */
+    double launch_offset;           /* h, length: launch point sqrt((D/2)^2 - h^2) rearward of the centre (+x) */
     double lateral_base;            /* A, length: wheel centre y = (A + W) / 2 */
     double tread_width;             /* W, length */
     double launch_height;           /* z of the launch point before it is put on the tire, length */

@@ -19,6 +19,16 @@
 //   forward, against the vehicle x axis) from the vehicle's -y direction
 //   moved onto the glass: 90 points up the glass, 180 towards +y; a sweep
 //   runs from its first angle towards smaller angles.
+// - The three vision zones are the windshield's test areas: zone 1 is test
+//   area A, zone 2 test area B and zone 3 test area C (the wipers must clean
+//   at least 80, 94 and 99 % of them). Each is bounded by four planes,
+//   usually through the eye at the standard's angles (left, right, up, down;
+//   their normals point away from the area), asked for by want_zone1..3,
+//   written to zone_result[0..2] and measured into percentages[0..2].
+// - zone_selector keeps zone 3 (test area C) from being computed when it is
+//   2 or 4, whatever want_zone3 says; its result then stays empty with status
+//   0 and its percentage 0. Any other value (0 after init) computes the zones
+//   that are asked for.
 // - The eye point's projection onto the clear-vision area must lie in every
 //   vision zone: it is the point each zone's test area is kept around.
 // - Numbers the tool reads (the frame, distances, points, plane origins and
@@ -79,7 +89,7 @@ typedef struct ws_data_s {
     int dark_band_count;             // 0: none, the sheet's own boundary is offset
     tag_t* dark_band_curves;         // the caller's
     double offset_distance;          // clear-vision boundary inside the sheet, part units
-    ws_zone_planes_t zone_planes[3]; // zones 1, 2, 3, each its origins then its normals
+    ws_zone_planes_t zone_planes[3]; // zones 1, 2, 3 (test areas A, B, C), each its origins then its normals
     int wiper_mode;                  // 0 or 1: two wipers; 2: one wiper
     double arm_length[2];
     double blade_length[2];
@@ -91,13 +101,13 @@ typedef struct ws_data_s {
     double angle_step;               // degrees
     int points_per_curve;            // points of each sampled curve, 2..HM_VD_WS_MAX_POINTS_PER_CURVE
     double eye_point[3];             // absolute coordinates
-    int zone_selector;               // 2 or 4: zone 3 is not computed
+    int zone_selector;               // 2 or 4: zone 3 (test area C) is not computed; other values: as asked
     ws_point_group_t offset_result;  // its status also reports the sheet preparation
-    ws_point_group_t zone_result[3];
+    ws_point_group_t zone_result[3]; // test areas A, B, C
     ws_wiped_group_t wiped_result;
     ws_point_group_t flat_result;
     int percent_status;
-    double percentages[3];           // wiped share of zones 1, 2, 3 in percent
+    double percentages[3];           // wiped share of zones 1, 2, 3 (test areas A, B, C) in percent
 } ws_data_t;
 
 // Clears the record: no requests, counts 0, null pointers, doubles 0,

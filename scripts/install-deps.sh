@@ -1,21 +1,39 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whatever carvell needs to build and test that is not
-# on the machine yet. Safe to run again: it installs nothing when all is there.
+# Installs, with apt-get, whatever carvell needs that is not on the machine
+# yet. Safe to run again: it installs nothing when all is there.
+#
+#   install-deps.sh            everything: the build, the tests (GoogleTest),
+#                              the benchmarks (Google Benchmark) and the fuzz
+#                              targets (clang with libFuzzer)
+#   install-deps.sh examples   only what the libraries and the examples build on
 set -euo pipefail
 
+what="${1:-all}"
+# The libraries, the stand-in host and the examples.
 packages=(
   g++ cmake make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   libocct-foundation-dev libocct-modeling-data-dev
   libocct-modeling-algorithms-dev libocct-data-exchange-dev
   libtbb-dev libqhull-dev nlohmann-json3-dev
   # The flat pattern of doubly curved sheets: the surface-mesh
   # parameterization (header-only) and the sparse solvers it runs on.
   libcgal-dev libeigen3-dev
-  # The fuzz targets (tests/fuzz/): clang with libFuzzer and its sanitizer
-  # runtimes.
-  clang libclang-rt-dev
 )
+case "$what" in
+  examples) ;;
+  all)
+    packages+=(
+      libgtest-dev libgmock-dev libbenchmark-dev
+      # The fuzz targets (tests/fuzz/): clang with libFuzzer and its sanitizer
+      # runtimes.
+      clang libclang-rt-dev
+    )
+    ;;
+  *)
+    echo "install-deps: unknown set \"$what\" (examples, or nothing for all)" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

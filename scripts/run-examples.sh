@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds carvell and runs every example against the stand-in host.
+# Builds carvell's examples (the optimised build, without the tests and the
+# benchmarks) and runs every one against the stand-in host, each writing into
+# build/default/example-output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake --preset default >/dev/null
-cmake --build --preset default -j"$(nproc)"
+bash scripts/install-deps.sh examples
+cmake --preset examples >/dev/null
+cmake --build --preset examples -j"$(nproc)"
 status=0
 for ex in build/default/examples/example_*; do
   [ -x "$ex" ] || continue

@@ -106,10 +106,11 @@ TEST_F(CurvesHostileInputTest, EveryCurveFunctionRefusesWithNothingBuilt) {
             SCOPED_TRACE(h.name);
             const int before = host_testing::count_objects();
             const int result = h.call();
-            if (table == &cases)
+            if (table == &cases) {
                 EXPECT_EQ(result, h.refused);
-            else
+            } else {
                 EXPECT_NE(result, 0);
+            }
             UPDATE_do_update();
             EXPECT_EQ(host_testing::count_objects(), before) << "the refused call left something in the part";
             EXPECT_EQ(spline, 0u);

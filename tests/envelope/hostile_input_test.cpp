@@ -217,7 +217,6 @@ TEST_F(EnvelopeHostileInputTest, PointCloudRuleFunctionsAndOffsetsRefuseWhatThey
 TEST_F(EnvelopeHostileInputTest, OffsetsRefuseNumbersThatAreNotFiniteAndLeaveThePointsAsTheyWere) {
     const std::vector<double> cube = eve_test::cube_points(0.1);
     double* block = points_block(cube);
-    int count = 8;
     const int positions[1] = {1};
     const double directions[3] = {0, 0, 1}, nan_direction[3] = {kNaN, 0, 1};
     auto enlarge = [&](double offset, double factor, int n = 1, int c = 8) {
@@ -522,6 +521,10 @@ TEST_F(EnvelopeHostileInputTest, SpindleFilesClearanceAndAssemblyStepsRefuseWhat
         {"add component: null placement", [&] { return VD_EVTWIZ_add_component_to_assy(part_, "/parts/none.prt", "", "X", nullptr, &instance); }, -1},
         {"add component: NaN placement", [&] { return VD_EVTWIZ_add_component_to_assy(part_, "/parts/none.prt", "", "X", nan_placement, &instance); }, -1},
         {"add part: NaN placement", [&] { return VD_EVEWIZ_add_part_to_assy(part_, "/parts/none.prt", "", "X", nan_placement, &instance); }, -1},
+        // The same calls with a finite placement pass it and stop at the
+        // missing part file: the refusals above are the placement's.
+        {"add component: finite placement, missing file", [&] { return VD_EVTWIZ_add_component_to_assy(part_, "/parts/none.prt", "", "X", placement, &instance); }, HM_ERR_FILE},
+        {"add part: finite placement, missing file", [&] { return VD_EVEWIZ_add_part_to_assy(part_, "/parts/none.prt", "", "X", placement, &instance); }, HM_ERR_FILE},
         {"clearance lists: null objects", [&] { return VD_EVT_ask_clr_list_objs(0, values, 0, nullptr, 0, nullptr, &n, nullptr, &n_expressions, &expressions); }, -1},
         {"clearance lists: -1 extras", [&] { return VD_EVT_ask_clr_list_objs(0, values, -1, &box_, 0, nullptr, &n, &objects, &n_expressions, &expressions); }, -1},
         {"clearance lists: INT_MAX components", [&] { return VD_EVT_ask_clr_list_objs(0, values, 0, nullptr, INT_MAX, &box_, &n, &objects, &n_expressions, &expressions); }, -1},

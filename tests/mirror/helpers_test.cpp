@@ -96,7 +96,9 @@ TEST_F(MirrorHelpersTest, ImagesAlongChordsPutInPointsWhereTheImageBends) {
     for (size_t i = 0; i < images.size(); i += 3) {
         SCOPED_TRACE(i / 3);
         EXPECT_NEAR(images[i + 2], images[i] * images[i] / 100.0, 1e-12);
-        if (i / 3 <= 64) EXPECT_NEAR(images[i], 100.0 * (i / 3) / 64.0, 1e-9);
+        if (i / 3 <= 64) {
+            EXPECT_NEAR(images[i], 100.0 * (i / 3) / 64.0, 1e-9);
+        }
     }
     // A map that fails stops the row.
     const auto failing = [](const double*, double*) { return false; };

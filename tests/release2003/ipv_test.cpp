@@ -140,10 +140,11 @@ TEST_F(Release2003IpvTest, InitialiserRefusesWithoutWritingTheRecord) {
         std::memset(&e, 0x5a, sizeof e);
         const vd_eyellipse_t before = e;
         const int r = HM_VD_ipv_initialize_eyellipse(c.prefix, c.record ? &e : nullptr);
-        if (c.minus_one)
+        if (c.minus_one) {
             EXPECT_EQ(r, -1);
-        else
+        } else {
             EXPECT_NE(r, 0);
+        }
         EXPECT_EQ(std::memcmp(&e, &before, sizeof e), 0);
     }
     ExpectNoLeaks();
@@ -317,10 +318,11 @@ TEST_F(Release2003IpvTest, EllipseIsMadeInItsFrameOrGivesTheHostsCode) {
         SCOPED_TRACE(c.what);
         ellipse = 77;
         const int r = ipv_create_ellipse(centre, c.a, x, 2, y, c.limits, &ellipse);
-        if (c.minus_one)
+        if (c.minus_one) {
             EXPECT_EQ(r, -1);
-        else
+        } else {
             EXPECT_GT(r, 0);
+        }
         EXPECT_EQ(ellipse, 0u);
         EXPECT_EQ(Wcs(), wcs);
         EXPECT_EQ(host_testing::count_objects(), objects);

@@ -292,7 +292,9 @@ TEST_F(Release2003MirrorEyellipseTest, ACopyRuleThatCannotBeWrittenMakesNoInstan
         p.distance = c.distance;
         p.population_percentile = c.percentile;
         const int result = mc_create_eyellipse_rule(c.rule_name, &p);
-        if (c.expected == 1) EXPECT_NE(result, 0);
+        if (c.expected == 1) {
+            EXPECT_NE(result, 0);
+        }
         else EXPECT_EQ(result, c.expected);
         EXPECT_EQ(eyellipse_count(), 0);
     }

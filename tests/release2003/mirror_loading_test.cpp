@@ -419,7 +419,9 @@ TEST_F(Release2003MirrorLoadingTest, ALoadingThatCannotBeWorkedOutMovesNothing) 
         const int objects = host_testing::count_objects();
         const int instances = host_testing::count_rule_instances();
         const int result = mc_apply_loading_2003(&data_);
-        if (c.code == 1) EXPECT_NE(result, 0);
+        if (c.code == 1) {
+            EXPECT_NE(result, 0);
+        }
         else EXPECT_EQ(result, c.code);
         EXPECT_EQ(std::memcmp(&data_, &before, sizeof data_), 0) << "the record is as it was";
         EXPECT_EQ(host_testing::count_objects(), objects);

@@ -148,7 +148,9 @@ TEST_F(Release2003VisionTriangleTest, AFailingKernelCallIsNeverReportedAsSuccess
         host_testing::fail_kernel_call_after(n);
         const int status = Judge();
         host_testing::clear_kernel_fault();
-        if (status == 0) EXPECT_NEAR(obstruction_, expected, 1e-6);
+        if (status == 0) {
+            EXPECT_NEAR(obstruction_, expected, 1e-6);
+        }
         else EXPECT_GT(status, 0);
     }
 }
@@ -380,7 +382,9 @@ TEST_F(Release2003VisionTriangleTest, BadInputReturnsAStatusAndBuildsNothing) {
                                            c.data, c.eyes, c.target_x, NULL_TAG, c.results, c.obstruction,
                                            c.result),
                   -1);
-        if (c.result) EXPECT_EQ(result, NULL_TAG);
+        if (c.result) {
+            EXPECT_EQ(result, NULL_TAG);
+        }
         EXPECT_EQ(host_testing::count_objects(), objects);
         EXPECT_EQ(data_.message_count, 0);
     }

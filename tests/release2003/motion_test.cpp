@@ -118,8 +118,9 @@ TEST_F(Motion2003Test, ARefusedJointLeavesNothingAndInputsGoThroughTheOlderCall)
         HM_MOTION_joint_motion_input_t input;
         ASSERT_EQ(HM_MOTION_ask_joint_motion_input(joint, &input), 0);
         EXPECT_EQ(input.type, c.type);
-        if (c.type != HM_MOTION_INPUT_FUNCTION)
+        if (c.type != HM_MOTION_INPUT_FUNCTION) {
             for (int i = 0; i < (c.kind == 3 ? 3 : 4); ++i) EXPECT_EQ(input.values[i], c.values[i]);
+        }
     }
     EXPECT_NE(HM_VD_MOTION_create_motion_input(joint, 1, nullptr, nullptr, 0), 0);
     EXPECT_EQ(host_testing::session_depth(), 0);

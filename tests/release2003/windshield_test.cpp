@@ -131,10 +131,11 @@ TEST_F(Release2003WindshieldTest, OneWiperGivesHalfCirclesAtTheBladeEndsAboveThe
                 // On the glass, never below the pivot.
                 EXPECT_NEAR(p[0] * 0.8 - p[2] * 0.6, 0.0, 1e-3);
                 EXPECT_GT(up_of(p.data()), 100.0 - 1e-3);
-                if (radius[i] > 0)
+                if (radius[i] > 0) {
                     EXPECT_NEAR(support::distance(p, pivot), radius[i], 0.01);
-                else
+                } else {
                     EXPECT_NEAR(up_of(p.data()), 100.0, 1e-3);
+                }
             }
         }
         // The circles run from the pivot line to the pivot line over the top.

@@ -288,8 +288,12 @@ TEST_F(WsTubeOffsetTest, OffsetCurvesAreExactCopiesOfTheOffset) {
         for (double t = 0.0; t <= 1.0; t += 0.125) {
             double p[3];
             ASSERT_EQ(HM_VD_CURVE_ask_point_on_curve(c, t, p), 0);
-            if (type == HM_line_type) EXPECT_NEAR(p[0], 60.0, 1e-9);
-            if (type == HM_circle_type) EXPECT_NEAR(std::hypot(p[0] - 50.0, p[1]), 30.0, 1e-9);
+            if (type == HM_line_type) {
+                EXPECT_NEAR(p[0], 60.0, 1e-9);
+            }
+            if (type == HM_circle_type) {
+                EXPECT_NEAR(std::hypot(p[0] - 50.0, p[1]), 30.0, 1e-9);
+            }
         }
     }
     // Nothing but lines and arcs, whole or in pieces.

@@ -8,11 +8,20 @@
 namespace host_testing {
 
 // Writes the visible (not blanked) bodies, sheets, curves and points of a
-// part (0: the work part), each under its name, into one STEP file (AP214,
-// millimetres) that any CAD viewer opens. Answers the number of objects
-// written; 0, writing no file, when the part shows none of them; -1 when
-// there is no such part or the file cannot be written.
+// part (0: the work part), each a product named for its object (an object
+// without a name as "layer <n> body", "layer <n> curve" or "layer <n>
+// point"), into one STEP file (AP214, millimetres) that any CAD viewer
+// opens. Answers the number of objects written; 0, writing no file, when
+// the part shows none of them; -1 when there is no such part or the file
+// cannot be written.
 HOST_API int write_step(const char* path, tag_t part = 0);
+
+// Names the live curves of a part (0: the work part) that have no name yet
+// and run between the two points, either way round, within the tolerance:
+// how a user picks the curves of one result before exporting them, so that
+// the file tells the results apart. Answers how many curves it named.
+HOST_API int name_curves_between(const double first[3], const double last[3], const char* name,
+                                 double tolerance = 1e-6, tag_t part = 0);
 
 // Locks a file's protection (CFI_modify_file_protection then fails), as a
 // file of another user would be; tests may run as root, who may change any.

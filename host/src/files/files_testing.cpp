@@ -57,8 +57,17 @@ TopoDS_Shape exported_shape(const host::Object& o) {
     return TopoDS_Shape();
 }
 
+// The product name of an object: its own name, or, for one without, its
+// layer and kind, so that no product is left to the kernel's name of its
+// shape type.
+std::string product_name(const host::Object& o) {
+    if (!o.name.empty()) return o.name;
+    const char* kind = o.type == HM_solid_type ? "body" : o.type == HM_point_type ? "point" : "curve";
+    return "layer " + std::to_string(o.layer) + " " + kind;
+}
+
 // The visible objects of the part, each added to the document under its
-// name; answers how many were added.
+// product name; answers how many were added.
 int add_visible_objects(tag_t part, const Handle(XCAFDoc_ShapeTool)& shapes) {
     int count = 0;
     for (const auto& entry : host::model().objects) {
@@ -67,7 +76,7 @@ int add_visible_objects(tag_t part, const Handle(XCAFDoc_ShapeTool)& shapes) {
         const TopoDS_Shape shape = exported_shape(o);
         if (shape.IsNull()) continue;
         const TDF_Label label = shapes->AddShape(shape, false);
-        if (!o.name.empty()) TDataStd_Name::Set(label, TCollection_ExtendedString(o.name.c_str()));
+        TDataStd_Name::Set(label, TCollection_ExtendedString(product_name(o).c_str()));
         ++count;
     }
     return count;
@@ -140,6 +149,29 @@ int write_step(const char* path, tag_t part) {
     } catch (const Standard_Failure&) {
         return -1;
     }
+}
+
+int name_curves_between(const double first[3], const double last[3], const char* name, double tolerance,
+                        tag_t part) {
+    if (!first || !last || !name || !*name) return 0;
+    if (part == 0) part = host::model().work_part;
+    const gp_Pnt a(first[0], first[1], first[2]), b(last[0], last[1], last[2]);
+    int named = 0;
+    for (auto& entry : host::model().objects) {
+        host::Object& o = entry.second;
+        if (o.part != part || o.status != HM_OBJ_ALIVE || !o.name.empty() || !is_curve_type(o.type) ||
+            o.curve.IsNull())
+            continue;
+        const double t0 = o.curve->FirstParameter(), t1 = o.curve->LastParameter();
+        if (Precision::IsInfinite(t0) || Precision::IsInfinite(t1)) continue;
+        const gp_Pnt start = o.curve->Value(t0), end = o.curve->Value(t1);
+        const bool along = start.Distance(a) <= tolerance && end.Distance(b) <= tolerance;
+        const bool against = start.Distance(b) <= tolerance && end.Distance(a) <= tolerance;
+        if (!along && !against) continue;
+        o.name = name;
+        ++named;
+    }
+    return named;
 }
 
 // ---- scenarios and the data-management system ----

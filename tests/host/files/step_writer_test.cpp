@@ -2,8 +2,10 @@
 // STEP readers and measured there (shapes, names, volumes, lengths), so
 // that the file holds the part's geometry in the part's units, not merely
 // something that parses.
+#include "hm_vd_ws.h"
 #include "host_fixture.h"
 #include "omvra.h"
+#include "quillon.h"
 #include "test_helpers.h"
 
 #include <BRepGProp.hxx>
@@ -23,10 +25,13 @@
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,15 +59,17 @@ double length_of(const TopoDS_Shape& shape) {
     return props.Mass();
 }
 
-// The free shapes of the file by name, read through the assembly document.
-std::map<std::string, ReadShape> read_named_shapes(const std::string& path) {
-    std::map<std::string, ReadShape> shapes;
+// The free shapes of the file, each with its product name ("(unnamed)"
+// without one), read through the assembly document with lengths in
+// millimetres.
+std::vector<std::pair<std::string, TopoDS_Shape>> read_products(const std::string& path) {
+    std::vector<std::pair<std::string, TopoDS_Shape>> products;
     STEPCAFControl_Reader reader;
     reader.SetNameMode(true);
     Interface_Static::SetCVal("xstep.cascade.unit", "MM");
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return shapes;
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return products;
     Handle(TDocStd_Document) document = new TDocStd_Document("MDTV-XCAF");
-    if (!reader.Transfer(document)) return shapes;
+    if (!reader.Transfer(document)) return products;
     Handle(XCAFDoc_ShapeTool) tool = XCAFDoc_DocumentTool::ShapeTool(document->Main());
     TDF_LabelSequence labels;
     tool->GetFreeShapes(labels);
@@ -71,7 +78,15 @@ std::map<std::string, ReadShape> read_named_shapes(const std::string& path) {
         std::string text = "(unnamed)";
         if (labels.Value(i).FindAttribute(TDataStd_Name::GetID(), name))
             text = TCollection_AsciiString(name->Get()).ToCString();
-        const TopoDS_Shape shape = tool->GetShape(labels.Value(i));
+        products.emplace_back(text, tool->GetShape(labels.Value(i)));
+    }
+    return products;
+}
+
+// The free shapes of the file by name.
+std::map<std::string, ReadShape> read_named_shapes(const std::string& path) {
+    std::map<std::string, ReadShape> shapes;
+    for (const auto& [text, shape] : read_products(path)) {
         ReadShape read;
         read.kind = shape.ShapeType();
         // A single vertex or edge may come back wrapped in a compound.
@@ -88,6 +103,22 @@ std::map<std::string, ReadShape> read_named_shapes(const std::string& path) {
         shapes[text] = read;
     }
     return shapes;
+}
+
+// The products of the file by name: how many carry it and the total length
+// of their edges.
+struct Products {
+    int count = 0;
+    double length = 0.0;
+};
+std::map<std::string, Products> products_by_name(const std::string& path) {
+    std::map<std::string, Products> products;
+    for (const auto& [text, shape] : read_products(path)) {
+        Products& p = products[text];
+        ++p.count;
+        p.length += length_of(shape);
+    }
+    return products;
 }
 
 class StepWriterTest : public HostTest {
@@ -194,6 +225,132 @@ TEST_F(InchStepWriterTest, InchPartReadsBackInItsOwnSize) {
     ASSERT_EQ(shapes.count("BOX"), 1u);
     const double mm3 = 24.0 * 25.4 * 25.4 * 25.4;
     EXPECT_NEAR(shapes.at("BOX").volume, mm3, mm3 * 1e-6);
+}
+
+TEST_F(StepWriterTest, ObjectsWithoutANameAreProductsNamedForTheirLayerAndKind) {
+    const double corner[3] = {0, 0, 0}, size[3] = {10, 10, 10};
+    const tag_t box = host_testing::make_box(corner, size);
+    const tag_t line = host_testing::make_line({0, 0, 0}, {30, 40, 0});
+    const tag_t point = host_testing::make_point({1, 2, 3});
+    ASSERT_EQ(HM_OBJ_set_layer(box, 7), 0);
+    ASSERT_EQ(HM_OBJ_set_layer(line, 42), 0);
+    ASSERT_EQ(HM_OBJ_set_layer(point, 42), 0);
+    named(host_testing::make_line({0, 0, 0}, {0, 0, 5}), "NAMED_ON_LAYER_42");
+    const std::string path = scratch_.path("unnamed.step");
+    ASSERT_EQ(host_testing::write_step(path.c_str()), 4);
+    const auto shapes = read_named_shapes(path);
+    ASSERT_EQ(shapes.size(), 4u);
+    struct Expected {
+        const char* name;
+        TopAbs_ShapeEnum kind;
+    } expected[] = {{"layer 7 body", TopAbs_SOLID},
+                    {"layer 42 curve", TopAbs_EDGE},
+                    {"layer 42 point", TopAbs_VERTEX},
+                    {"NAMED_ON_LAYER_42", TopAbs_EDGE}};
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        ASSERT_EQ(shapes.count(e.name), 1u);
+        EXPECT_EQ(shapes.at(e.name).kind, e.kind);
+    }
+    EXPECT_NEAR(shapes.at("layer 7 body").volume, 1000.0, 1e-6);
+    EXPECT_NEAR(shapes.at("layer 42 curve").length, 50.0, 1e-9);
+    ExpectNoLeaks();
+}
+
+TEST_F(StepWriterTest, CurvesBetweenTwoPointsAreNamedEitherWayRoundAndNamedOnesKeepTheirNames) {
+    const tag_t along = host_testing::make_line({0, 0, 0}, {10, 0, 0});
+    const tag_t against = host_testing::make_line({10, 0, 0}, {0, 0, 0});
+    const tag_t kept = named(host_testing::make_line({0, 0, 0}, {10, 0, 0}), "KEPT");
+    const tag_t elsewhere = host_testing::make_line({0, 0, 0}, {10, 1e-3, 0});
+    const double a[3] = {0, 0, 0}, b[3] = {10, 0, 0};
+    EXPECT_EQ(host_testing::name_curves_between(a, b, "EDGE_AB", 1e-6), 2);
+    struct Case {
+        tag_t curve;
+        const char* name;
+    } cases[] = {{along, "EDGE_AB"}, {against, "EDGE_AB"}, {kept, "KEPT"}, {elsewhere, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char name[64] = "";
+        ASSERT_EQ(HM_OBJ_ask_name(c.curve, name, sizeof name), 0);
+        EXPECT_STREQ(name, c.name);
+    }
+}
+
+// A windshield run on a small raked glass: its test area's and flat
+// pattern's curves, picked by their ends from the run's point lists and
+// named, are products of those names in the file.
+TEST_F(StepWriterTest, WindshieldTestAreaAndFlatPatternAreProductsUnderTheirNames) {
+    // Glass corner + a (0, 100, 0) + b (-60, 0, 80), a and b in [0, 1]; the
+    // eye projects along -x onto (-30, 0, 40), its middle.
+    const double corner[3] = {0, -50, 0}, u[3] = {0, 100, 0}, v[3] = {-60, 0, 80};
+    const tag_t glass = named(host_testing::make_planar_sheet(corner, u, v), "GLASS");
+    MTX4_t frame{};
+    frame.m[0] = frame.m[5] = frame.m[10] = frame.m[15] = 1.0;
+    ws_data_t data;
+    HM_VD_WS_init_windshield_data(&data);
+    data.vehicle_frame = &frame;
+    hm_list_p_t faces = nullptr;
+    ASSERT_EQ(HM_MODL_ask_body_faces(glass, &faces), 0);
+    HM_MODL_ask_list_count(faces, &data.face_count);
+    data.faces = static_cast<tag_t*>(SM_alloc(data.face_count * sizeof(tag_t)));
+    for (int i = 0; i < data.face_count; ++i) HM_MODL_ask_list_item(faces, i, &data.faces[i]);
+    HM_MODL_delete_list(&faces);
+    const double eye[3] = {200, 0, 40};
+    std::copy(eye, eye + 3, data.eye_point);
+    // Test area A: |y| < 20 and 20 < z < 60, a 40 x 50 mm patch of the glass.
+    const double origins[4][3] = {{0, -20, 0}, {0, 20, 0}, {0, 0, 60}, {0, 0, 20}};
+    const double normals[4][3] = {{0, -1, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < 3; ++i) {
+            data.zone_planes[0].zone_origins[k][i] = origins[k][i];
+            data.zone_planes[0].zone_normals[k][i] = normals[k][i];
+        }
+    data.want_zone1 = data.want_flat_pattern = true;
+    HM_VD_WS_create_windshield_data(&data);
+    ASSERT_EQ(data.offset_result.status, 0);
+    ASSERT_EQ(data.zone_result[0].status, 0);
+    ASSERT_EQ(data.flat_result.status, 0);
+    // The flat pattern's curves are its group's members; the test area's
+    // are picked by their ends among the curves still unnamed (on a flat
+    // glass the flat pattern lies on the glass, over the test area).
+    tag_t flat_group = 0;
+    ASSERT_EQ(HM_OBJ_cycle_by_name("TMP_WINDSHIELD_CURVE_FLATTEN", &flat_group), 0);
+    tag_t* members = nullptr;
+    int member_count = 0;
+    ASSERT_EQ(HM_GROUP_ask_group_data(flat_group, &members, &member_count), 0);
+    for (int i = 0; i < member_count; ++i) HM_OBJ_set_name(members[i], "FLAT_PATTERN");
+    SM_free(members);
+    int area_curves = 0;
+    const ws_point_group_t& area = data.zone_result[0];
+    for (int i = 0; i < area.count; ++i)
+        area_curves += host_testing::name_curves_between(area.points[i][0], area.points[i][area.point_counts[i] - 1],
+                                                         "TEST_AREA_A", 1e-6);
+    EXPECT_EQ(area_curves, 4) << "the patch's four sides";
+    EXPECT_EQ(member_count, data.flat_result.count);
+    HM_VD_WS_release_windshield_data(&data);
+
+    const std::string path = scratch_.path("windshield.step");
+    ASSERT_GT(host_testing::write_step(path.c_str()), 0);
+    const auto products = products_by_name(path);
+    // The test area: two 40 mm sides across and two 50 mm up the slope
+    // (40 mm of height on glass rising 80 in 100).
+    ASSERT_EQ(products.count("TEST_AREA_A"), 1u);
+    EXPECT_EQ(products.at("TEST_AREA_A").count, 4);
+    EXPECT_NEAR(products.at("TEST_AREA_A").length, 180.0, 1e-6);
+    // The flat pattern of a flat glass: its 100 x 100 mm outline, the
+    // clear-vision boundary on it (no offset) and the test area.
+    ASSERT_EQ(products.count("FLAT_PATTERN"), 1u);
+    EXPECT_EQ(products.at("FLAT_PATTERN").count, member_count);
+    EXPECT_NEAR(products.at("FLAT_PATTERN").length, 400.0 + 400.0 + 180.0, 1e-6);
+    EXPECT_EQ(products.count("GLASS"), 1u);
+    // The run's other results (the sewn and working sheets, the clear-vision
+    // boundary) have no name: each is named for its layer, none for its
+    // shape type.
+    for (const auto& entry : products) {
+        SCOPED_TRACE(entry.first);
+        const bool ours = entry.first == "TEST_AREA_A" || entry.first == "FLAT_PATTERN" || entry.first == "GLASS";
+        EXPECT_TRUE(ours || entry.first.rfind("layer ", 0) == 0);
+    }
 }
 
 TEST_F(StepWriterTest, OnlyTheAskedPartIsWritten) {
