@@ -14,13 +14,34 @@
 int HM_VD_CURVE_ask_point_on_curve(tag_t curve, double t, double point[3]) {
     if (!point) return HM_ERR_NULL_POINTER;
     if (!std::isfinite(t)) return HM_ERR_BAD_ARGUMENT;
-    double on_curve[3], tangent[3], p_norm[3], b_norm[3], torsion = 0.0, radius = 0.0;
-    const int result = HM_MODL_ask_curve_props(curve, t, on_curve, tangent, p_norm, b_norm, &torsion, &radius);
+    // The point alone: no derivatives or curve frame are evaluated for it.
+    double on_curve[3];
+    const int result = HM_MODL_evaluate_curve(curve, t, 0, on_curve, nullptr);
     if (result != 0) return result;
     if (!carvell::curves::finite3(on_curve)) return HM_ERR_GEOMETRY;
     for (int k = 0; k < 3; ++k) point[k] = on_curve[k];
     return 0;
 }
+
+namespace {
+
+// The parameter of a crossing on its curve (the second object intersected)
+// and the curve's point there: the intersection's own parameter where it
+// gives one, else the point's projection onto the curve. The point stays the
+// crossing's when the curve cannot be evaluated.
+void crossing_on_curve(tag_t curve, const HM_MODL_intersection_t& crossing, double& parm, double on_curve[3]) {
+    const double known = crossing.curve_parm[1];
+    if (known >= 0.0 && known <= 1.0) {
+        double point[3];
+        parm = known;
+        if (HM_MODL_evaluate_curve(curve, known, 0, point, nullptr) == 0)
+            for (int k = 0; k < 3; ++k) on_curve[k] = point[k];
+        return;
+    }
+    HM_MODL_ask_curve_parm(curve, crossing.point, &parm, on_curve);
+}
+
+}  // namespace
 
 int HM_VD_ask_intersect_point_curve_plane(const tag_t* curves, int n, const double point[3], const double normal[3],
                                           int* count, double*** points) {
@@ -54,7 +75,7 @@ int HM_VD_ask_intersect_point_curve_plane(const tag_t* curves, int n, const doub
                         if (entries[e]->kind != HM_INTERSECTION_POINT) continue;
                         double parm = 0.0, on_curve[3] = {entries[e]->point[0], entries[e]->point[1],
                                                           entries[e]->point[2]};
-                        HM_MODL_ask_curve_parm(curves[c], entries[e]->point, &parm, on_curve);
+                        crossing_on_curve(curves[c], *entries[e], parm, on_curve);
                         auto* p = static_cast<double*>(SM_alloc(3 * sizeof(double)));
                         p[0] = on_curve[0];
                         p[1] = on_curve[1];

@@ -106,7 +106,10 @@ enum host_error_code {
 // The host's singly linked list of object identifiers. A list is a pointer to
 // its head node; the items follow the head (the head's own eid is 0 and is not
 // an item). A null list is empty. Deleting a list frees its nodes, never the
-// objects.
+// objects. Lists are made by HM_MODL_create_list only: the host keeps the
+// last node beside the head so that HM_MODL_put_list_item appends without a
+// walk. A caller may link a host list's nodes into another list (after any
+// node), but does not take nodes off the end of a list it appends to again.
 typedef struct hm_list_s {
     tag_t eid;
     struct hm_list_s* next;

@@ -82,6 +82,12 @@ struct refl_output_s {
 // with corners), and 2 (reflection) or 4 (refraction) lines per found point
 // when the rays are on. error_numbers: as HM_VD_RD_ask_error_no (3 also for
 // a point source touching a surface).
+// The objects a call makes, each appended to the list: one point or spline
+// per run of found points (runs are parted by points not found: at most half
+// the points asked, rounded up), and with the rays on 2 (reflection) or 4
+// (refraction) lines per found point. A source of HM_VD_RD_MAX_POINTS points,
+// all found, with the rays on makes 1 + 200,000 (reflection) or 1 + 400,000
+// (refraction) objects.
 CARVELL_CPP_EXPORT void HM_VD_RD_create_reflect_refract_geometry(refl_reflect_type_t type,
                                                                  const refl_output_s& settings, int n_surfaces,
                                                                  const tag_t* surfaces, bool rear, int n_sources,

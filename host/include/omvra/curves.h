@@ -67,11 +67,15 @@ typedef struct HM_CURVE_thru_point_s {
 } HM_CURVE_thru_point_t;
 
 // One result of HM_MODL_intersect_objects: kind 0, a point (coordinates in
-// `point`), or kind 2, a curve (a new curve object in `curve`).
+// `point`), or kind 2, a curve (a new curve object in `curve`). A point where
+// a curve crosses a plane carries its normalised parameter on that curve in
+// curve_parm[i], i the curve's place among the two objects (0 first); every
+// other curve_parm is -1 (not known).
 typedef struct HM_MODL_intersection_s {
     int kind;
     double point[3];
     tag_t curve;
+    double curve_parm[2];
 } HM_MODL_intersection_t;
 
 // A curve evaluator (see HM_EVAL_initialize); the gostrel evaluators are the same.

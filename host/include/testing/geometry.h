@@ -90,6 +90,10 @@ HOST_API void repeat_pieces_on_shared_edges(bool on);
 // for anything that is no face).
 HOST_API std::array<int, 2> grid_counts(tag_t face);
 
+// The number of faces whose point projectors the host keeps (faces projected
+// on lately, of bodies alive in the model).
+HOST_API int kept_face_projectors();
+
 }  // namespace host_testing
 
 #endif

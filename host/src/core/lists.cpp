@@ -5,23 +5,44 @@
 #include "quillon.h"
 
 #include <algorithm>
+#include <type_traits>
+
+namespace {
+
+// A list's head as the host allocates it: the head node callers see, then
+// the host's own record of the last node, so that an append does not walk
+// the list. Nodes a caller links in after that node are walked over once at
+// the next append.
+struct ListHead {
+    hm_list_t head;            // first member: a pointer to it is the list
+    hm_list_p_t last = nullptr;   // null: the head itself
+};
+static_assert(std::is_standard_layout_v<ListHead>, "the list is a pointer to the head's first member");
+
+ListHead* head_of(hm_list_p_t list) { return reinterpret_cast<ListHead*>(list); }
+
+}  // namespace
 
 int HM_MODL_create_list(hm_list_p_t* list) {
     if (!list) return HM_ERR_NULL_POINTER;
-    auto* head = static_cast<hm_list_p_t>(SM_calloc(1, sizeof(hm_list_t)));
+    auto* head = static_cast<ListHead*>(SM_calloc(1, sizeof(ListHead)));
     if (!head) return HM_ERR_BAD_ARGUMENT;
-    *list = head;
+    *list = &head->head;
     return 0;
 }
 
 int HM_MODL_put_list_item(hm_list_p_t list, tag_t item) {
     if (!list) return HM_ERR_NULL_POINTER;
-    hm_list_p_t last = list;
+    ListHead* head = head_of(list);
+    // A list emptied by its caller (its nodes moved into another) starts
+    // again at its head.
+    hm_list_p_t last = head->last && list->next ? head->last : list;
     while (last->next) last = last->next;
     auto* node = static_cast<hm_list_p_t>(SM_calloc(1, sizeof(hm_list_t)));
     if (!node) return HM_ERR_BAD_ARGUMENT;
     node->eid = item;
     last->next = node;
+    head->last = node;
     return 0;
 }
 

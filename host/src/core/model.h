@@ -68,6 +68,20 @@ struct MatrixData {
     std::array<double, 9> matrix{1, 0, 0, 0, 1, 0, 0, 0, 1};
 };
 
+struct Object;
+
+// The object that owns another (a face or edge its body, a feature its
+// body): read as a tag, set only through set_owner(), which keeps the
+// model's index of dependants in step with it.
+class OwnerTag {
+public:
+    operator tag_t() const { return tag_; }
+
+private:
+    friend void set_owner(Object& object, tag_t owner);
+    tag_t tag_ = 0;
+};
+
 struct Object {
     tag_t tag = 0;
     int type = 0;
@@ -85,7 +99,7 @@ struct Object {
     Handle(Geom_Curve) curve;          // curve objects, in OCCT's own parameter range
     Handle(Geom_Surface) surface;      // plane and datum objects
     TopoDS_Shape shape;                // bodies, sheets, faces, edges
-    tag_t owner = 0;                   // face or edge: its body; feature: its body
+    OwnerTag owner;                    // face or edge: its body; feature: its body
     std::vector<tag_t> subtags;        // body: faces then edges, tagged on first request
     bool subtags_made = false;
     std::array<int, 2> grid_counts{};  // faces: u and v lines of the display grid
@@ -122,6 +136,10 @@ struct Model {
     std::map<tag_t, ScenarioRecord> scenarios;
     // How components of assemblies load (HM_ASSEM_options_t, field by field).
     std::array<int, 10> assembly_options{1, 1, 0, 0, 1, 1, 0, 1, 0, 0};
+    // The objects each object owns by their `owner` (set_owner keeps it), so
+    // that a deletion finds what goes with an object without walking the
+    // table.
+    std::map<tag_t, std::set<tag_t>> dependants;
 };
 
 // The one host state: the model and what is not undone (tag counter,
@@ -138,6 +156,9 @@ Object* find(tag_t tag, int type);         // also checks the type
 Object& create(int type, int subtype, tag_t part = 0);  // part 0: the work part
 tag_t next_tag();
 void erase(tag_t tag);                     // removes the object and what it owns
+// Makes `owner` (0: none) the owner of an object of the model: the object is
+// deleted with it.
+void set_owner(Object& object, tag_t owner);
 // Empties the model; tags are never reused within a process, so a stale tag
 // from an earlier test never names a new object.
 void reset_objects();

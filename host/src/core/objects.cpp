@@ -3,6 +3,7 @@
 // deletion.
 #include "core/model.h"
 #include "core/sinks.h"
+#include "geometry/face_projection.h"
 #include "farquil.h"
 #include "morvish.h"
 #include "omvra.h"
@@ -56,17 +57,40 @@ Object& create(int type, int subtype, tag_t part) {
     return o;
 }
 
+namespace {
+// Takes the object out of its owner's dependants.
+void unlink_from_owner(const Object& o) {
+    if (!o.owner) return;
+    auto it = g_model.dependants.find(o.owner);
+    if (it == g_model.dependants.end()) return;
+    it->second.erase(o.tag);
+    if (it->second.empty()) g_model.dependants.erase(it);
+}
+}  // namespace
+
+void set_owner(Object& object, tag_t owner) {
+    if (object.owner == owner) return;
+    unlink_from_owner(object);
+    object.owner.tag_ = owner;
+    if (owner) g_model.dependants[owner].insert(object.tag);
+}
+
 void erase(tag_t tag) {
     auto it = g_model.objects.find(tag);
     if (it == g_model.objects.end()) return;
     std::vector<tag_t> owned = it->second.subtags;
+    unlink_from_owner(it->second);
+    // A body's faces are no longer projected on (its face and edge objects,
+    // owned by it, hold nothing more).
+    if (it->second.type == HM_solid_type && !it->second.owner) forget_face_projectors(it->second.shape);
     g_model.objects.erase(it);
     for (tag_t t : owned) erase(t);
     // Objects that name this one as owner (features of a body, for example)
     // go with it.
-    std::vector<tag_t> dependants;
-    for (auto& [t, o] : g_model.objects)
-        if (o.owner == tag) dependants.push_back(t);
+    auto d = g_model.dependants.find(tag);
+    if (d == g_model.dependants.end()) return;
+    const std::set<tag_t> dependants = std::move(d->second);
+    g_model.dependants.erase(d);
     for (tag_t t : dependants) erase(t);
 }
 
@@ -103,12 +127,13 @@ Object& create_feature(const char* kind, tag_t body, const std::vector<tag_t>& o
     d.body = body;
     d.objects = objects;
     f.data = d;
-    f.owner = body;   // erased with its body
+    set_owner(f, body);   // erased with its body
     return f;
 }
 
 void reset_objects() {
     g_model = Model{};
+    forget_all_face_projectors();
     set_work_part(0);
     // Tags are never reused within a process, so a stale tag from an earlier
     // test can never name a new object.

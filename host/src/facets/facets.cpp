@@ -359,7 +359,7 @@ int HM_FACET_facet_solid(tag_t body, const HM_FACET_parameters_t* parameters, ta
         d.vertices = std::make_shared<const std::vector<std::array<double, 3>>>(std::move(vertices));
         d.facets = std::make_shared<const std::vector<Facet>>(std::move(facets));
         host::Object& m = host::create(HM_facet_model_type, HM_facet_solid_subtype, b->part);
-        m.owner = body;   // deleted with its body
+        host::set_owner(m, body);   // deleted with its body
         m.data = std::move(d);
         *model = m.tag;
         return 0;

@@ -72,7 +72,7 @@ void tag_topology(Object& body) {
     auto add = [&](const TopoDS_Shape& s, int subtype) {
         Object& o = create(HM_solid_type, subtype, part);
         o.shape = s;
-        o.owner = body_tag;
+        set_owner(o, body_tag);
         tags.push_back(o.tag);
     };
     for (int i = 1; i <= faces.Extent(); ++i) add(faces(i), HM_solid_face_subtype);

@@ -260,6 +260,38 @@ int length_between(const Handle(Geom_Curve)& curve, double start, double end, do
     return 0;
 }
 
+// The point and the first n derivatives (0 to 3, with respect to the
+// normalised parameter) at a normalised parameter; no derivative beyond
+// those asked is evaluated.
+int evaluate_at(const Handle(Geom_Curve)& curve, int n, double parm, double point[3], double derivatives[]) {
+    const double u0 = curve->FirstParameter(), u1 = curve->LastParameter();
+    double u = u0 + parm * (u1 - u0);
+    if (!(parm >= 0.0 && parm <= 1.0) && !host::checked_kernel_parameter(curve, parm, u)) return HM_ERR_BAD_ARGUMENT;
+    gp_Pnt p;
+    gp_Vec d[3];
+    switch (n) {
+    case 0:
+        curve->D0(u, p);
+        break;
+    case 1:
+        curve->D1(u, p, d[0]);
+        break;
+    case 2:
+        curve->D2(u, p, d[0], d[1]);
+        break;
+    default:
+        curve->D3(u, p, d[0], d[1], d[2]);
+        break;
+    }
+    host::put(p, point);
+    double scale = 1.0;
+    for (int i = 0; i < n; ++i) {
+        scale *= u1 - u0;   // du/dt
+        host::put(d[i] * scale, derivatives + 3 * i);
+    }
+    return 0;
+}
+
 }  // namespace
 
 /* ---- evaluation of curve objects ---- */
@@ -337,17 +369,7 @@ int HM_EVAL_evaluate(HM_EVAL_p_t evaluator, int n_derivatives, double parm, doub
     return host::guarded(__func__, [&]() -> int {
         if (!evaluator || !point || (n_derivatives > 0 && !derivatives)) return HM_ERR_NULL_POINTER;
         if (n_derivatives < 0 || n_derivatives > 3) return HM_ERR_BAD_ARGUMENT;
-        const Handle(Geom_Curve)& c = evaluator->curve;
-        double u = 0.0;
-        if (!host::checked_kernel_parameter(c, parm, u)) return HM_ERR_BAD_ARGUMENT;
-        const double s = c->LastParameter() - c->FirstParameter();   // du/dt
-        gp_Pnt p;
-        gp_Vec d1, d2, d3;
-        c->D3(u, p, d1, d2, d3);
-        host::put(p, point);
-        const gp_Vec d[3] = {d1 * s, d2 * (s * s), d3 * (s * s * s)};
-        for (int i = 0; i < n_derivatives; ++i) host::put(d[i], derivatives + 3 * i);
-        return 0;
+        return evaluate_at(evaluator->curve, n_derivatives, parm, point, derivatives);
     });
 }
 
@@ -522,11 +544,19 @@ int EVC_evaluate(EVC_p_t evaluator, int n_derivatives, double parm, double point
 }
 
 int HM_MODL_evaluate_curve(tag_t curve, double parm, int n_derivatives, double point[3], double derivatives[]) {
-    HM_EVAL_p_t evaluator = nullptr;
-    if (int r = HM_EVAL_initialize(curve, &evaluator)) return r;
-    const int r = HM_EVAL_evaluate(evaluator, n_derivatives, parm, point, derivatives);
-    HM_EVAL_free(evaluator);
-    return r;
+    return host::guarded(__func__, [&]() -> int {
+        const host::Object* o = find(curve);
+        if (!o) return HM_ERR_INVALID_TAG;
+        if (!host::is_curve(*o)) return HM_ERR_WRONG_TYPE;
+        if (!point || (n_derivatives > 0 && !derivatives)) return HM_ERR_NULL_POINTER;
+        if (n_derivatives < 0 || n_derivatives > 3) return HM_ERR_BAD_ARGUMENT;
+        // A curve object's own curve, by reference; an edge's curve is made
+        // from its shape.
+        if (o->type != HM_solid_type) return evaluate_at(o->curve, n_derivatives, parm, point, derivatives);
+        const Handle(Geom_Curve) c = host::curve_of(*o);
+        if (c.IsNull()) return HM_ERR_WRONG_TYPE;
+        return evaluate_at(c, n_derivatives, parm, point, derivatives);
+    });
 }
 
 int HM_CURVE_ask_parameterization(tag_t curve, double range[2], int* periodic) {

@@ -41,7 +41,7 @@ tag_t new_expression(tag_t feature, const std::string& text) {
     host::Object& e = host::create(HM_expression_type, 0);
     e.name = text;
     e.data = ExpressionData{text};
-    e.owner = feature;   // erased with its feature
+    host::set_owner(e, feature);   // erased with its feature
     return e.tag;
 }
 

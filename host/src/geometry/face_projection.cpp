@@ -1,7 +1,8 @@
 // The foot of a point on a face through a projector kept per face. The
 // projectors of the faces asked last are kept (a face is known by its
 // shape, which each entry holds, so an entry never outlives its face's
-// geometry); the oldest goes when a new face comes.
+// geometry); the oldest goes when a new face comes, a face's goes when its
+// body is deleted, and all go when the model is emptied.
 #include "geometry/face_projection.h"
 
 #include <BRepAdaptor_Curve.hxx>
@@ -15,7 +16,9 @@
 #include <Geom_Surface.hxx>
 #include <IntCurvesFace_Intersector.hxx>
 #include <Precision.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Pnt2d.hxx>
 
@@ -176,6 +179,18 @@ const BRepAdaptor_Surface& face_surface(const TopoDS_Face& face) {
     if (!p.adaptor) p.adaptor = std::make_unique<BRepAdaptor_Surface>(face);
     return *p.adaptor;
 }
+
+void forget_face_projectors(const TopoDS_Shape& shape) {
+    std::list<FaceProjector>& faces = kept();
+    if (faces.empty() || shape.IsNull()) return;
+    TopTools_IndexedMapOfShape of_shape;
+    TopExp::MapShapes(shape, TopAbs_FACE, of_shape);
+    faces.remove_if([&](const FaceProjector& p) { return of_shape.Contains(p.face); });
+}
+
+void forget_all_face_projectors() { kept().clear(); }
+
+size_t kept_face_projectors() { return kept().size(); }
 
 void face_parameter_box(const TopoDS_Face& face, double& umin, double& umax, double& vmin, double& vmax) {
     const FaceProjector& p = projector_of(face);

@@ -8,7 +8,10 @@
 #define CARVELL_HOST_FACE_PROJECTION_H
 
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
 #include <gp_Pnt.hxx>
+
+#include <cstddef>
 
 class BRepAdaptor_Surface;
 class IntCurvesFace_Intersector;
@@ -33,6 +36,13 @@ const BRepAdaptor_Surface& face_surface(const TopoDS_Face& face);
 // The face's parameter box (the box of its boundary in the surface's
 // parameters), kept with the face's projector.
 void face_parameter_box(const TopoDS_Face& face, double& umin, double& umax, double& vmin, double& vmax);
+
+// The kept projectors belong to the model's faces: deleting a body or face
+// drops those of its faces, emptying the model drops them all.
+void forget_face_projectors(const TopoDS_Shape& shape);
+void forget_all_face_projectors();
+// The number of faces whose projectors are kept.
+size_t kept_face_projectors();
 
 }  // namespace host
 

@@ -2,6 +2,7 @@
 // work part, and the area and volume of bodies.
 #include "geometry/bodies.h"
 #include "geometry/curves_internal.h"
+#include "geometry/face_projection.h"
 #include "geometry/sheets.h"
 #include "host_testing.h"
 
@@ -119,7 +120,7 @@ tag_t make_datum_plane(const Point3& origin, const Point3& normal, tag_t* featur
     d.surface = new Geom_Plane(gp_Pnt(origin[0], origin[1], origin[2]), gp_Dir(n));
     const tag_t datum = d.tag;
     host::Object& f = host::create_feature("DATUM_PLANE", 0, {datum});
-    f.owner = datum;   // the feature goes with its datum
+    host::set_owner(f, datum);   // the feature goes with its datum
     if (feature) *feature = f.tag;
     return datum;
 }
@@ -269,5 +270,7 @@ std::array<int, 2> grid_counts(tag_t face) {
     const host::Object* f = host::find_face(face);
     return f ? f->grid_counts : std::array<int, 2>{0, 0};
 }
+
+int kept_face_projectors() { return static_cast<int>(host::kept_face_projectors()); }
 
 }  // namespace host_testing

@@ -81,6 +81,9 @@ struct Entry {
     gp_Pnt point;
     Handle(Geom_Curve) curve;
     double key = 0.0;        // curve parameter of a point, for ordering
+    // A point's normalised parameter on the first and second object where
+    // known (a curve crossing a plane), else -1.
+    double curve_parm[2] = {-1.0, -1.0};
 };
 
 Handle(Geom_Plane) plane_of(const host::Object& o) {
@@ -106,8 +109,9 @@ void sort_points(std::vector<Entry>& out) {
 }
 
 // Crossings of a curve with an unbounded plane, in ascending curve
-// parameter; a curve lying in the plane is itself the result.
-void curve_plane(const Handle(Geom_Curve)& c, const Handle(Geom_Plane)& plane, double tolerance,
+// parameter, each with its normalised parameter on the curve (the curve being
+// object `side` of the two); a curve lying in the plane is itself the result.
+void curve_plane(const Handle(Geom_Curve)& c, const Handle(Geom_Plane)& plane, double tolerance, int side,
                  std::vector<Entry>& out) {
     const gp_Pln pln = plane->Pln();
     const double u0 = c->FirstParameter(), u1 = c->LastParameter();
@@ -140,6 +144,8 @@ void curve_plane(const Handle(Geom_Curve)& c, const Handle(Geom_Plane)& plane, d
         const gp_Pnt p = c->Value(u);
         if (pln.Distance(p) <= tolerance) add_point(out, p, u, tolerance);
     }
+    for (Entry& e : out)
+        if (e.kind == 0) e.curve_parm[side] = std::clamp(host::normalised_parameter(c, e.key), 0.0, 1.0);
     sort_points(out);
 }
 
@@ -901,8 +907,8 @@ void intersect(const host::Object& a, const host::Object& b, double tolerance, s
     if (b.type == HM_point_type) return point_object(gp_Pnt(b.point[0], b.point[1], b.point[2]), a, tolerance, out);
     Handle(Geom_Curve) ca = host::curve_of(a), cb = host::curve_of(b);
     Handle(Geom_Plane) pa = plane_of(a), pb = plane_of(b);
-    if (!ca.IsNull() && !pb.IsNull()) return curve_plane(ca, pb, tolerance, out);
-    if (!cb.IsNull() && !pa.IsNull()) return curve_plane(cb, pa, tolerance, out);
+    if (!ca.IsNull() && !pb.IsNull()) return curve_plane(ca, pb, tolerance, 0, out);
+    if (!cb.IsNull() && !pa.IsNull()) return curve_plane(cb, pa, tolerance, 1, out);
     if (!ca.IsNull() && !cb.IsNull()) return curve_curve(ca, cb, tolerance, out);
     TopoDS_Shape sa = host::shape_of(a), sb = host::shape_of(b);
     if (!pa.IsNull() && cb.IsNull()) return section(sb, sa, tolerance, nullptr, out);
@@ -944,6 +950,8 @@ int HM_MODL_intersect_objects(tag_t object1, tag_t object2, double tolerance, in
         for (size_t i = 0; i < found.size(); ++i) {
             auto* e = static_cast<HM_MODL_intersection_t*>(SM_calloc(1, sizeof(HM_MODL_intersection_t)));
             e->kind = found[i].kind;
+            e->curve_parm[0] = found[i].curve_parm[0];
+            e->curve_parm[1] = found[i].curve_parm[1];
             if (found[i].kind == 0) {
                 host::put(found[i].point, e->point);
             } else {

@@ -22,10 +22,15 @@
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRepProj_Projection.hxx>
+#include <BRepTools.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <BRepAdaptor_Curve.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Surface.hxx>
+#include <Precision.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
@@ -38,9 +43,12 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Dir.hxx>
+#include <gp_Pnt2d.hxx>
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <vector>
 
 namespace host {
@@ -70,6 +78,54 @@ void reset_trim_hooks() {
 }  // namespace host
 
 namespace {
+
+// Points along a bounding curve at which it is checked to lie on the sheet.
+constexpr int kOnSheetSamples = 16;
+
+// The surfaces of a sheet's faces, each with a projector set up once over its
+// face's parameter box: how far a point lies from the sheet's surfaces, and
+// its foot's parameters on each.
+class SheetSurfaces {
+public:
+    explicit SheetSurfaces(const TopoDS_Shape& sheet) {
+        for (TopExp_Explorer ex(sheet, TopAbs_FACE); ex.More(); ex.Next()) {
+            const TopoDS_Face& face = TopoDS::Face(ex.Current());
+            const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+            if (surface.IsNull()) continue;
+            double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+            BRepTools::UVBounds(face, u0, u1, v0, v1);
+            auto projector = std::make_unique<GeomAPI_ProjectPointOnSurf>();
+            projector->SetExtremaFlag(Extrema_ExtFlag_MIN);
+            projector->Init(surface, u0, u1, v0, v1, Precision::Confusion(), Extrema_ExtAlgo_Tree);
+            projectors_.push_back(std::move(projector));
+        }
+    }
+    // The distance of the point from the nearest of the surfaces (infinite
+    // when none has a foot of it).
+    double distance(const gp_Pnt& p) {
+        double nearest = std::numeric_limits<double>::infinity();
+        for (const auto& projector : projectors_) {
+            projector->Perform(p);
+            if (projector->IsDone() && projector->NbPoints() > 0)
+                nearest = std::min(nearest, projector->LowerDistance());
+        }
+        return nearest;
+    }
+
+private:
+    std::vector<std::unique_ptr<GeomAPI_ProjectPointOnSurf>> projectors_;
+};
+
+// Whether every point of the edge (its ends and points between) lies within
+// the tolerance of the sheet's surfaces: such a curve needs no projection.
+bool lies_on_sheet(const TopoDS_Shape& edge, SheetSurfaces& sheet, double tolerance) {
+    if (edge.ShapeType() != TopAbs_EDGE) return false;
+    BRepAdaptor_Curve curve(TopoDS::Edge(edge));
+    const double first = curve.FirstParameter(), last = curve.LastParameter();
+    for (int i = 0; i <= kOnSheetSamples; ++i)
+        if (!(sheet.distance(curve.Value(first + (last - first) * i / kOnSheetSamples)) <= tolerance)) return false;
+    return true;
+}
 
 // The bounding curve brought onto the sheet: along the normals (or the
 // direction); the curve as it is when the projection gives nothing.
@@ -101,6 +157,55 @@ double distance_between(const TopoDS_Shape& a, const TopoDS_Shape& b) {
     BRepExtrema_DistShapeShape d(a, b);
     if (!d.IsDone() || d.NbSolution() == 0) return 1e300;
     return d.Value();
+}
+
+// The face of the split sheet that holds the point: the point's foot on each
+// face's surface classified in that face (one foot per surface, shared by
+// the pieces cut from one face); the nearest face by distance when no face
+// holds its foot inside (the point on a cutting curve, or off a seam).
+TopoDS_Face face_holding(const TopoDS_Shape& split, const gp_Pnt& point) {
+    struct Foot {
+        Handle(Geom_Surface) surface;
+        TopLoc_Location location;
+        bool found = false;
+        gp_Pnt2d uv;
+    };
+    std::vector<Foot> feet;
+    for (TopExp_Explorer ex(split, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        TopLoc_Location location;
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+        if (surface.IsNull()) continue;
+        Foot* foot = nullptr;
+        for (Foot& f : feet)
+            if (f.surface == surface && f.location.IsEqual(location)) foot = &f;
+        if (!foot) {
+            feet.emplace_back();
+            foot = &feet.back();
+            foot->surface = surface;
+            foot->location = location;
+            GeomAPI_ProjectPointOnSurf projection(point.Transformed(location.Transformation().Inverted()), surface);
+            if (projection.IsDone() && projection.NbPoints() > 0) {
+                double u = 0.0, v = 0.0;
+                projection.LowerDistanceParameters(u, v);
+                foot->uv.SetCoord(u, v);
+                foot->found = true;
+            }
+        }
+        if (foot->found && BRepTopAdaptor_FClass2d(face, Precision::PConfusion()).Perform(foot->uv) == TopAbs_IN)
+            return face;
+    }
+    TopoDS_Face nearest_face;
+    double nearest = 1e300;
+    const TopoDS_Vertex vertex = BRepBuilderAPI_MakeVertex(point).Vertex();
+    for (TopExp_Explorer ex(split, TopAbs_FACE); ex.More(); ex.Next()) {
+        const double d = distance_between(vertex, ex.Current());
+        if (d < nearest) {
+            nearest = d;
+            nearest_face = TopoDS::Face(ex.Current());
+        }
+    }
+    return nearest_face;
 }
 
 gp_Pnt edge_mid_point(const TopoDS_Edge& e) {
@@ -249,6 +354,7 @@ int HM_MODL_trim_sheet(tag_t sheet, int bound_count, const HM_MODL_trim_object_t
     const gp_Pnt keep_point(points[0], points[1], points[2]);
     const TopoDS_Shape sheet_shape = with_pole_at(body->shape, keep_point);
     std::vector<TopoDS_Shape> tools;
+    std::unique_ptr<SheetSurfaces> surfaces;   // set up for the first curve
     for (int i = 0; i < bound_count; ++i) {
         host::Object* curve = host::find(bounds[i].object_tag);
         if (!curve) return HM_ERR_INVALID_TAG;
@@ -262,7 +368,9 @@ int HM_MODL_trim_sheet(tag_t sheet, int bound_count, const HM_MODL_trim_object_t
         if (!host::is_curve(*curve)) return HM_ERR_WRONG_TYPE;
         const TopoDS_Shape edge = host::shape_of(*curve);
         if (edge.IsNull()) return HM_ERR_WRONG_TYPE;
-        tools.push_back(projected_tool(edge, sheet_shape, projection));
+        if (!surfaces) surfaces = std::make_unique<SheetSurfaces>(sheet_shape);
+        tools.push_back(lies_on_sheet(edge, *surfaces, tolerance) ? edge
+                                                                  : projected_tool(edge, sheet_shape, projection));
     }
     const gp_Pnt keep(points[0], points[1], points[2]);
     try {
@@ -283,16 +391,7 @@ int HM_MODL_trim_sheet(tag_t sheet, int bound_count, const HM_MODL_trim_object_t
         if (!splitter.IsDone()) return HM_ERR_GEOMETRY;
         const TopoDS_Shape split = splitter.Shape();
         // The face that holds the point to keep.
-        TopoDS_Face start;
-        double nearest = 1e300;
-        const TopoDS_Vertex keep_vertex = BRepBuilderAPI_MakeVertex(keep).Vertex();
-        for (TopExp_Explorer ex(split, TopAbs_FACE); ex.More(); ex.Next()) {
-            const double d = distance_between(keep_vertex, ex.Current());
-            if (d < nearest) {
-                nearest = d;
-                start = TopoDS::Face(ex.Current());
-            }
-        }
+        const TopoDS_Face start = face_holding(split, keep);
         if (start.IsNull()) return HM_ERR_GEOMETRY;
         int face_total = 0;
         const std::vector<TopoDS_Face> around =

@@ -135,11 +135,11 @@ int HM_MOTION_create_link(const HM_MOTION_link_t* link, tag_t* link_obj) {
     // The centre-of-gravity point, its scalars and the marker go with the link.
     d.cog = new_parameter_point(part, origin);
     const PointData* cog = record<PointData>(d.cog, HM_smart_point_type);
-    for (tag_t scalar : cog->scalars) host::find(scalar)->owner = tag;
-    host::find(d.cog)->owner = tag;
+    for (tag_t scalar : cog->scalars) host::set_owner(*host::find(scalar), tag);
+    host::set_owner(*host::find(d.cog), tag);
     host::Object& marker = host::create(HM_motion_marker_type, 0, part);
     marker.data = MarkerData{};
-    marker.owner = tag;
+    host::set_owner(marker, tag);
     d.marker = marker.tag;
     host::find(tag)->data = d;
     *link_obj = tag;

@@ -62,7 +62,7 @@ tag_t make_occurrence(tag_t component, tag_t prototype) {
     const ComponentData& c = std::any_cast<ComponentData&>(comp->data);
     if (proto->part != HM_PART_ask_part_tag(c.part_name.c_str())) return 0;
     Object copy = *proto;
-    copy.owner = 0;
+    copy.owner = host::OwnerTag();
     copy.subtags.clear();
     copy.subtags_made = false;
     // An occurrence of a face is a face placed in the assembly (of no body

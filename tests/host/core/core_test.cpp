@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -270,6 +271,48 @@ TEST_F(ListTest, AppendsCountsReadsAndDeletes) {
     ExpectNoLeaks();
 }
 
+// Callers relink host lists' nodes (an older release inserts an item by
+// moving the node of a one-item list into another): appends after that
+// still go to the end of the list, in order.
+TEST_F(ListTest, AppendsAfterNodesACallerLinkedInOrTookOut) {
+    struct Case {
+        const char* what;
+        int insert_after;   // the node after which the moved node goes (0: the head)
+        std::vector<tag_t> expected;
+    };
+    const Case cases[] = {
+        {"moved node linked in at the end", 2, {1, 2, 7, 3, 4}},
+        {"moved node linked in at the front", 0, {7, 1, 2, 3, 4}},
+        {"moved node linked in between", 1, {1, 7, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hm_list_p_t list = nullptr, single = nullptr;
+        ASSERT_EQ(HM_MODL_create_list(&list), 0);
+        ASSERT_EQ(HM_MODL_create_list(&single), 0);
+        for (tag_t t : {tag_t{1}, tag_t{2}}) ASSERT_EQ(HM_MODL_put_list_item(list, t), 0);
+        ASSERT_EQ(HM_MODL_put_list_item(single, 7), 0);
+        hm_list_p_t moved = single->next;
+        single->next = nullptr;
+        hm_list_p_t before = list;
+        for (int i = 0; i < c.insert_after; ++i) before = before->next;
+        moved->next = before->next;
+        before->next = moved;
+        // The emptied list starts again at its head.
+        ASSERT_EQ(HM_MODL_put_list_item(single, 9), 0);
+        for (tag_t t : {tag_t{3}, tag_t{4}}) ASSERT_EQ(HM_MODL_put_list_item(list, t), 0);
+        std::vector<tag_t> items;
+        for (hm_list_p_t node = list->next; node; node = node->next) items.push_back(node->eid);
+        EXPECT_EQ(items, c.expected);
+        ASSERT_NE(single->next, nullptr);
+        EXPECT_EQ(single->next->eid, 9u);
+        EXPECT_EQ(single->next->next, nullptr);
+        ASSERT_EQ(HM_MODL_delete_list(&list), 0);
+        ASSERT_EQ(HM_MODL_delete_list(&single), 0);
+    }
+    ExpectNoLeaks();
+}
+
 class MemoryTest : public HostTest {};
 
 TEST_F(MemoryTest, CountsLiveBlocksAndRefusesForeignFrees) {
@@ -344,4 +387,94 @@ TEST_F(UndoTest, AFeatureDeletedByTheUpdateTakesItsBodyAlong) {
     EXPECT_EQ(HM_OBJ_ask_status(body_tag), HM_OBJ_DELETED);
     EXPECT_EQ(HM_OBJ_ask_status(other), HM_OBJ_ALIVE);
 }
+}  // namespace
+
+namespace {
+
+class ObjectDeletionTest : public HostTest {};
+
+// An object of the work part owned by another (0: by none).
+tag_t make_owned(tag_t owner) {
+    host::Object& o = host::create(HM_point_type, 0);
+    host::set_owner(o, owner);
+    return o.tag;
+}
+
+bool alive(tag_t t) { return HM_OBJ_ask_status(t) == HM_OBJ_ALIVE; }
+
+TEST_F(ObjectDeletionTest, AnObjectTakesWhatItOwnsAndWhatThoseOwnAlongAndNothingElse) {
+    const tag_t body = make_owned(0);
+    const tag_t feature = make_owned(body);
+    const tag_t expression = make_owned(feature);
+    const tag_t other_body = make_owned(0);
+    const tag_t other_feature = make_owned(other_body);
+    ASSERT_EQ(HM_OBJ_delete_object(body), 0);
+    EXPECT_FALSE(alive(body));
+    EXPECT_FALSE(alive(feature));
+    EXPECT_FALSE(alive(expression)) << "owned by an owned object";
+    EXPECT_TRUE(alive(other_body));
+    EXPECT_TRUE(alive(other_feature));
+}
+
+TEST_F(ObjectDeletionTest, AnObjectGivenANewOwnerGoesWithTheNewOneOnly) {
+    const tag_t first = make_owned(0), second = make_owned(0);
+    const tag_t moved = make_owned(first);
+    host::set_owner(*host::find(moved), second);
+    ASSERT_EQ(HM_OBJ_delete_object(first), 0);
+    EXPECT_TRUE(alive(moved)) << "no longer the first owner's";
+    ASSERT_EQ(HM_OBJ_delete_object(second), 0);
+    EXPECT_FALSE(alive(moved));
+}
+
+TEST_F(ObjectDeletionTest, ADependantDeletedAloneLeavesItsOwnerAndSiblings) {
+    const tag_t owner = make_owned(0);
+    const tag_t a = make_owned(owner), b = make_owned(owner);
+    ASSERT_EQ(HM_OBJ_delete_object(a), 0);
+    EXPECT_TRUE(alive(owner));
+    EXPECT_TRUE(alive(b));
+    ASSERT_EQ(HM_OBJ_delete_object(owner), 0);
+    EXPECT_FALSE(alive(b));
+}
+
+// Undo restores who owns what with the objects: a deletion after the undo
+// takes exactly the dependants of the restored model.
+TEST_F(ObjectDeletionTest, UndoRestoresWhatEachObjectOwns) {
+    struct Case {
+        const char* what;
+        bool dependant_after_mark;   // made after the mark (undone) or before it (kept)
+        bool delete_before_undo;     // the owner deleted, then restored by the undo
+    };
+    const Case cases[] = {
+        {"owner deleted after the mark, then undone", false, true},
+        {"dependant made after the mark, undone", true, false},
+        {"dependant made after the mark, owner deleted, both undone", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const tag_t owner = make_owned(0);
+        const tag_t kept = c.dependant_after_mark ? 0 : make_owned(owner);
+        UNDO_mark_t mark = UNDO_KW_set_mark(UNDO_invisible, nullptr);
+        const tag_t undone = c.dependant_after_mark ? make_owned(owner) : 0;
+        if (c.delete_before_undo) {
+            ASSERT_EQ(HM_OBJ_delete_object(owner), 0);
+        }
+        ASSERT_EQ(UNDO_KW_undo_to_mark(mark), 0);
+        ASSERT_TRUE(alive(owner));
+        if (kept) {
+            ASSERT_TRUE(alive(kept));
+        }
+        if (undone) {
+            ASSERT_FALSE(alive(undone));
+        }
+        // Made after the undo: the restored owner's index takes it too.
+        const tag_t later = make_owned(owner);
+        ASSERT_EQ(HM_OBJ_delete_object(owner), 0);
+        if (kept) {
+            EXPECT_FALSE(alive(kept));
+        }
+        EXPECT_FALSE(alive(later));
+        UNDO_KW_delete_mark(mark);
+    }
+}
+
 }  // namespace
