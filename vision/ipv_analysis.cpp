@@ -47,9 +47,21 @@ constexpr double kMeetingReach = 100.0;
 // than their distance. Anything the host cannot answer may meet.
 bool may_meet(tag_t object, tag_t face, double reach) {
     double a[6], b[6];
-    if (HM_MODL_ask_bounding_box(object, a) == 0 && HM_MODL_ask_bounding_box(face, b) == 0)
+    if (HM_MODL_ask_bounding_box(object, a) == 0 && HM_MODL_ask_bounding_box(face, b) == 0) {
         for (int k = 0; k < 3; ++k)
             if (a[k] > b[k + 3] + reach || b[k] > a[k + 3] + reach) return false;
+        // The object lies within the sphere about its box's centre through
+        // the box's corners: a face farther from that centre than the radius
+        // and the reach together is out of reach, found at the cost of one
+        // point's distance rather than every vertex, edge and face of the
+        // object against the face.
+        const double centre[3] = {0.5 * (a[0] + a[3]), 0.5 * (a[1] + a[4]), 0.5 * (a[2] + a[5])};
+        const double radius = 0.5 * detail::distance3(a, a + 3);
+        double d = 0.0, at_centre[3], on_face[3];
+        if (HM_MODL_ask_minimum_dist(NULL_TAG, face, 1, centre, 0, nullptr, &d, at_centre, on_face) == 0 &&
+            d > radius + reach)
+            return false;
+    }
     double d = 0.0, on_object[3], on_face[3];
     if (HM_MODL_ask_minimum_dist(object, face, 0, nullptr, 0, nullptr, &d, on_object, on_face) != 0) return true;
     return !(d > reach);
