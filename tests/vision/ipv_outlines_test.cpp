@@ -323,13 +323,13 @@ TEST_F(IpvOutlineTest, AnalysisWithoutAWheelPlaneKeepsThePanelHalfAndFailsWithMi
 }
 
 // The whole analysis with a square outline of side 120 on the wheel plane x
-// = -1000 (the target on it) and the panel plane x = -2000. Halfway between
-// the planes the moa cone is about 50 off the axis (the mustache and hotdog
-// faces farther out). Of two cubes of side 20 there, the one across the
-// cone meets it: the curves found lie on that cube, none on the one far
-// aside.
-TEST_F(IpvOutlineTest, AnalysisFindsTheCurvesOfAnObjectAcrossTheVisionFacesOnly) {
-    vd_eyellipse_t e = Sphere(100);
+// = -1000 (the target on it) and the panel plane x = -2000, the eyellipse
+// `e` a sphere of radius 100 at the origin. Halfway between the planes the moa
+// cone is about 50 off the axis (the mustache and hotdog faces farther out).
+// Returns the curves found on `objects`, after checking that each lies in
+// the box from `low` to `high`, and frees the analysis output.
+std::vector<tag_t> AnalysisCurvesInBox(vd_eyellipse_t e, std::vector<tag_t> objects, const double low[3],
+                                       const double high[3]) {
     const double origin[3] = {0, 0, 0}, matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     const double target[3] = {-1000, 0, 0}, orient[3] = {1, 0, 0};
     const tag_t ip = host_testing::make_plane({-2000, 0, 0}, {1, 0, 0});
@@ -338,66 +338,49 @@ TEST_F(IpvOutlineTest, AnalysisFindsTheCurvesOfAnObjectAcrossTheVisionFacesOnly)
                                               host_testing::make_line({-1000, 60, -60}, {-1000, 60, 60}),
                                               host_testing::make_line({-1000, 60, 60}, {-1000, -60, 60}),
                                               host_testing::make_line({-1000, -60, 60}, {-1000, -60, -60})});
-    const double across[3] = {-1510, 40, -10}, aside[3] = {-1510, 500, -10};
-    const double side[3] = {20, 20, 20};
-    hm_list_p_t objects =
-        support::make_list({host_testing::make_box(across, side), host_testing::make_box(aside, side)});
+    hm_list_p_t object_list = support::make_list(objects);
     moa_hotdog_output_t* out = nullptr;
-    ASSERT_EQ(
-        HM_VD_ipv_sw_ss_analysis(origin, matrix, &e, outline, target, orient, ip, sw, objects, nullptr, 1, &out), 0);
-    ASSERT_NE(out, nullptr);
-    const std::vector<tag_t> curves = support::list_items(out->objects_1_curves);
-    EXPECT_FALSE(curves.empty());
-    for (tag_t t : curves)
-        for (int i = 0; i <= 10; ++i) {
-            double p[3];
-            ASSERT_EQ(HM_VD_CURVE_ask_point_on_curve(t, i / 10.0, p), 0);
-            EXPECT_TRUE(p[0] >= -1510 - 1e-3 && p[0] <= -1490 + 1e-3 && p[1] >= 40 - 1e-3 && p[1] <= 60 + 1e-3 &&
-                        std::fabs(p[2]) <= 10 + 1e-3)
-                << p[0] << ", " << p[1] << ", " << p[2];
-        }
-    hm_list_p_t* lists[] = {&out->ip_moa, &out->ip_mustache, &out->ip_hotdog, &out->sw_moa, &out->sw_mustache,
-                            &out->sw_hotdog, &out->objects_1_points, &out->objects_1_curves};
-    for (hm_list_p_t* l : lists) HM_MODL_delete_list(l);
-    SM_free(out);
-    HM_MODL_delete_list(&objects);
+    EXPECT_EQ(HM_VD_ipv_sw_ss_analysis(origin, matrix, &e, outline, target, orient, ip, sw, object_list, nullptr,
+                                       1, &out),
+              0);
+    std::vector<tag_t> curves;
+    if (out != nullptr) {
+        curves = support::list_items(out->objects_1_curves);
+        for (tag_t t : curves)
+            for (int i = 0; i <= 10; ++i) {
+                double p[3];
+                EXPECT_EQ(HM_VD_CURVE_ask_point_on_curve(t, i / 10.0, p), 0);
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_TRUE(p[k] >= low[k] - 1e-3 && p[k] <= high[k] + 1e-3)
+                        << p[0] << ", " << p[1] << ", " << p[2];
+            }
+        hm_list_p_t* lists[] = {&out->ip_moa, &out->ip_mustache, &out->ip_hotdog, &out->sw_moa, &out->sw_mustache,
+                                &out->sw_hotdog, &out->objects_1_points, &out->objects_1_curves};
+        for (hm_list_p_t* l : lists) HM_MODL_delete_list(l);
+        SM_free(out);
+    }
+    HM_MODL_delete_list(&object_list);
     HM_MODL_delete_list(&outline);
+    return curves;
+}
+
+// Of two cubes of side 20 halfway between the planes, the one across the
+// cone meets it: the curves found lie on that cube, none on the one far
+// aside.
+TEST_F(IpvOutlineTest, AnalysisFindsTheCurvesOfAnObjectAcrossTheVisionFacesOnly) {
+    const double across[3] = {-1510, 40, -10}, aside[3] = {-1510, 500, -10};
+    const double side[3] = {20, 20, 20}, high[3] = {-1490, 60, 10};
+    EXPECT_FALSE(AnalysisCurvesInBox(Sphere(100), {host_testing::make_box(across, side), host_testing::make_box(aside, side)},
+                                     across, high)
+                     .empty());
 }
 
 // A bar 400 long reaching into the moa cone from far aside (its middle 200
 // off the axis, well outside every face) still meets the cone: an object is
 // judged by all of it, not by where its middle lies.
 TEST_F(IpvOutlineTest, AnalysisFindsTheCurvesOfALongObjectReachingInFromAside) {
-    vd_eyellipse_t e = Sphere(100);
-    const double origin[3] = {0, 0, 0}, matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    const double target[3] = {-1000, 0, 0}, orient[3] = {1, 0, 0};
-    const tag_t ip = host_testing::make_plane({-2000, 0, 0}, {1, 0, 0});
-    const tag_t sw = host_testing::make_plane({-1000, 0, 0}, {1, 0, 0});
-    hm_list_p_t outline = support::make_list({host_testing::make_line({-1000, -60, -60}, {-1000, 60, -60}),
-                                              host_testing::make_line({-1000, 60, -60}, {-1000, 60, 60}),
-                                              host_testing::make_line({-1000, 60, 60}, {-1000, -60, 60}),
-                                              host_testing::make_line({-1000, -60, 60}, {-1000, -60, -60})});
-    const double corner[3] = {-1510, 40, -10}, side[3] = {20, 400, 20};
-    hm_list_p_t objects = support::make_list({host_testing::make_box(corner, side)});
-    moa_hotdog_output_t* out = nullptr;
-    ASSERT_EQ(
-        HM_VD_ipv_sw_ss_analysis(origin, matrix, &e, outline, target, orient, ip, sw, objects, nullptr, 1, &out), 0);
-    ASSERT_NE(out, nullptr);
-    const std::vector<tag_t> curves = support::list_items(out->objects_1_curves);
-    EXPECT_FALSE(curves.empty());
-    for (tag_t t : curves) {
-        double p[3];
-        ASSERT_EQ(HM_VD_CURVE_ask_point_on_curve(t, 0.5, p), 0);
-        EXPECT_TRUE(p[0] >= -1510 - 1e-3 && p[0] <= -1490 + 1e-3 && p[1] >= 40 - 1e-3 && p[1] <= 440 + 1e-3 &&
-                    std::fabs(p[2]) <= 10 + 1e-3)
-            << p[0] << ", " << p[1] << ", " << p[2];
-    }
-    hm_list_p_t* lists[] = {&out->ip_moa, &out->ip_mustache, &out->ip_hotdog, &out->sw_moa, &out->sw_mustache,
-                            &out->sw_hotdog, &out->objects_1_points, &out->objects_1_curves};
-    for (hm_list_p_t* l : lists) HM_MODL_delete_list(l);
-    SM_free(out);
-    HM_MODL_delete_list(&objects);
-    HM_MODL_delete_list(&outline);
+    const double corner[3] = {-1510, 40, -10}, side[3] = {20, 400, 20}, high[3] = {-1490, 440, 10};
+    EXPECT_FALSE(AnalysisCurvesInBox(Sphere(100), {host_testing::make_box(corner, side)}, corner, high).empty());
 }
 
 TEST_F(IpvOutlineTest, ProcessRefusesMissingInputWithNullLists) {
