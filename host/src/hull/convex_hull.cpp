@@ -31,6 +31,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <utility>
@@ -51,37 +52,25 @@ std::FILE* quiet_stream() {
     return stream;
 }
 
-// A hull read out of Qhull straight into the host's blocks, which the
-// request takes over (freed here when it does not).
 struct Hull {
-    double (*vertices)[3] = nullptr;
-    int n_vertices = 0;
-    CHULL_facet_t* facets = nullptr;
-    int n_facets = 0;
-    Hull() = default;
-    Hull(const Hull&) = delete;
-    Hull& operator=(const Hull&) = delete;
-    ~Hull() {
-        SM_free(vertices);
-        SM_free(facets);
-    }
+    std::vector<double> vertices;   // x, y, z per hull vertex
+    std::vector<CHULL_facet_t> facets;
 };
 
 double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // Reads the triangulated hull out of Qhull: vertices numbered in Qhull's
 // vertex order, each triangle turned to agree with its outward normal.
-// False when there is no room for it.
-bool read_hull(qhT* qh, Hull* hull) {
+void read_hull(qhT* qh, Hull* hull) {
     std::vector<int> index_of(qh->vertex_id, -1);   // Qhull vertex id -> hull vertex index
-    hull->vertices = static_cast<double(*)[3]>(SM_alloc(std::max(qh->num_vertices, 1) * sizeof(double[3])));
-    hull->facets = static_cast<CHULL_facet_t*>(SM_alloc(std::max(qh->num_facets, 1) * sizeof(CHULL_facet_t)));
-    if (!hull->vertices || !hull->facets) return false;
+    int n_vertices = 0;
     vertexT* vertex;
+    hull->vertices.reserve(3 * static_cast<size_t>(qh->num_vertices));
     FORALLvertices {
-        index_of[vertex->id] = hull->n_vertices;
-        std::copy(vertex->point, vertex->point + 3, hull->vertices[hull->n_vertices++]);
+        index_of[vertex->id] = n_vertices++;
+        hull->vertices.insert(hull->vertices.end(), vertex->point, vertex->point + 3);
     }
+    hull->facets.reserve(static_cast<size_t>(qh->num_facets));
     facetT* facet;
     FORALLfacets {
         if (facet->upperdelaunay || qh_setsize(qh, facet->vertices) != 3) continue;
@@ -90,16 +79,15 @@ bool read_hull(qhT* qh, Hull* hull) {
         vertexT** vertexp;
         FOREACHvertex_(facet->vertices) f.verts[k++] = index_of[vertex->id];
         for (int i = 0; i < 3; ++i) f.normal[i] = facet->normal[i];
-        const double* a = hull->vertices[f.verts[0]];
-        const double* b = hull->vertices[f.verts[1]];
-        const double* c = hull->vertices[f.verts[2]];
+        const double* a = &hull->vertices[3 * f.verts[0]];
+        const double* b = &hull->vertices[3 * f.verts[1]];
+        const double* c = &hull->vertices[3 * f.verts[2]];
         const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
         const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
         const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
         if (dot(n, f.normal) < 0.0) std::swap(f.verts[1], f.verts[2]);
-        hull->facets[hull->n_facets++] = f;
+        hull->facets.push_back(f);
     }
-    return true;
 }
 
 // 0, or HM_ERR_GEOMETRY when Qhull refuses the points (flat input).
@@ -108,13 +96,13 @@ int run_qhull(int count, double (*points)[3], Hull* hull) {
     qhT* qh = &qh_storage;
     qh_zero(qh, quiet_stream());
     char options[] = "qhull Qt";
-    int code = qh_new_qhull(qh, 3, count, &points[0][0], False, options, nullptr, quiet_stream());
-    if (code == 0 && !read_hull(qh, hull)) code = -1;
+    const int code = qh_new_qhull(qh, 3, count, &points[0][0], False, options, nullptr, quiet_stream());
+    if (code == 0) read_hull(qh, hull);
     qh_freeqhull(qh, !qh_ALL);
     int long_left = 0;
     int long_total = 0;
     qh_memfreeshort(qh, &long_left, &long_total);
-    if (code != 0 || hull->n_facets < 4) return HM_ERR_GEOMETRY;
+    if (code != 0 || hull->facets.size() < 4) return HM_ERR_GEOMETRY;
     return 0;
 }
 
@@ -123,12 +111,12 @@ int run_qhull(int count, double (*points)[3], Hull* hull) {
 // work; only run when the tolerance asks for it.
 double hull_width(const Hull& hull) {
     double width = HUGE_VAL;
-    for (int j = 0; j < hull.n_facets; ++j) {
-        const CHULL_facet_t& f = hull.facets[j];
-        const double* a = hull.vertices[f.verts[0]];
+    const size_t n = hull.vertices.size() / 3;
+    for (const CHULL_facet_t& f : hull.facets) {
+        const double* a = &hull.vertices[3 * f.verts[0]];
         double deepest = 0.0;
-        for (int i = 0; i < hull.n_vertices; ++i) {
-            const double* p = hull.vertices[i];
+        for (size_t i = 0; i < n; ++i) {
+            const double* p = &hull.vertices[3 * i];
             const double d[3] = {a[0] - p[0], a[1] - p[1], a[2] - p[2]};
             deepest = std::fmax(deepest, dot(d, f.normal));
         }
@@ -156,17 +144,24 @@ int CHULL_convex_hull(CHULL_input_t* input, CHULL_output_t* output) {
     if (!finite_points(input->count, input->points)) return HM_ERR_BAD_ARGUMENT;
     Hull hull;
     if (int code = run_qhull(input->count, input->points, &hull)) return code;
-    if (input->tolerance > 0.0 &&
-        static_cast<size_t>(hull.n_facets) * static_cast<size_t>(hull.n_vertices) <= kWidthCheckLimit &&
+    if (input->tolerance > 0.0 && hull.facets.size() * (hull.vertices.size() / 3) <= kWidthCheckLimit &&
         hull_width(hull) <= input->tolerance)
         return HM_ERR_GEOMETRY;
-    hull_blocks().insert(hull.vertices);
-    input->count = hull.n_vertices;
-    input->points = hull.vertices;
-    output->n_facets = hull.n_facets;
-    output->facets = hull.facets;
-    hull.vertices = nullptr;
-    hull.facets = nullptr;
+    const int n_vertices = static_cast<int>(hull.vertices.size() / 3);
+    auto* vertices = static_cast<double(*)[3]>(SM_alloc(hull.vertices.size() * sizeof(double)));
+    auto* facets = static_cast<CHULL_facet_t*>(SM_alloc(hull.facets.size() * sizeof(CHULL_facet_t)));
+    if (!vertices || !facets) {
+        SM_free(vertices);
+        SM_free(facets);
+        return HM_ERR_GEOMETRY;   // no room for the hull
+    }
+    std::copy(hull.vertices.begin(), hull.vertices.end(), &vertices[0][0]);
+    std::copy(hull.facets.begin(), hull.facets.end(), facets);
+    hull_blocks().insert(vertices);
+    input->count = n_vertices;
+    input->points = vertices;
+    output->n_facets = static_cast<int>(hull.facets.size());
+    output->facets = facets;
     return 0;
 }
 
@@ -198,36 +193,25 @@ int GWRAP__create_bv_body(const CHULL_input_t* input, const CHULL_output_t* outp
     return host::guarded("GWRAP__create_bv_body", [&]() -> int {
         const double scale = pxsfac[1];   // kernel metres to part units
         const int n_facets = output->n_facets;
-        // A side runs from vertex k of its facet to the next; side 3 * i + k.
-        const int n_sides = 3 * n_facets;
-        auto end_of = [&](int side, int step) { return output->facets[side / 3].verts[(side % 3 + step) % 3]; };
-        auto low = [&](int side) { return std::min(end_of(side, 0), end_of(side, 1)); };
-        auto high = [&](int side) { return std::max(end_of(side, 0), end_of(side, 1)); };
-        // The sides grouped by their lower vertex (a counting sort), each
-        // group ordered by the higher: a closed hull has every pair of
-        // vertices exactly twice, once each way, and the two share one edge.
-        std::vector<int> first(static_cast<size_t>(input->count) + 1, 0);
-        for (int side = 0; side < n_sides; ++side) ++first[low(side) + 1];
-        for (int v = 0; v < input->count; ++v) first[v + 1] += first[v];
-        std::vector<int> grouped(n_sides);
-        {
-            std::vector<int> next(first.begin(), first.end() - 1);
-            for (int side = 0; side < n_sides; ++side) grouped[next[low(side)]++] = side;
-        }
-        std::vector<int> pair_of_side(n_sides);
-        int n_pairs = 0;
-        for (int v = 0; v < input->count; ++v) {
-            auto* begin = grouped.data() + first[v];
-            auto* end = grouped.data() + first[v + 1];
-            std::sort(begin, end, [&](int a, int b) { return high(a) < high(b); });
-            for (auto* s = begin; s < end; s += 2) {
-                if (s + 1 >= end || high(s[0]) != high(s[1]) || (s + 2 < end && high(s[2]) == high(s[0])))
-                    return HM_ERR_GEOMETRY;   // open, or an edge between more than two facets
-                pair_of_side[s[0]] = pair_of_side[s[1]] = n_pairs++;
+        // The facets' sides, each under its pair of vertices (lower first):
+        // sorted, a closed hull has every pair exactly twice, one side each
+        // way, and the two sides share one edge.
+        struct Side {
+            std::uint64_t key;
+            int side;   // 3 * facet + k: from vertex k of the facet to the next
+        };
+        std::vector<Side> sides(3 * static_cast<size_t>(n_facets));
+        for (int i = 0; i < n_facets; ++i)
+            for (int k = 0; k < 3; ++k) {
+                const unsigned a = static_cast<unsigned>(output->facets[i].verts[k]);
+                const unsigned b = static_cast<unsigned>(output->facets[i].verts[(k + 1) % 3]);
+                sides[3 * i + k] = {(std::uint64_t{std::min(a, b)} << 32) | std::max(a, b), 3 * i + k};
             }
-        }
-        grouped = std::vector<int>();
-        first = std::vector<int>();
+        std::sort(sides.begin(), sides.end(), [](const Side& x, const Side& y) { return x.key < y.key; });
+        for (size_t i = 0; i < sides.size(); i += 2)
+            if (i + 1 >= sides.size() || sides[i].key != sides[i + 1].key ||
+                (i + 2 < sides.size() && sides[i + 2].key == sides[i].key))
+                return HM_ERR_GEOMETRY;   // open, or an edge between more than two facets
 
         BRep_Builder builder;
         const double tolerance = Precision::Confusion();
@@ -241,25 +225,26 @@ int GWRAP__create_bv_body(const CHULL_input_t* input, const CHULL_output_t* outp
             }
             return vertices[i];
         };
-        // One straight edge per pair, from its lower vertex to its higher,
-        // made with the first of its two facets so that a facet's edges lie
-        // near it in memory; a side that runs the other way uses it reversed.
-        std::vector<TopoDS_Edge> edges(n_pairs);
-        auto edge = [&](int side) -> TopoDS_Edge {
-            TopoDS_Edge& e = edges[pair_of_side[side]];
-            const int lo = low(side), hi = high(side);
-            if (e.IsNull()) {
-                const TopoDS_Vertex& v0 = vertex(lo);
-                const TopoDS_Vertex& v1 = vertex(hi);
-                const double length = points[lo].Distance(points[hi]);
-                if (length <= tolerance) throw Standard_Failure("degenerate hull edge");
-                builder.MakeEdge(e, new Geom_Line(points[lo], gp_Dir(gp_Vec(points[lo], points[hi]))), tolerance);
-                builder.Add(e, v0.Oriented(TopAbs_FORWARD));
-                builder.Add(e, v1.Oriented(TopAbs_REVERSED));
-                builder.Range(e, 0.0, length);
+        // One straight edge per pair, from its lower vertex to its higher;
+        // the facet that runs the other way uses it reversed.
+        std::vector<TopoDS_Edge> edge_of_side(sides.size());
+        for (size_t i = 0; i < sides.size(); i += 2) {
+            const int lo = static_cast<int>(sides[i].key >> 32), hi = static_cast<int>(sides[i].key & 0xffffffffu);
+            const TopoDS_Vertex& v0 = vertex(lo);
+            const TopoDS_Vertex& v1 = vertex(hi);
+            const double length = points[lo].Distance(points[hi]);
+            if (length <= tolerance) throw Standard_Failure("degenerate hull edge");
+            TopoDS_Edge edge;
+            builder.MakeEdge(edge, new Geom_Line(points[lo], gp_Dir(gp_Vec(points[lo], points[hi]))), tolerance);
+            builder.Add(edge, v0.Oriented(TopAbs_FORWARD));
+            builder.Add(edge, v1.Oriented(TopAbs_REVERSED));
+            builder.Range(edge, 0.0, length);
+            for (size_t j = i; j < i + 2; ++j) {
+                const int side = sides[j].side;
+                const int from = output->facets[side / 3].verts[side % 3];
+                edge_of_side[side] = from == lo ? edge : TopoDS::Edge(edge.Reversed());
             }
-            return end_of(side, 0) == lo ? e : TopoDS::Edge(e.Reversed());
-        };
+        }
         TopoDS_Shell shell;
         builder.MakeShell(shell);
         for (int i = 0; i < n_facets; ++i) {
@@ -269,7 +254,7 @@ int GWRAP__create_bv_body(const CHULL_input_t* input, const CHULL_output_t* outp
             // the facet's order, already runs counter-clockwise about it.
             TopoDS_Wire wire;
             builder.MakeWire(wire);
-            for (int k = 0; k < 3; ++k) builder.Add(wire, edge(3 * i + k));
+            for (int k = 0; k < 3; ++k) builder.Add(wire, edge_of_side[3 * i + k]);
             wire.Closed(true);
             const gp_Pln plane(points[f.verts[0]], gp_Dir(f.normal[0], f.normal[1], f.normal[2]));
             TopoDS_Face face;
