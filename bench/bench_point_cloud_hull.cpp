@@ -24,9 +24,17 @@
 //   point_cloud/envelope/<shape>/<n>  gen_convex_envelope of the points at
 //                                     three engine-roll positions; its growth
 //                                     from 10,000 to 100,000 points on the
-//                                     sphere is printed as a ratio.
+//                                     sphere is printed as a ratio;
+//   point_cloud/envelope_kernel/<shape>/<n>  the kernel's part of the
+//                                     envelope: the points at the same three
+//                                     positions, rounded as the envelope's
+//                                     point files round them, through
+//                                     qh_new_qhull and the kernel's shell of
+//                                     the triangles (the baseline of the
+//                                     envelope; its growth is printed too).
 // Baselines: qh_new_qhull on the same points, triangulated (of the hull);
-// the same plus the kernel's shell of its triangles (of the hull solid).
+// the same plus the kernel's shell of its triangles (of the hull solid and,
+// on the placed points, of the envelope).
 #include "host_testing.h"
 #include "istrane.h"
 #include "jorvale.h"
@@ -57,6 +65,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -175,35 +184,74 @@ TopoDS_Solid kernel_shell(const std::vector<gp_Pnt>& points, const std::vector<s
     return solid;
 }
 
+// Qhull over the points (metres) and the kernel's solid of its triangles
+// (millimetres, as the part holds them), turned to agree with their outward
+// normals; false when Qhull refuses the points.
+bool kernel_solid(std::vector<double>& p) {
+    std::vector<gp_Pnt> points;
+    std::vector<std::array<int, 3>> triangles;
+    const bool made = with_qhull(p, [&](qhT* qh) {
+        std::vector<int> index_of(qh->vertex_id, -1);
+        vertexT* vertex;
+        FORALLvertices {
+            index_of[vertex->id] = static_cast<int>(points.size());
+            points.emplace_back(1000 * vertex->point[0], 1000 * vertex->point[1], 1000 * vertex->point[2]);
+        }
+        facetT* facet;
+        FORALLfacets {
+            std::array<int, 3> t{};
+            int k = 0;
+            vertexT** vertexp;
+            FOREACHvertex_(facet->vertices) t[k++] = index_of[vertex->id];
+            const gp_Vec n = gp_Vec(points[t[0]], points[t[1]]).Crossed(gp_Vec(points[t[0]], points[t[2]]));
+            if (n.X() * facet->normal[0] + n.Y() * facet->normal[1] + n.Z() * facet->normal[2] < 0.0)
+                std::swap(t[1], t[2]);
+            triangles.push_back(t);
+        }
+    });
+    if (made) benchmark::DoNotOptimize(kernel_shell(points, triangles).IsNull());
+    return made;
+}
+
 void BM_KernelSolid(benchmark::State& state) {
     std::vector<double> p = cloud(is_sphere(state), static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        // The hull's vertices (metres to the part's millimetres) and its
-        // triangles turned to agree with their outward normals.
-        std::vector<gp_Pnt> points;
-        std::vector<std::array<int, 3>> triangles;
-        const bool made = with_qhull(p, [&](qhT* qh) {
-            std::vector<int> index_of(qh->vertex_id, -1);
-            vertexT* vertex;
-            FORALLvertices {
-                index_of[vertex->id] = static_cast<int>(points.size());
-                points.emplace_back(1000 * vertex->point[0], 1000 * vertex->point[1], 1000 * vertex->point[2]);
-            }
-            facetT* facet;
-            FORALLfacets {
-                std::array<int, 3> t{};
-                int k = 0;
-                vertexT** vertexp;
-                FOREACHvertex_(facet->vertices) t[k++] = index_of[vertex->id];
-                const gp_Vec n = gp_Vec(points[t[0]], points[t[1]]).Crossed(gp_Vec(points[t[0]], points[t[2]]));
-                if (n.X() * facet->normal[0] + n.Y() * facet->normal[1] + n.Z() * facet->normal[2] < 0.0)
-                    std::swap(t[1], t[2]);
-                triangles.push_back(t);
-            }
-        });
-        if (!made) state.SkipWithError("qhull failed");
-        benchmark::DoNotOptimize(kernel_shell(points, triangles).IsNull());
+    for (auto _ : state)
+        if (!kernel_solid(p)) state.SkipWithError("qhull failed");
+}
+
+// The engine-roll positions of the envelope benchmark, in degrees about x.
+constexpr double kRolls[] = {-6.0, 0.0, 6.0};
+
+// A coordinate as the envelope's point files hand it back: six decimals,
+// read to single precision.
+double as_written(double x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", x);
+    return std::strtof(text, nullptr);
+}
+
+// The points the envelope wraps (metres): the cloud at every roll position,
+// written in millimetres and read back, then written in metres and read
+// back, as the envelope's two point files round them.
+std::vector<double> placed_points(const std::vector<double>& p) {
+    std::vector<double> placed;
+    for (double roll : kRolls) {
+        const double a = roll * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+        for (size_t i = 0; i < p.size(); i += 3) {
+            const double mm[3] = {1000 * p[i], 1000 * (c * p[i + 1] - s * p[i + 2]),
+                                  1000 * (s * p[i + 1] + c * p[i + 2])};
+            for (double x : mm) placed.push_back(as_written(as_written(x) * 0.001));
+        }
     }
+    return placed;
+}
+
+// The kernel's part of the envelope: Qhull and the kernel's solid over the
+// points placed and rounded as the envelope places them.
+void BM_EnvelopeKernel(benchmark::State& state) {
+    std::vector<double> p = placed_points(cloud(is_sphere(state), static_cast<int>(state.range(0))));
+    for (auto _ : state)
+        if (!kernel_solid(p)) state.SkipWithError("qhull failed");
 }
 
 void BM_Solid(benchmark::State& state) {
@@ -232,7 +280,7 @@ void BM_Envelope(benchmark::State& state) {
         points.push_back(host_testing::ArgValue::point(1000 * p[i], 1000 * p[i + 1], 1000 * p[i + 2]));
     const double origin[3] = {0, 0, 0}, x[3] = {1, 0, 0};
     std::vector<host_testing::ArgValue> frames;
-    for (double roll : {-6.0, 0.0, 6.0}) {
+    for (double roll : kRolls) {
         const double a = roll * M_PI / 180.0;
         const double y[3] = {0, std::cos(a), std::sin(a)};
         frames.push_back(host_testing::ArgValue::frame(origin, x, y));
@@ -265,6 +313,7 @@ BENCHMARK(BM_HullSolid)->Name("point_cloud/hull_solid")->Apply(sizes);
 BENCHMARK(BM_KernelSolid)->Name("point_cloud/kernel_solid")->Apply(sizes);
 BENCHMARK(BM_Solid)->Name("point_cloud/solid")->Apply(sizes)->Iterations(1);
 BENCHMARK(BM_Envelope)->Name("point_cloud/envelope")->Apply(sizes)->Iterations(1);
+BENCHMARK(BM_EnvelopeKernel)->Name("point_cloud/envelope_kernel")->Apply(sizes)->Iterations(1);
 
 }  // namespace
 
@@ -278,8 +327,14 @@ int main(int argc, char** argv) {
                               "point_cloud/chull" + args, "point_cloud/qhull" + args});
             ratios.push_back({std::string("hull solid library/kernel n=") + n + (shape[0] == '1' ? " sphere" : " ball"),
                               "point_cloud/hull_solid" + args, "point_cloud/kernel_solid" + args});
+            ratios.push_back({std::string("envelope library/kernel n=") + n + (shape[0] == '1' ? " sphere" : " ball"),
+                              "point_cloud/envelope" + args + "/iterations:1",
+                              "point_cloud/envelope_kernel" + args + "/iterations:1"});
         }
     ratios.push_back({"envelope sphere 100000/10000 points", "point_cloud/envelope/n:100000/sphere:1/iterations:1",
                       "point_cloud/envelope/n:10000/sphere:1/iterations:1"});
+    ratios.push_back({"envelope kernel sphere 100000/10000 points",
+                      "point_cloud/envelope_kernel/n:100000/sphere:1/iterations:1",
+                      "point_cloud/envelope_kernel/n:10000/sphere:1/iterations:1"});
     return run_with_ratios(argc, argv, ratios);
 }

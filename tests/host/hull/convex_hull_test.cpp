@@ -9,10 +9,17 @@
 
 #include "core/model.h"
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRep_Tool.hxx>
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Pln.hxx>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -184,6 +191,47 @@ TEST_F(HullTest, SolidOfASphereSampleIsValidAndEnclosesTheFacetsVolume) {
     EXPECT_EQ(edges.Extent(), 3 * n - 6);
     EXPECT_EQ(vertices.Extent(), n);
     EXPECT_NEAR(host_testing::volume(body), enclosed_volume() * 1.0e9, 1e-6 * enclosed_volume() * 1.0e9);
+}
+
+TEST_F(HullTest, SolidFacesFollowTheFacetsAndEdgesRunFromTheLowerVertex) {
+    // Face k of the body (the order its face tags take) lies on facet k with
+    // the facet's outward normal; every edge runs from its lower-numbered
+    // hull vertex to its higher, whichever facet was built first.
+    const int n = 30;
+    ASSERT_EQ(hull(on_sphere(n, 0.05)), 0);
+    tag_t body = 0;
+    ASSERT_EQ(GWRAP__create_bv_body(&input_, &output_, 0.0, &body), 0);
+    const TopoDS_Shape& shape = host::find(body)->shape;
+    TopTools_IndexedMapOfShape faces, edges;
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+    ASSERT_EQ(faces.Extent(), output_.n_facets);
+    auto at_mm = [&](int v) {
+        const double* p = input_.points[v];
+        return gp_Pnt(1000 * p[0], 1000 * p[1], 1000 * p[2]);
+    };
+    for (int k = 0; k < output_.n_facets; ++k) {
+        SCOPED_TRACE(k);
+        const TopoDS_Face& face = TopoDS::Face(faces(k + 1));
+        const gp_Pln plane = BRepAdaptor_Surface(face).Plane();
+        gp_Dir normal = plane.Axis().Direction();
+        if (face.Orientation() == TopAbs_REVERSED) normal.Reverse();
+        const double* expected = output_.facets[k].normal;
+        EXPECT_NEAR(normal.Angle(gp_Dir(expected[0], expected[1], expected[2])), 0.0, 1e-9);
+        for (int v : output_.facets[k].verts) EXPECT_NEAR(plane.Distance(at_mm(v)), 0.0, 1e-9);
+    }
+    auto index_of = [&](const TopoDS_Vertex& vertex) {
+        const gp_Pnt p = BRep_Tool::Pnt(vertex);
+        for (int v = 0; v < n; ++v)
+            if (p.Distance(at_mm(v)) < 1e-9) return v;
+        return -1;
+    };
+    for (int e = 1; e <= edges.Extent(); ++e) {
+        const TopoDS_Edge edge = TopoDS::Edge(edges(e).Oriented(TopAbs_FORWARD));
+        const int from = index_of(TopExp::FirstVertex(edge)), to = index_of(TopExp::LastVertex(edge));
+        ASSERT_GE(from, 0);
+        EXPECT_LT(from, to);
+    }
 }
 
 TEST_F(HullTest, SolidRefusesFacetsThatLeaveItOpenOrFoldAnEdge) {
