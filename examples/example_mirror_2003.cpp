@@ -263,6 +263,10 @@ int driver_run(bool loaded, CurrentFigures& current, std::string* seen) {
     print_run(loaded ? "Driver outside mirror, ECE R46.01 (kind 1, standard 1, eyes from the SgRP), loaded"
                      : "Driver outside mirror, ECE R46.01 (kind 1, standard 1, eyes from the SgRP)",
               status, d, d.outside->result_objects, seen);
+    if (loaded && status == 0)
+        std::printf("  loaded: SgRP (%.1f, %.1f, %.1f) at (%.1f, %.1f, %.1f), mirror pivot z %.1f at %.1f\n",
+                    d.eye_reference_copy[0], d.eye_reference_copy[1], d.eye_reference_copy[2], d.eye_reference[0],
+                    d.eye_reference[1], d.eye_reference[2], d.start_pivot[2], d.pivot[2]);
     if (status == 0) {
         const mc_outside_result_s& o = *d.outside;
         const mc_target_result_s& t = *o.first;

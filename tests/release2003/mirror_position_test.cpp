@@ -311,8 +311,8 @@ TEST_F(Release2003MirrorPositionTest, WithABezelThePrimePointEndsOnTheVisibleGla
 
 // The glass facing along x takes more than one turn to settle: allowed one,
 // it keeps the last position (code 0, the glass turned) and one run message
-// says so, which the report lists; with the 50 turns of the export it
-// settles and nothing is said.
+// says so, which the report lists among its system messages; with the 50
+// turns of the export it settles and nothing is said.
 TEST_F(Release2003MirrorPositionTest, AMirrorThatDoesNotSettleKeepsItsLastPositionAndSaysSo) {
     char slots[MC_MAX_MESSAGES][MC_NAME_SIZE] = {};
     char* messages[MC_MAX_MESSAGES];
@@ -346,7 +346,10 @@ TEST_F(Release2003MirrorPositionTest, AMirrorThatDoesNotSettleKeepsItsLastPositi
         ASSERT_EQ(data_.message_count, 1);
         EXPECT_EQ(std::string(messages[0]), std::string("\n") + c.message);
         ASSERT_EQ(carvell::r2003::mc_write_report_2003(&data_), 0);
-        EXPECT_NE(host_testing::listing_window().find(c.message), std::string::npos);
+        const std::string report = host_testing::listing_window();
+        const size_t system_messages = report.rfind("System Messages:");
+        ASSERT_NE(system_messages, std::string::npos);
+        EXPECT_NE(report.find(c.message, system_messages), std::string::npos) << "among the system messages";
     }
     data_.messages = nullptr;
 }
