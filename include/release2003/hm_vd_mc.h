@@ -21,10 +21,15 @@
 //   bezel_count, em_restrictions em_restriction_count, mt_restrictions
 //   mt_restriction_count (a negative count, or one above
 //   HM_VD_MC_MAX_OBJECTS, is refused; a shorter array is read past).
-// - The working record given to its first HM_VD_MC_init_data is zero-filled
-//   (mc_data_2003_s data = {}): the initialisation releases a record that
-//   holds an earlier one (message slots and the result record of its kind,
-//   not the other kind's) first, and stray memory can look like that.
+// - The working record given to its first HM_VD_MC_init_data (or to any
+//   other export before that) is zero-filled (mc_data_2003_s data = {}): the
+//   initialisation releases a record that holds an earlier one (message
+//   slots and the result record of its kind, not the other kind's) first,
+//   the other exports follow the result record's pointers, and stray memory
+//   can look like either.
+// - The eyellipse name text (eyellipse_name) stays valid until
+//   HM_VD_MC_release_data: the working record keeps the caller's pointer,
+//   not a copy, and every run reads the name again.
 // - The fields the library fills (the message slots and message count, the
 //   result records, the lists and the eye ellipses) are the library's until
 //   HM_VD_MC_release_data: the caller reads them and does not write them. A

@@ -218,7 +218,11 @@ TEST_F(Release2003WindshieldTest, WipedPercentageIsTheBandsAreaOverTheTestArea) 
 // Curves that are not the outline HM_VD_WS_create_wiped_area makes give no
 // share: each of these once answered a share of the whole test area per
 // loop, up to several hundred percent, or read past the array. The sound
-// outline keeps its share.
+// outline keeps its share. On a test area across the band the share is the
+// half annulus over the area; on one lying wholly inside the band (every
+// point 170 to 234 from the pivot, above it) it is all of it, and a loop
+// that cannot trim it counts it whole, which is how a curve given eight
+// times came to four hundred percent.
 TEST_F(Release2003WindshieldTest, WipedPercentageIsZeroForCurvesThatAreNotTheWipedOutline) {
     const std::vector<tag_t> faces = glass();
     const Wiper w{2, 200.0, 100.0, on_glass(0, 100), on_glass(0, 100)};
@@ -227,8 +231,6 @@ TEST_F(Release2003WindshieldTest, WipedPercentageIsZeroForCurvesThatAreNotTheWip
     ASSERT_EQ(out.count, 4);
     const std::vector<tag_t> outline = out.splines();
     const std::vector<tag_t> again = out.splines();
-    set_area(-300.0, 300.0, 60.0, 400.0);
-    const Point3 keep = on_glass(0, 200);
     auto line = [](const Point3& a, const Point3& b) { return host_testing::make_line(a, b); };
     // A line in place of the inner circle leaves the loop open.
     std::vector<tag_t> open = outline;
@@ -241,27 +243,42 @@ TEST_F(Release2003WindshieldTest, WipedPercentageIsZeroForCurvesThatAreNotTheWip
     twice.insert(twice.end(), again.begin(), again.end());
     std::vector<tag_t> five = outline;
     five.push_back(line(on_glass(-50, 250), on_glass(50, 300)));
+    struct Area {
+        const char* what;
+        double left, right, low, high, keep_up, sound;
+    } areas[] = {
+        {"a test area across the band", -300.0, 300.0, 60.0, 400.0, 200.0,
+         100.0 * kPi * (250.0 * 250.0 - 150.0 * 150.0) / 2.0 / (600.0 * 340.0)},
+        {"a test area inside the band", -40.0, 40.0, 270.0, 330.0, 300.0, 100.0},
+    };
     struct Case {
         const char* what;
         std::vector<tag_t> curves;
         int count;
-        double expected;
+        bool sound;
     } cases[] = {
-        {"the outline", outline, 4, 100.0 * kPi * (250.0 * 250.0 - 150.0 * 150.0) / 2.0 / (600.0 * 340.0)},
-        {"a loop not closed", open, 4, 0.0},
-        {"one curve eight times", std::vector<tag_t>(8, outline[0]), 8, 0.0},
-        {"a loop beside the band", beside, 8, 0.0},
-        {"the outline drawn twice", twice, 8, 0.0},
-        {"five curves", five, 5, 0.0},
-        {"a count past the array", outline, std::numeric_limits<int>::max(), 0.0},
+        {"the outline", outline, 4, true},
+        {"a loop not closed", open, 4, false},
+        {"one curve eight times", std::vector<tag_t>(8, outline[0]), 8, false},
+        {"a loop beside the band", beside, 8, false},
+        {"the outline drawn twice", twice, 8, false},
+        {"five curves", five, 5, false},
+        {"a count past the array", outline, std::numeric_limits<int>::max(), false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        double percentage = -1.0;
-        HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_, c.count,
-                                   c.curves.data(), w.arm, w.blade, w.pivot1.data(), w.pivot2.data(), &percentage);
-        EXPECT_NEAR(percentage, c.expected, 0.002 * c.expected);
-        expect_settings_restored();
+    for (const Area& a : areas) {
+        SCOPED_TRACE(a.what);
+        set_area(a.left, a.right, a.low, a.high);
+        const Point3 keep = on_glass(0, a.keep_up);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            double percentage = -1.0;
+            HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_, c.count,
+                                       c.curves.data(), w.arm, w.blade, w.pivot1.data(), w.pivot2.data(),
+                                       &percentage);
+            const double expected = c.sound ? a.sound : 0.0;
+            EXPECT_NEAR(percentage, expected, 0.002 * expected);
+            expect_settings_restored();
+        }
     }
 }
 

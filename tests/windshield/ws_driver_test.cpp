@@ -168,6 +168,22 @@ TEST_F(WsDriverTest, ADarkBandWithoutOffsetGivesTheBandRegionAndTheClearVisionAr
     EXPECT_NEAR(areas[3], 10000.0, 1e-6);
 }
 
+// The host keeps point projectors of the faces a run projects on; they are
+// the model's, so emptying the model leaves none behind (their kernel data
+// once outlived every banded run).
+TEST_F(WsDriverTest, TheResetKeepsNoFaceABandedRunProjectedOn) {
+    band_ = band(0.2, 0.2, 0.8, 0.8);
+    use_faces({raked_sheet()});
+    data_.dark_band_count = 4;
+    data_.dark_band_curves = band_.data();
+    HM_VD_WS_create_windshield_data(&data_);
+    ASSERT_EQ(data_.offset_result.status, 0);
+    EXPECT_GT(host_testing::kept_face_projectors(), 0) << "the banded run projects onto the glass";
+    HM_VD_WS_release_windshield_data(&data_);
+    host_testing::reset();
+    EXPECT_EQ(host_testing::kept_face_projectors(), 0);
+}
+
 TEST_F(WsDriverTest, OffsetStatusCodesOfBadInput) {
     struct Case {
         const char* name;
