@@ -148,7 +148,7 @@ double kernel_subtract(const TopoDS_Face& vision, const std::vector<TopoDS_Face>
     TopoDS_Shape v = vision;
     for (const TopoDS_Face& hole : holes) v = bench_kernel::boolean<BRepAlgoAPI_Cut>(v, hole);
     GProp_GProps props;
-    BRepGProp::SurfaceProperties(v, props);
+    BRepGProp::SurfaceProperties(v, props, 1.0e-9);   // as host_testing::surface_area measures the library's
     return props.Mass();
 }
 
