@@ -105,9 +105,12 @@ TopoDS_Face kernel_patch(const std::vector<double>& corners) {
     return BRepBuilderAPI_MakeFace(sphere, w, true).Face();
 }
 
+// The face's area to the same relative precision as the host's measure of
+// the library's face (host_testing::surface_area), so that both sides do the
+// same integration.
 double kernel_area(const TopoDS_Face& face) {
     GProp_GProps props;
-    BRepGProp::SurfaceProperties(face, props);
+    BRepGProp::SurfaceProperties(face, props, 1.0e-9);
     return props.Mass();
 }
 

@@ -21,7 +21,12 @@
 //                                     from a copy of the vision sheet;
 //   restrictions/subtract/kernel/<n>  one BRepAlgoAPI_Cut per sticker of the
 //                                     same hole faces from the same vision
-//                                     face (the baseline).
+//                                     face (the baseline);
+//   restrictions/subtract/kernel_gap/<n>  the same, each Cut after the gap
+//                                     between the two faces is measured
+//                                     (BRepExtrema_DistShapeShape), as the
+//                                     library measures it to tell a shadow
+//                                     apart from the sheet.
 // Baseline: one BRepAlgoAPI_Cut per restriction of the same shadow faces from the same vision face.
 #include "hm_vd/objects.h"
 #include "hm_vd_mc.h"
@@ -34,6 +39,7 @@
 #include "ratio_report.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -143,12 +149,19 @@ double library_subtract(tag_t vision, const std::vector<tag_t>& holes) {
     return area;
 }
 
-// The kernel's: one Cut per hole; the area left.
-double kernel_subtract(const TopoDS_Face& vision, const std::vector<TopoDS_Face>& holes) {
+// The kernel's: one Cut per hole, after the gap between the two measured as
+// the library measures it first when asked; the area left.
+double kernel_subtract(const TopoDS_Face& vision, const std::vector<TopoDS_Face>& holes, bool gap_first = false) {
     TopoDS_Shape v = vision;
-    for (const TopoDS_Face& hole : holes) v = bench_kernel::boolean<BRepAlgoAPI_Cut>(v, hole);
+    for (const TopoDS_Face& hole : holes) {
+        if (gap_first) {
+            BRepExtrema_DistShapeShape gap(v, hole, Extrema_ExtFlag_MIN);
+            if (!gap.IsDone() || gap.Value() > kDistanceTolerance) continue;
+        }
+        v = bench_kernel::boolean<BRepAlgoAPI_Cut>(v, hole);
+    }
     GProp_GProps props;
-    BRepGProp::SurfaceProperties(v, props);
+    BRepGProp::SurfaceProperties(v, props, 1.0e-9);   // as host_testing::surface_area measures the library's
     return props.Mass();
 }
 
@@ -206,7 +219,12 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(kernel.c_str(), [i](benchmark::State& state) {
             for (auto _ : state) benchmark::DoNotOptimize(kernel_subtract(kernel_vision, kernel_holes[i]));
         })->Unit(benchmark::kMillisecond);
+        const std::string gap = "restrictions/subtract/kernel_gap/" + n;
+        benchmark::RegisterBenchmark(gap.c_str(), [i](benchmark::State& state) {
+            for (auto _ : state) benchmark::DoNotOptimize(kernel_subtract(kernel_vision, kernel_holes[i], true));
+        })->Unit(benchmark::kMillisecond);
         ratios.push_back({"subtract library/kernel " + n + " stickers", library, kernel});
+        ratios.push_back({"subtract library/kernel " + n + " stickers, both measuring the gap first", library, gap});
     }
     const int code = carvell_bench::run_with_ratios(argc, argv, ratios);
     for (Scene& scene : scenes) {

@@ -52,8 +52,15 @@
 //                               baseline): for each eye, each corner's
 //                               sight line meets the plane (gp_Lin, gp_Pln,
 //                               IntAna_IntConicQuad), the points bound a
-//                               planar face; the two faces' common region
-//                               (BRepAlgoAPI_Common) and its outer wire.
+//                               planar face bounded by a polygon of lines;
+//                               the two faces' common region
+//                               (BRepAlgoAPI_Common) and its outer wire;
+//   mustache/kernel_spline/<corners>  the same, each face bounded as the
+//                               library's is, by one closed degree-1 spline
+//                               through the cast corners: the kernel's
+//                               Boolean of a many-span spline edge costs
+//                               several times that of as many lines, which
+//                               the two ratios show apart.
 // The profile walk round the rim's silhouette cloud as the contour hands it
 // over (half the points on the rim's 205 mm outer edge, half on its 175 mm
 // inner edge, in the wheel plane) with a reach of 1000 mm, which spans the
@@ -78,7 +85,11 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <IntAna_IntConicQuad.hxx>
 #include <gp_Lin.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -198,18 +209,47 @@ int library_mustache(tag_t outline, tag_t panel, double* length = nullptr) {
     return count;
 }
 
-// The region of the panel plane that the eye sees through the closed
-// polyline: each corner's sight line meets the plane, and the points bound a
-// planar face.
-TopoDS_Face kernel_eye_region(const std::vector<host_testing::Point3>& corners, const gp_Pnt& eye,
-                              const gp_Pln& panel) {
-    BRepBuilderAPI_MakePolygon polygon;
+// Where each corner's sight line from the eye meets the panel plane (empty
+// when one misses it).
+std::vector<gp_Pnt> cast_corners(const std::vector<host_testing::Point3>& corners, const gp_Pnt& eye,
+                                 const gp_Pln& panel) {
+    std::vector<gp_Pnt> cast;
     for (const host_testing::Point3& c : corners) {
         const gp_Lin sight(eye, gp_Dir(gp_Vec(eye, gp_Pnt(c[0], c[1], c[2]))));
         IntAna_IntConicQuad meet(sight, panel, 1.0e-12);
         if (!meet.IsDone() || meet.NbPoints() < 1) return {};
-        polygon.Add(meet.Point(1));
+        cast.push_back(meet.Point(1));
     }
+    return cast;
+}
+
+// The closed degree-1 spline through the points, as the contour hands over
+// an outline: one edge.
+TopoDS_Wire spline_loop(const std::vector<gp_Pnt>& points) {
+    const int n = static_cast<int>(points.size());
+    TColgp_Array1OfPnt poles(1, n + 1);
+    for (int i = 0; i < n; ++i) poles(i + 1) = points[i];
+    poles(n + 1) = points[0];
+    TColStd_Array1OfReal knots(1, n + 1);
+    TColStd_Array1OfInteger mults(1, n + 1);
+    for (int i = 1; i <= n + 1; ++i) {
+        knots(i) = i - 1;
+        mults(i) = i == 1 || i == n + 1 ? 2 : 1;
+    }
+    Handle(Geom_BSplineCurve) loop = new Geom_BSplineCurve(poles, knots, mults, 1);
+    return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(loop).Edge()).Wire();
+}
+
+// The region of the panel plane that the eye sees through the closed
+// polyline: each corner's sight line meets the plane, and the points bound a
+// planar face, by a polygon of lines or, as the library's, by one spline.
+TopoDS_Face kernel_eye_region(const std::vector<host_testing::Point3>& corners, const gp_Pnt& eye,
+                              const gp_Pln& panel, bool spline) {
+    const std::vector<gp_Pnt> cast = cast_corners(corners, eye, panel);
+    if (cast.size() < 3) return {};
+    if (spline) return BRepBuilderAPI_MakeFace(panel, spline_loop(cast), true).Face();
+    BRepBuilderAPI_MakePolygon polygon;
+    for (const gp_Pnt& p : cast) polygon.Add(p);
     polygon.Close();
     if (!polygon.IsDone()) return {};
     return BRepBuilderAPI_MakeFace(panel, polygon.Wire(), true).Face();
@@ -217,10 +257,10 @@ TopoDS_Face kernel_eye_region(const std::vector<host_testing::Point3>& corners, 
 
 // The mustache the kernel makes directly: both eyes' regions on the panel
 // plane and the outer wire of their common region (null when none).
-TopoDS_Wire kernel_mustache(const std::vector<host_testing::Point3>& corners) {
+TopoDS_Wire kernel_mustache(const std::vector<host_testing::Point3>& corners, bool spline = false) {
     const gp_Pln panel(gp_Pnt(kPanelX, 0, 0), gp_Dir(1, 0, 0));
-    const TopoDS_Face left = kernel_eye_region(corners, gp_Pnt(kEye[0], kEye[1] - 32.5, kEye[2]), panel);
-    const TopoDS_Face right = kernel_eye_region(corners, gp_Pnt(kEye[0], kEye[1] + 32.5, kEye[2]), panel);
+    const TopoDS_Face left = kernel_eye_region(corners, gp_Pnt(kEye[0], kEye[1] - 32.5, kEye[2]), panel, spline);
+    const TopoDS_Face right = kernel_eye_region(corners, gp_Pnt(kEye[0], kEye[1] + 32.5, kEye[2]), panel, spline);
     if (left.IsNull() || right.IsNull()) return {};
     TopExp_Explorer face(bench_kernel::boolean<BRepAlgoAPI_Common>(left, right), TopAbs_FACE);
     return face.More() ? BRepTools::OuterWire(TopoDS::Face(face.Current())) : TopoDS_Wire();
@@ -444,7 +484,8 @@ int main(int argc, char** argv) {
         outlines.push_back(host_testing::make_spline(corners, 1, true));
         double length = 0.0;
         const TopoDS_Wire kernel = kernel_mustache(corners);
-        if (library_mustache(outlines.back(), panel, &length) < 1 || kernel.IsNull()) {
+        if (library_mustache(outlines.back(), panel, &length) < 1 || kernel.IsNull() ||
+            kernel_mustache(corners, true).IsNull()) {
             std::fprintf(stderr, "no mustache of the %d-corner outline\n", n);
             return 1;
         }
@@ -463,7 +504,13 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(kernel.c_str(), [i](benchmark::State& state) {
             for (auto _ : state) benchmark::DoNotOptimize(kernel_mustache(outline_points[i]).IsNull());
         })->Unit(benchmark::kMillisecond);
+        const std::string spline = "mustache/kernel_spline/" + corners;
+        benchmark::RegisterBenchmark(spline.c_str(), [i](benchmark::State& state) {
+            for (auto _ : state) benchmark::DoNotOptimize(kernel_mustache(outline_points[i], true).IsNull());
+        })->Unit(benchmark::kMillisecond);
         ratios.push_back({"library/kernel corners " + corners, library, kernel});
+        ratios.push_back({"library/kernel corners " + corners + ", both bounded by the outline's spline", library,
+                          spline});
     }
     for (double size : kFacetSizes) {
         char label[16];

@@ -28,8 +28,9 @@
 //   flat/kernel/<deg>     BRepMesh_IncrementalMesh of a kernel face with the
 //                         same geometry and chord height, and that mesh laid
 //                         flat by CGAL's as-rigid-as-possible
-//                         parameterization (ARAP_parameterizer_3 with its
-//                         defaults, from the mesh's longest border).
+//                         parameterization (ARAP_parameterizer_3 with the
+//                         host's weight of 1e30, its pure rigid step, from
+//                         the mesh's longest border: the same solve).
 // Baselines: per step the arm circle, the glass cut by the blade's plane and the arm tip on the cut; BRepAlgoAPI_Splitter by the same edges; BRepMesh of the same face laid flat by CGAL's as-rigid-as-possible parameterization.
 #include "farquil.h"
 #include "hm_vd_ws.h"
@@ -176,7 +177,7 @@ int cgal_flat(const TopoDS_Face& face) {
     }
     const Mesh::Halfedge_index border = CGAL::Polygon_mesh_processing::longest_border(mesh).first;
     auto uv = mesh.add_property_map<Mesh::Vertex_index, Kernel::Point_2>("v:uv").first;
-    parameterization::ARAP_parameterizer_3<Mesh> arap;
+    parameterization::ARAP_parameterizer_3<Mesh> arap(1e30);   // the host's weight: the same iterations
     if (parameterization::parameterize(mesh, arap, border, uv) != parameterization::OK) return -1;
     return static_cast<int>(mesh.number_of_vertices());
 }

@@ -46,10 +46,10 @@ void enter_kernel_call() {
     }
 }
 
-tag_t newest_object_tag() {
-    const auto& objects = model().objects;
-    return objects.empty() ? 0 : objects.rbegin()->first;
-}
+// Every tag comes from next_tag(), so the last one given bounds every object
+// alive now, and an object made later has a greater tag; no walk of the
+// object table is needed for it.
+tag_t newest_object_tag() { return last_tag(); }
 
 int kernel_failure(const char* entry, int code, tag_t mark) {
     std::string what;

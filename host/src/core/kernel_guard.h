@@ -18,8 +18,8 @@ namespace host {
 // Counts a guarded call; throws the injected kernel fault when the fixture
 // armed it for this call.
 void enter_kernel_call();
-// The last tag given to an object alive at the time of the call (objects
-// made later have greater tags).
+// The last tag given out at the time of the call: objects made later have
+// greater tags.
 tag_t newest_object_tag();
 // Inside a catch: classifies the exception in flight, records it for the
 // entry point in the error sink, discards the objects made after `mark`

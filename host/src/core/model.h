@@ -155,6 +155,7 @@ Object* find(tag_t tag);
 Object* find(tag_t tag, int type);         // also checks the type
 Object& create(int type, int subtype, tag_t part = 0);  // part 0: the work part
 tag_t next_tag();
+tag_t last_tag();                          // the last tag next_tag() gave (0: none yet)
 void erase(tag_t tag);                     // removes the object and what it owns
 // Makes `owner` (0: none) the owner of an object of the model: the object is
 // deleted with it.

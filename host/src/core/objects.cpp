@@ -33,6 +33,7 @@ tag_t g_last_tag = 0;
 Model& model() { return g_model; }
 
 tag_t next_tag() { return ++g_last_tag; }
+tag_t last_tag() { return g_last_tag; }
 
 Object* find(tag_t tag) {
     if (tag == 0) return nullptr;

@@ -138,6 +138,11 @@ TopoDS_Shape run_boolean(const TopoDS_Shape& target, const TopoDS_Shape& tool) {
     op.SetArguments(arguments);
     op.SetTools(tools);
     op.SetFuzzyValue(tolerance);
+    // The operands stay as they are in the part: the kernel otherwise adds
+    // to their edges the curves it makes on the other operand's faces, and a
+    // body used in many Booleans (a restriction subtracted from every view)
+    // gathers them until each later Boolean slows in reading them.
+    op.SetNonDestructive(true);
     op.Build();
     if (!op.IsDone() || op.HasErrors()) return TopoDS_Shape();
     return op.Shape();

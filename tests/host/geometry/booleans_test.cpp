@@ -13,6 +13,13 @@
 #include "tessik.h"
 #include "test_helpers.h"
 
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_TEdge.hxx>
+#include <TopoDS_Face.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -403,6 +410,37 @@ TEST_F(HostBooleanTest, FontsGridCountsAndTheVehicleFrame) {
     ASSERT_EQ(VD_get_csys(origin, matrix), 0);
     support::expect_point(origin, {5, 6, 7}, 0.0);
     EXPECT_EQ(matrix[1], 1.0);
+}
+
+// A Boolean reads its operands and changes neither: a shadow subtracted from
+// one view after another keeps its edges as they were, and the views it
+// was not subtracted from keep their area. (The kernel otherwise stores on
+// the tool's edges a curve on each target's surface, and a tool used many
+// times slows every later Boolean that reads its edges.)
+TEST_F(HostBooleanTest, ABooleanLeavesItsOperandsAsThePartHoldsThem) {
+    auto curves_on_edges = [](const TopoDS_Shape& shape) {
+        int count = 0;
+        for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next())
+            count += Handle(BRep_TEdge)::DownCast(e.Current().TShape())->Curves().Extent();
+        return count;
+    };
+    auto square = [](double x0, double y0, double side) {
+        BRepBuilderAPI_MakePolygon outline(gp_Pnt(x0, y0, 0), gp_Pnt(x0 + side, y0, 0),
+                                           gp_Pnt(x0 + side, y0 + side, 0), gp_Pnt(x0, y0 + side, 0), true);
+        return TopoDS_Shape(BRepBuilderAPI_MakeFace(outline.Wire(), true).Face());
+    };
+    const TopoDS_Shape shadow = square(40, 40, 20);
+    const int before = curves_on_edges(shadow);
+    for (int view = 0; view < 3; ++view) {
+        SCOPED_TRACE(view);
+        const TopoDS_Shape sheet = square(0, 0, 100);   // a surface of its own each time
+        const TopoDS_Shape left = host::boolean_of(sheet, shadow, host::BooleanKind::subtract);
+        ASSERT_FALSE(left.IsNull());
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(left, props);
+        EXPECT_NEAR(props.Mass(), 100.0 * 100.0 - 20.0 * 20.0, 1e-6);
+        EXPECT_EQ(curves_on_edges(shadow), before);
+    }
 }
 
 }  // namespace
