@@ -19,10 +19,10 @@
 // and writes to five_link_sweep.csv, both wheel centres, their travel, toe
 // asin(-a_x) and camber asin(-a_z) (a: the wheel's outboard spin axis, -y
 // on the left and +y on the right; degrees, toe-in and the wheel's top
-// leaning outboard positive). The L columns are the left wheel, at -y. A rigid axle keeps the two wheels parallel: in heave camber
-// stays near 0 and the track bar (a Panhard rod) shifts the axle sideways
-// on its arc; in roll the axle tilts, so one wheel gains the camber the
-// other loses. The structure is written as STEP and then deleted.
+// leaning outboard positive). The L columns are the left wheel, at -y. A
+// rigid axle keeps the two wheels parallel: in heave camber stays near 0
+// and the track bar (a Panhard rod) shifts the axle sideways on its arc;
+// in roll the axle tilts, so one wheel gains the camber the other loses. The structure is written as STEP and then deleted.
 //
 // Usage: example_five_link_axle [output-folder]   (default: five-link-output)
 #include "five_link_axle_points.h"

@@ -7,7 +7,9 @@
 //    be at least 20 degrees, and the view of the level road to the horizon
 //    must begin no further than 61 m (200 ft) behind the eyes; the two rear
 //    head restraints as mirror-target restrictions. The glass is the sedan's,
-//    aimed at the driver's eyes. First on the backlite of two faces, which
+//    aimed at the driver's eyes; the eye is the eyellipse sample nearest the
+//    mirror's pivot (the current engine's line takes the farthest, so its
+//    angles differ by the eye). First on the backlite of two faces, which
 //    the 2003 engine does not sew (it stops with 3), then on the backlite as
 //    one face (the current engine's line is for that one face too);
 //  - the driver's convex outside mirror (R 1400, legal radii 1200 to
@@ -205,6 +207,10 @@ int inside_run(bool two_faces, CurrentFigures& current, std::string* seen) {
               status, d, d.inside->result_objects, seen);
     const char* short_of = nullptr;
     if (status == 0) {
+        // The eye differs from the current engine's line: each engine stops
+        // (3) on this glass with the other's choice of sample.
+        std::printf("  eye: the eyellipse sample nearest the mirror's pivot (the current engine's line below takes "
+                    "the sample farthest from it; the angles differ by the eye)\n");
         for (const mc_inside_pass_s* p : {d.inside->up, d.inside->down})
             std::printf("  pass %s: glass turned from as drawn %.2f PV (about z) %.2f LS (about y) | ambinocular "
                         "%.2f deg, %.0f mm wide at 61000 mm | up %.2f down %.2f deg | road seen from %.0f mm | "

@@ -100,7 +100,7 @@ int driver_run(const char* title, bool loaded, Prime prime, std::string* seen) {
                         d.saved_eye_reference_point[2], d.eye_reference_point[0], d.eye_reference_point[1],
                         d.eye_reference_point[2], d.saved_mirror_reference_point[2], d.mirror_reference_point[2]);
         std::printf("  ECE R46 Class III: ground 4000 mm wide from the car's side at 20000 mm behind the eyes "
-                    "(checked; the 1 m strip from 4 m is not)\n");
+                    "(checked; the strip 1 m wide that begins 4 m behind the eyes is not)\n");
         std::printf("    field seen from y = %.0f to %.0f: visible width margin %.1f mm, deviations in %.1f / "
                     "out %.1f mm\n",
                     o.first->point_a[1], o.first->point_b[1], o.first->visible_width_margin,

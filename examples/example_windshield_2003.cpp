@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
     if (eyellipse_2003::make_and_report("EYE_2003") != 0) std::printf("The eyellipse could not be read.\n");
     std::printf("\n");
 
-    std::printf("Test areas (planes through the eye: left, right, up, down in degrees), points a side:\n");
+    std::printf("Test areas (planes through the eye: left, right, up, down in degrees), points a side (0: that "
+                "side's plane misses the glass, whose edge bounds the area there):\n");
     Lists sides[3];
     double origins[3][4][3], normals[3][4][3];
     for (int a = 0; a < 3; ++a) {
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
         for (int j = 0; j < wiped.point_counts[i]; ++j)
             row.push_back({wiped.points[i][j][0], wiped.points[i][j][1], wiped.points[i][j][2]});
         curves.push_back(host_testing::make_spline(row));
+        HM_OBJ_set_name(curves.back(), "WIPED_OUTLINE");
     }
 
     std::printf("\nWiped share of the test areas:\n");

@@ -2,7 +2,8 @@
 // for the 2003 example to print beside its own (the two releases export the
 // same names, so the 2003 example runs this program as a child process):
 //  - inside:  FMVSS 111 inside mirror through the backlite (row 0, eyellipse),
-//    on the glass and the one-face backlite that the 2003 engine takes;
+//    on the glass and the one-face backlite that the 2003 engine takes, the
+//    eye the eyellipse sample farthest from the pivot (the input's default);
 //  - outside: ECE R46.01 driver's convex mirror (kind 1, row 1, ocular
 //    points from the SgRP), 4000 mm from the car's side at 20000 mm;
 //  - loaded:  the same with the vehicle loaded (G1 and G2 at the axles,
@@ -39,7 +40,7 @@ void inside() {
     const int status = HM_VD_MC_process(&d);
     const mc_inside_target_s& u = *d.inside->upper;
     const mc_inside_target_s& l = *d.inside->lower;
-    std::printf("inside  code %d | ambinocular %.2f deg | glass turned from as drawn %.2f PV (about z) %.2f LS "
+    std::printf("inside  code %d | eye the sample farthest from the pivot | ambinocular %.2f deg | glass turned from as drawn %.2f PV (about z) %.2f LS "
                 "(about y) | up %.2f down %.2f deg | ground %.0f mm | messages %d\n",
                 status, u.ambinocular_angle_checked, u.plan_view_angle, u.side_view_angle, u.up_angle, l.down_angle,
                 u.ground_distance, d.message_count);

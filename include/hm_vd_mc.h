@@ -61,7 +61,7 @@
  *   4 Japan Article 44 / TRIAS (O)   11 China GB 15084, not M1/N1 near (B)
  *   5 ADR 14/02 (E)                  12 China GB 15084, not M1/N1 far (B)
  *   6 SSA 770/771 - GS 421/422 near (O)
- *   Row 4 checks a second target too: 300 mm wide at second_target_point's x.
+ *   Row 4 of kind 2 checks a second target too: 300 mm wide at second_target_point's x.
  * A row outside its table names no standard and takes ocular points (O).
  */
 struct mc_input_data_t {
@@ -94,7 +94,7 @@ struct mc_input_data_t {
     int bezel_count;
     const tag_t* bezels;      // borrowed curves or edges: the bezel opening that hides the glass's rim
     double first_target_point[3];     // outside: the field's inboard edge, its y (the car's side) and z used
-    double second_target_point[3];    // outside, passenger row 4: the second target, its x used
+    double second_target_point[3];    // kind 2, row 4: the second target, its x used
     double ground_point[3];   // its height is the ground level
     int backlite_count;
     const tag_t* backlite_faces;      // inside: the backlite faces the view passes through (borrowed)
