@@ -4,9 +4,9 @@
 //   tire_envelope/curves/<records>  create_tire_envelope_curves of a 235/55
 //                                   R18 front wheel from 0 to 180 degrees
 //                                   (19 sections) with about 9, 35 and 140
-//                                   spindle records; the boundary walk is
-//                                   quadratic in the section points, which
-//                                   grow with the records;
+//                                   spindle records; the sections' points
+//                                   grow with the records, and so does the
+//                                   whole run, about in proportion;
 //   tire_envelope/sheet/library     gen_tire_envelope through 19 section
 //                                   splines made in the host part;
 //   tire_envelope/sheet/kernel      BRepOffsetAPI_ThruSections through the

@@ -48,6 +48,13 @@ protected:
         data_.faces = static_cast<tag_t*>(SM_alloc(faces.size() * sizeof(tag_t)));
         std::copy(faces.begin(), faces.end(), data_.faces);
     }
+    // The raked sheet with a dark band from 0.2 to 0.8 of it both ways.
+    void use_banded_sheet() {
+        band_ = band(0.2, 0.2, 0.8, 0.8);
+        use_faces({raked_sheet()});
+        data_.dark_band_count = 4;
+        data_.dark_band_curves = band_.data();
+    }
     tag_t raked_sheet() {
         return host_testing::make_planar_sheet(RakedSheet::kCorner, RakedSheet::kU, RakedSheet::kV);
     }
@@ -145,10 +152,7 @@ TEST_F(WsDriverTest, WithoutDarkBandAndOffsetTheOffsetGroupIsTheWholeBoundary) {
 }
 
 TEST_F(WsDriverTest, ADarkBandWithoutOffsetGivesTheBandRegionAndTheClearVisionArea) {
-    band_ = band(0.2, 0.2, 0.8, 0.8);
-    use_faces({raked_sheet()});
-    data_.dark_band_count = 4;
-    data_.dark_band_curves = band_.data();
+    use_banded_sheet();
     HM_VD_WS_create_windshield_data(&data_);
     ASSERT_EQ(data_.offset_result.status, 0);
     ASSERT_EQ(data_.offset_result.count, 4);
@@ -172,10 +176,7 @@ TEST_F(WsDriverTest, ADarkBandWithoutOffsetGivesTheBandRegionAndTheClearVisionAr
 // the model's, so emptying the model leaves none behind (their kernel data
 // once outlived every banded run).
 TEST_F(WsDriverTest, TheResetKeepsNoFaceABandedRunProjectedOn) {
-    band_ = band(0.2, 0.2, 0.8, 0.8);
-    use_faces({raked_sheet()});
-    data_.dark_band_count = 4;
-    data_.dark_band_curves = band_.data();
+    use_banded_sheet();
     HM_VD_WS_create_windshield_data(&data_);
     ASSERT_EQ(data_.offset_result.status, 0);
     EXPECT_GT(host_testing::kept_face_projectors(), 0) << "the banded run projects onto the glass";
@@ -299,10 +300,7 @@ TEST_F(WsDriverTest, CreateAgainWithoutReleaseFreesTheEarlierResults) {
 }
 
 TEST_F(WsDriverTest, AThrownTrimOfTheDarkBandRegionFailsTheOffsetAndRollsItBack) {
-    band_ = band(0.2, 0.2, 0.8, 0.8);
-    use_faces({raked_sheet()});
-    data_.dark_band_count = 4;
-    data_.dark_band_curves = band_.data();
+    use_banded_sheet();
     host_testing::force_trim_exception(4711);
     HM_VD_WS_create_windshield_data(&data_);
     EXPECT_EQ(data_.offset_result.status, 4);
