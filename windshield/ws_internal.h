@@ -90,8 +90,8 @@ bool ws_bound_cut_curve(tag_t curve, const tag_t planes[4], const double origins
 // The vision zone between the four planes on the sheet: its boundary curves
 // (in the part) and their point lists. 0, 1 no sheet (or fewer than two
 // points per curve), 2 a plane cannot be made, 3 the eye point does not
-// project onto the sheet or lands beyond the eye in x. The cut curves stay in
-// the part on code 3.
+// project onto the sheet or lands beyond the eye in x. Curves cut on the way
+// that are not the zone's (all of them on code 3) are logged for deletion.
 int ws_create_vision_zone(const Frame& frame, tag_t sheet, const double origins[4][3], const double normals[4][3],
                           const double eye_point[3], int points_per_curve, ws_point_group_t& group,
                           std::vector<tag_t>& curves);

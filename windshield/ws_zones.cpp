@@ -10,6 +10,7 @@
 #include "elvosk.h"
 #include "morvish.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace carvell::windshield {
@@ -29,10 +30,11 @@ struct ZoneOutput {
     ~ZoneOutput() { group_free(count, point_counts, points); }
 };
 
-// The cut curves of plane k within its bounding planes, joined.
-std::vector<tag_t> zone_side(int k, tag_t sheet_faces_owner, const std::vector<tag_t>& faces, const tag_t planes[4],
-                             const double origins[4][3], const double normals[4][3], double tolerance) {
-    (void)sheet_faces_owner;
+// The cut curves of plane k within its bounding planes, joined. Every curve
+// cut goes to made: the pieces of a joined side as well as the joined curve.
+std::vector<tag_t> zone_side(int k, const std::vector<tag_t>& faces, const tag_t planes[4],
+                             const double origins[4][3], const double normals[4][3], double tolerance,
+                             detail::Temporaries& made) {
     detail::HostList side;
     (void)HM_MODL_create_list(side.out());
     for (tag_t face : faces) {
@@ -43,7 +45,7 @@ std::vector<tag_t> zone_side(int k, tag_t sheet_faces_owner, const std::vector<t
             if (entries[i]->kind != HM_INTERSECTION_CURVE) continue;
             const tag_t curve = entries[i]->curve;
             if (ws_bound_cut_curve(curve, planes, origins, normals, k))
-                (void)HM_MODL_put_list_item(side.get(), curve);
+                (void)HM_MODL_put_list_item(side.get(), made.add(curve));
             else
                 (void)UPDATE_log_entity_to_delete(curve);
         }
@@ -53,7 +55,10 @@ std::vector<tag_t> zone_side(int k, tag_t sheet_faces_owner, const std::vector<t
     hm_list_p_t joined = side.release();
     (void)HM_VD_CURVE_join_curves(&joined, kJoinFactor * tolerance);
     detail::HostList owner(joined);
-    return owner.items();
+    const std::vector<tag_t> curves = owner.items();
+    for (tag_t curve : curves)
+        if (std::find(made.objects().begin(), made.objects().end(), curve) == made.objects().end()) made.add(curve);
+    return curves;
 }
 
 // The zone closed around the projected eye point: the sheet's whole boundary
@@ -134,8 +139,12 @@ int ws_create_vision_zone(const Frame& frame, tag_t sheet, const double origins[
             return kNoPlane;
     ZoneOutput out;
     std::vector<tag_t> result;
+    // The cut curves that do not end up as the zone's boundary (pieces of a
+    // joined side, cut curves replaced by a trimmed boundary, all of them on
+    // a failure) go at the next update, as the planes do.
+    detail::Temporaries cut(detail::Temporaries::Disposal::log_for_update);
     for (int k = 0; k < 4; ++k) {
-        const std::vector<tag_t> side = zone_side(k, sheet, faces, planes, origins, normals, tolerance);
+        const std::vector<tag_t> side = zone_side(k, faces, planes, origins, normals, tolerance, cut);
         (void)ws_sample_curve_list(side, points_per_curve, out.count, out.point_counts, out.points);
         result.insert(result.end(), side.begin(), side.end());
     }
@@ -147,6 +156,7 @@ int ws_create_vision_zone(const Frame& frame, tag_t sheet, const double origins[
     ws_trace("\n+++ project eye point(%f, %f, %f) to get ref point(%f, %f, %f)", eye_point[0], eye_point[1],
              eye_point[2], eye_on_sheet[0], eye_on_sheet[1], eye_on_sheet[2]);
     close_zone(sheet, eye_on_sheet, points_per_curve, tolerance, result, out);
+    for (tag_t curve : result) cut.release(curve);
     curves = result;
     group.count = out.count;
     group.point_counts = out.point_counts;
