@@ -22,7 +22,8 @@
 // leaning outboard positive). The L columns are the left wheel, at -y. A
 // rigid axle keeps the two wheels parallel: in heave camber stays near 0
 // and the track bar (a Panhard rod) shifts the axle sideways on its arc;
-// in roll the axle tilts, so one wheel gains the camber the other loses. The structure is written as STEP and then deleted.
+// in roll the axle tilts, so one wheel gains the camber the other loses.
+// The structure is written as STEP and then deleted.
 //
 // Usage: example_five_link_axle [output-folder]   (default: five-link-output)
 #include "five_link_axle_points.h"

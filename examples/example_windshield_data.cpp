@@ -23,7 +23,6 @@
 //
 // Usage: example_windshield_data [output folder]
 // (WS_TRACE=1 in the environment also prints the tool's trace lines.)
-#include "hm_vd_curve.h"
 #include "hm_vd_ws.h"
 #include "host_testing.h"
 #include "morvish.h"
@@ -104,31 +103,11 @@ void print_group(const char* label, const ws_point_group_t& g) {
 // part with the same ends (the first made), so that the STEP file tells the
 // results apart. One curve each: where test area A reaches the clear-vision
 // boundary its side is a curve of its own with the ends of the boundary's.
-bool ends_at(tag_t curve, const double* a, const double* b) {
-    double p[3], q[3];
-    if (HM_VD_CURVE_ask_point_on_curve(curve, 0.0, p) || HM_VD_CURVE_ask_point_on_curve(curve, 1.0, q)) return false;
-    auto near = [](const double* x, const double* y) { return std::hypot(x[0] - y[0], x[1] - y[1], x[2] - y[2]) <= 1e-6; };
-    return (near(p, a) && near(q, b)) || (near(p, b) && near(q, a));
-}
 template <class Group>
 void name_curves(const Group& g, int first, int last, const char* name) {
-    std::vector<tag_t> curves;   // in the order made
-    const tag_t part = HM_ASSEM_ask_work_part();
-    for (int type : {HM_line_type, HM_circle_type, HM_conic_type, HM_spline_type})
-        for (tag_t t = HM_OBJ_cycle_objs_in_part(part, type, 0); t; t = HM_OBJ_cycle_objs_in_part(part, type, t))
-            curves.push_back(t);
-    std::sort(curves.begin(), curves.end());
-    for (int i = first; i < last && i < g.count; ++i) {
-        if (g.point_counts[i] < 1) continue;
-        for (tag_t c : curves) {
-            char given[64] = "";
-            if (HM_OBJ_ask_name(c, given, sizeof given) == 0 && given[0] == '\0' &&
-                ends_at(c, g.points[i][0], g.points[i][g.point_counts[i] - 1])) {
-                HM_OBJ_set_name(c, name);
-                break;
-            }
-        }
-    }
+    for (int i = first; i < last && i < g.count; ++i)
+        if (g.point_counts[i] > 0)
+            host_testing::name_curves_between(g.points[i][0], g.points[i][g.point_counts[i] - 1], name, 1e-6, 0, 1);
 }
 template <class Group>
 void name_curves(const Group& g, const char* name) {

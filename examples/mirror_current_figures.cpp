@@ -40,8 +40,9 @@ void inside() {
     const int status = HM_VD_MC_process(&d);
     const mc_inside_target_s& u = *d.inside->upper;
     const mc_inside_target_s& l = *d.inside->lower;
-    std::printf("inside  code %d | eye the sample farthest from the pivot | ambinocular %.2f deg | glass turned from as drawn %.2f PV (about z) %.2f LS "
-                "(about y) | up %.2f down %.2f deg | ground %.0f mm | messages %d\n",
+    std::printf("inside  code %d | eye the sample farthest from the pivot | ambinocular %.2f deg | glass turned "
+                "from as drawn %.2f PV (about z) %.2f LS (about y) | up %.2f down %.2f deg | ground %.0f mm | "
+                "messages %d\n",
                 status, u.ambinocular_angle_checked, u.plan_view_angle, u.side_view_angle, u.up_angle, l.down_angle,
                 u.ground_distance, d.message_count);
     std::fflush(stdout);

@@ -19,9 +19,11 @@ HOST_API int write_step(const char* path, tag_t part = 0);
 // Names the live curves of a part (0: the work part) that have no name yet
 // and run between the two points, either way round, within the tolerance:
 // how a user picks the curves of one result before exporting them, so that
-// the file tells the results apart. Answers how many curves it named.
+// the file tells the results apart. With `most` > 0 only that many are
+// named, the first made first (one result curve among others that share its
+// ends). Answers how many curves it named.
 HOST_API int name_curves_between(const double first[3], const double last[3], const char* name,
-                                 double tolerance = 1e-6, tag_t part = 0);
+                                 double tolerance = 1e-6, tag_t part = 0, int most = 0);
 
 // Locks a file's protection (CFI_modify_file_protection then fails), as a
 // file of another user would be; tests may run as root, who may change any.

@@ -152,12 +152,13 @@ int write_step(const char* path, tag_t part) {
 }
 
 int name_curves_between(const double first[3], const double last[3], const char* name, double tolerance,
-                        tag_t part) {
+                        tag_t part, int most) {
     if (!first || !last || !name || !*name) return 0;
     if (part == 0) part = host::model().work_part;
     const gp_Pnt a(first[0], first[1], first[2]), b(last[0], last[1], last[2]);
     int named = 0;
-    for (auto& entry : host::model().objects) {
+    for (auto& entry : host::model().objects) {   // in tag order: the first made first
+        if (most > 0 && named == most) break;
         host::Object& o = entry.second;
         if (o.part != part || o.status != HM_OBJ_ALIVE || !o.name.empty() || !is_curve_type(o.type) ||
             o.curve.IsNull())

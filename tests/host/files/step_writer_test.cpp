@@ -263,11 +263,16 @@ TEST_F(StepWriterTest, CurvesBetweenTwoPointsAreNamedEitherWayRoundAndNamedOnesK
     const tag_t kept = named(host_testing::make_line({0, 0, 0}, {10, 0, 0}), "KEPT");
     const tag_t elsewhere = host_testing::make_line({0, 0, 0}, {10, 1e-3, 0});
     const double a[3] = {0, 0, 0}, b[3] = {10, 0, 0};
-    EXPECT_EQ(host_testing::name_curves_between(a, b, "EDGE_AB", 1e-6), 2);
+    // Asked for one, the first made of the unnamed ones takes the name.
+    const tag_t third = host_testing::make_line({0, 0, 0}, {10, 0, 0});
+    const tag_t fourth = host_testing::make_line({10, 0, 0}, {0, 0, 0});
+    EXPECT_EQ(host_testing::name_curves_between(a, b, "FIRST_AB", 1e-6, 0, 1), 1);
+    EXPECT_EQ(host_testing::name_curves_between(a, b, "EDGE_AB", 1e-6), 3);
     struct Case {
         tag_t curve;
         const char* name;
-    } cases[] = {{along, "EDGE_AB"}, {against, "EDGE_AB"}, {kept, "KEPT"}, {elsewhere, ""}};
+    } cases[] = {{along, "FIRST_AB"}, {against, "EDGE_AB"}, {kept, "KEPT"},
+                 {elsewhere, ""},     {third, "EDGE_AB"},   {fourth, "EDGE_AB"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         char name[64] = "";
