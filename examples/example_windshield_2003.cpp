@@ -6,9 +6,9 @@
 //
 // The 2003 wiper model: a wiper of arm A and blade B sweeps the band between
 // the circles of radius A - B/2 and A + B/2 about its pivot on the glass,
-// above the horizontal plane through the driver's pivot. Here both arms are
-// 530 mm with 600 mm blades, their pivots 80 mm up the glass at y = -560 and
-// y = +80 (mode 0: tandem).
+// above the horizontal plane through the driver's pivot. The car's set-up is
+// in windshield_2003_car.h: both arms 530 mm with 600 mm blades, their
+// pivots 80 mm up the glass at y = -560 and y = +80 (mode 0: tandem).
 //
 // Usage: example_windshield_2003 [output folder]
 // (WS_TRACE=1 in the environment also prints the tool's trace lines.)
@@ -18,8 +18,8 @@
 #include "host_testing.h"
 #include "morvish.h"
 #include "omvra.h"
-#include "passenger_windshield.h"
 #include "quillon.h"
+#include "windshield_2003_car.h"
 
 #include <sys/stat.h>
 
@@ -32,21 +32,10 @@
 namespace {
 
 using namespace passenger_windshield;
+using windshield_2003_car::kAreas;
 
 constexpr int kPointsPerCurve = 30;
-constexpr double kArm = 530.0, kBlade = 600.0;
-constexpr int kTandem = 0;
-
-struct TestArea {
-    const char* name;
-    double left, right, up, down;   // degrees from the eye
-    double required;                 // FMVSS 104 minimum wiped share, percent
-};
-const TestArea kAreas[3] = {
-    {"A", 18, 56, 10, 5, 80.0},
-    {"B", 14, 53, 5, 3, 94.0},
-    {"C", 10, 15, 5, 1, 99.0},
-};
+const char* const kModes[3] = {"Tandem wipers", "Opposed wipers", "One wiper"};
 
 // Point lists as the exports hand them over, freed as the host frees them.
 struct Lists {
@@ -93,7 +82,9 @@ int main(int argc, char** argv) {
         host_testing::set_checking_level(1);
         host_testing::set_debug_key("VD_WS", true);
     }
-    const tag_t windshield = make_windshield();
+    const windshield_2003_car::Car car;
+    const windshield_2003_car::Wipers& w = car.wipers;
+    const tag_t windshield = car.glass.make();
     hm_list_p_t face_list = nullptr;
     HM_MODL_ask_body_faces(windshield, &face_list);
     tag_t face = 0;
@@ -102,7 +93,7 @@ int main(int argc, char** argv) {
 
     std::printf("Windshield: raked %.0f deg, %.0f mm wide and %.0f mm high along the glass, radius %.0f mm across "
                 "and %.0f mm top to bottom\n",
-                kRake / kDeg, kWidth, kSlopeLength, kRadiusAcross, kRadiusUp);
+                kRake / kDeg, kWidth, car.glass.height, kRadiusAcross, kRadiusUp);
     std::printf("Eye (SAE J941 cyclops point): (%.0f, %.0f, %.0f)\n\n", kEye[0], kEye[1], kEye[2]);
 
     // The driver's SAE J941 eyellipse about that eye, as this release's two
@@ -116,7 +107,7 @@ int main(int argc, char** argv) {
     Lists sides[3];
     double origins[3][4][3], normals[3][4][3];
     for (int a = 0; a < 3; ++a) {
-        const TestArea& t = kAreas[a];
+        const windshield_2003_car::TestArea& t = kAreas[a];
         test_area_planes(t.left, t.right, t.up, t.down, origins[a], normals[a]);
         HM_VD_WS_create_test_area(1, &face, origins[a], normals[a], kPointsPerCurve, &sides[a].point_counts,
                                   &sides[a].points);
@@ -126,14 +117,14 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
 
-    const Point3 pivot1 = glass(-560.0, 80.0), pivot2 = glass(80.0, 80.0);
-    std::printf("\nTandem wipers: arm %.0f mm, blade %.0f mm, pivots ", kArm, kBlade);
+    const Point3 pivot1 = car.pivot1(), pivot2 = car.pivot2();
+    std::printf("\n%s: arm %.0f mm, blade %.0f mm, pivots ", kModes[w.mode], w.arm, w.blade);
     print_point(pivot1.data());
     std::printf(" and ");
     print_point(pivot2.data());
-    std::printf("\n  swept band: radius %.0f to %.0f mm about each pivot\n", kArm - kBlade / 2, kArm + kBlade / 2);
+    std::printf("\n  swept band: radius %.0f to %.0f mm about each pivot\n", w.arm - w.blade / 2, w.arm + w.blade / 2);
     Lists wiped;
-    HM_VD_WS_create_wiped_area(1, &face, kTandem, kArm, kBlade, pivot1.data(), pivot2.data(), kPointsPerCurve,
+    HM_VD_WS_create_wiped_area(1, &face, w.mode, w.arm, w.blade, pivot1.data(), pivot2.data(), kPointsPerCurve,
                                &wiped.count, &wiped.point_counts, &wiped.points);
     std::printf("Wiped outline: %d curves\n", wiped.count);
     const char* roles[8] = {"outer circle 1",  "outer circle 2",           "down to inner circle 2",
@@ -161,7 +152,7 @@ int main(int argc, char** argv) {
         double keep[3], percentage = 0.0;
         if (point_inside(face, sides[a], keep))
             HM_VD_WS_calculate_percent(1, &face, keep, origins[a], normals[a], int(curves.size()), curves.data(),
-                                       kArm, kBlade, pivot1.data(), pivot2.data(), &percentage);
+                                       w.arm, w.blade, pivot1.data(), pivot2.data(), &percentage);
         std::printf("  area %s: %6.2f %%   required at least %.0f %%   %s\n", kAreas[a].name, percentage,
                     kAreas[a].required, percentage >= kAreas[a].required ? "met" : "NOT met");
     }

@@ -70,14 +70,32 @@ Points ws_old_points_on_faces_between(int face_count, const tag_t* faces, const 
 // Whether the sheet's edges (their ends and points along them) lie on both
 // sides of the plane.
 bool ws_old_plane_crosses_edges(tag_t sheet, tag_t plane);
+
+// One run of a circle on the glass: its curve, and its ends in the order
+// along the circle.
+struct CircleRun {
+    tag_t curve = 0;
+    double start[3] = {0, 0, 0};
+    double end[3] = {0, 0, 0};
+};
+// A circle about a pivot as the glass holds it: where the circle leaves the
+// glass over an edge and comes back further on, it is several runs, and
+// the glass edge lies between them. The first run's start and the last
+// run's end are the circle's ends.
+using GlassCircle = std::vector<CircleRun>;
+
 // The section of the faces with a sphere of the diameter about the centre,
-// as one curve (several pieces joined, the pieces deleted); 0 when there is
-// none or the diameter is not positive. The sphere is logged for deletion.
-tag_t ws_old_sphere_section(int face_count, const tag_t* faces, const double centre[3], double diameter);
-// An end of the curve judged by the sums S (start) and E (end) of its
-// distances to p1 and p2: which 1 answers the farther end (the end when
-// E >= S), any other value the nearer one (the end when E <= S). 0 or the
-// host's code.
+// as the circle's runs in their order along it (pieces that meet joined
+// into one run, the joined pieces deleted); empty when there is none, when
+// pieces that meet do not join or the diameter is not positive. The sphere
+// is logged for deletion; the runs are the caller's.
+GlassCircle ws_old_sphere_section(int face_count, const tag_t* faces, const double centre[3], double diameter);
+// Of the two ends start and end, judged by the sums S and E of their
+// distances to p1 and p2: which 1 answers the farther end (end when
+// E >= S), any other value the nearer one (end when E <= S).
+void ws_old_pick_end(const double start[3], const double end[3], const double p1[3], const double p2[3], int which,
+                     double point[3]);
+// The end of the curve that ws_old_pick_end picks. 0 or the host's code.
 int ws_old_curve_end(tag_t curve, const double p1[3], const double p2[3], int which, double point[3]);
 // Whether the point (mapped in place from the work coordinates into the
 // absolute frame of the pivots) lies on the +z side of the horizontal plane

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -68,17 +69,88 @@ struct GlassAbovePivot {
     }
 };
 
-// The circles of both blade ends about a pivot (0 where there is none).
+using r2003::GlassCircle;
+
+// The circles of both blade ends about a pivot (empty where there is none).
 struct Band {
-    tag_t outer = 0, inner = 0;
+    GlassCircle outer, inner;
 };
+
+GlassCircle circle_about(const std::vector<tag_t>& faces, const double pivot[3], double diameter,
+                         detail::Temporaries& made) {
+    GlassCircle circle = r2003::ws_old_sphere_section(int(faces.size()), faces.data(), pivot, diameter);
+    for (const r2003::CircleRun& run : circle) made.add(run.curve);
+    return circle;
+}
 
 Band band_about(const std::vector<tag_t>& faces, const double pivot[3], double arm, double blade,
                 detail::Temporaries& made) {
-    Band band;
-    band.outer = made.add(r2003::ws_old_sphere_section(int(faces.size()), faces.data(), pivot, 2.0 * arm + blade));
-    band.inner = made.add(r2003::ws_old_sphere_section(int(faces.size()), faces.data(), pivot, 2.0 * arm - blade));
-    return band;
+    return {circle_about(faces, pivot, 2.0 * arm + blade, made), circle_about(faces, pivot, 2.0 * arm - blade, made)};
+}
+
+Point start_of(const GlassCircle& circle) {
+    Point p;
+    detail::copy3(circle.front().start, p.p);
+    return p;
+}
+Point end_of(const GlassCircle& circle) {
+    Point p;
+    detail::copy3(circle.back().end, p.p);
+    return p;
+}
+
+// The run of the circle that holds the point (the nearest); -1 when none can be asked.
+int run_holding(const GlassCircle& circle, const Point& point) {
+    int best = -1;
+    double nearest = 0.0;
+    for (std::size_t i = 0; i < circle.size(); ++i) {
+        double t = 0.0, foot[3];
+        if (HM_MODL_ask_curve_parm(circle[i].curve, point.p, &t, foot)) return -1;
+        const double d = detail::distance3(foot, point.p);
+        if (best < 0 || d < nearest) best = int(i), nearest = d;
+    }
+    return best;
+}
+
+// A stretch of a wiped-outline curve: on a run of a circle from one point to
+// the other, or (curve 0) along the glass between two runs.
+struct Stretch {
+    tag_t curve;
+    Point from, to;
+};
+
+// Samples along a run between two of its points when measuring a stretch.
+constexpr int kLengthSamples = 17;
+
+double length_of(const Stretch& s) {
+    if (s.curve == 0) return detail::distance3(s.from.p, s.to.p);
+    Points points;
+    if (windshield::ws_curve_points_between(s.curve, s.from.p, s.to.p, kLengthSamples, points)) return -1.0;
+    double length = 0.0;
+    for (std::size_t i = 1; i < points.size(); ++i) length += detail::distance3(points[i - 1].data(), points[i].data());
+    return length;
+}
+
+// The intervals of n - 1 given to the stretches by their lengths, each at
+// least one, so that every corner where the circle meets the glass edge is
+// a point of the curve; empty when there are fewer than the stretches.
+std::vector<int> intervals_by_length(const std::vector<double>& lengths, int n) {
+    const int spare = n - 1 - int(lengths.size());
+    if (spare < 0) return {};
+    double total = 0.0;
+    for (double l : lengths) total += l;
+    std::vector<int> intervals(lengths.size(), 1);
+    std::vector<std::pair<double, std::size_t>> remainders;
+    int given = 0;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        const double share = total > 0.0 ? spare * lengths[i] / total : double(spare) / double(lengths.size());
+        intervals[i] += int(share);
+        given += int(share);
+        remainders.emplace_back(share - std::floor(share), i);
+    }
+    std::sort(remainders.begin(), remainders.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    for (int k = 0; k < spare - given; ++k) ++intervals[remainders[std::size_t(k)].second];
+    return intervals;
 }
 
 // Builds the outline curve by curve into the outputs; the first failure
@@ -88,13 +160,30 @@ public:
     Outline(int face_count, const tag_t* faces, int n) : face_count_(face_count), faces_(faces), n_(n) {}
     ~Outline() { windshield::group_free(count_, point_counts_, points_); }
 
-    // The circle between the two points, running from `from` to `to`.
-    void arc(tag_t circle, const Point& from, const Point& to) {
-        Points points;
-        if (failed_ || windshield::ws_curve_points_between(circle, from.p, to.p, n_, points)) {
-            failed_ = true;
-            return;
+    // The circle between the two points, running from `from` to `to`: over
+    // the glass edge wherever the circle leaves the glass between them.
+    void arc(const GlassCircle& circle, const Point& from, const Point& to) {
+        if (failed_) return;
+        const int a = run_holding(circle, from), b = run_holding(circle, to);
+        if (a < 0 || b < 0) return fail();
+        // Along the circle's order from the earlier point to the later.
+        const bool backward = a > b;
+        const int first = std::min(a, b), last = std::max(a, b);
+        std::vector<Stretch> stretches;
+        for (int i = first; i <= last; ++i) {
+            Stretch on_run{circle[std::size_t(i)].curve, i == first ? (backward ? to : from) : Point{},
+                           i == last ? (backward ? from : to) : Point{}};
+            if (i != first) detail::copy3(circle[std::size_t(i)].start, on_run.from.p);
+            if (i != last) detail::copy3(circle[std::size_t(i)].end, on_run.to.p);
+            stretches.push_back(on_run);
+            if (i != last) {
+                Stretch over_edge{0, on_run.to, Point{}};
+                detail::copy3(circle[std::size_t(i) + 1].start, over_edge.to.p);
+                stretches.push_back(over_edge);
+            }
         }
+        Points points = along(stretches);
+        if (points.empty()) return fail();
         if (detail::distance3(points.front().data(), from.p) > detail::distance3(points.back().data(), from.p))
             std::reverse(points.begin(), points.end());
         append(points);
@@ -114,6 +203,36 @@ public:
     void fail() { failed_ = true; }
 
 private:
+    // The n points of the stretches one after the other (empty on failure).
+    Points along(const std::vector<Stretch>& stretches) const {
+        Points points;
+        if (stretches.size() == 1) {
+            const Stretch& s = stretches.front();
+            if (windshield::ws_curve_points_between(s.curve, s.from.p, s.to.p, n_, points)) points.clear();
+            return points;
+        }
+        std::vector<double> lengths;
+        for (const Stretch& s : stretches) {
+            lengths.push_back(length_of(s));
+            if (lengths.back() < 0.0) return {};
+        }
+        const std::vector<int> intervals = intervals_by_length(lengths, n_);
+        if (intervals.empty()) return {};
+        for (std::size_t k = 0; k < stretches.size(); ++k) {
+            const Stretch& s = stretches[k];
+            Points part;
+            if (s.curve == 0)
+                part = r2003::ws_old_points_on_faces_between(face_count_, faces_, s.from.p, s.to.p, intervals[k] + 1);
+            else if (windshield::ws_curve_points_between(s.curve, s.from.p, s.to.p, intervals[k] + 1, part))
+                return {};
+            if (int(part.size()) != intervals[k] + 1) return {};
+            if (detail::distance3(part.front().data(), s.from.p) > detail::distance3(part.back().data(), s.from.p))
+                std::reverse(part.begin(), part.end());
+            // Each stretch starts where the one before ends.
+            points.insert(points.end(), part.begin() + (k == 0 ? 0 : 1), part.end());
+        }
+        return points;
+    }
     void append(const Points& points) {
         if (int(points.size()) != n_) {
             failed_ = true;
@@ -130,36 +249,58 @@ private:
     double*** points_ = nullptr;
 };
 
-bool curve_end(tag_t circle, const double p1[3], const double p2[3], int which, Point& out) {
-    return r2003::ws_old_curve_end(circle, p1, p2, which, out.p) == 0;
+// The end of the circle judged from both pivots (ws_old_pick_end).
+Point circle_end(const GlassCircle& circle, const double p1[3], const double p2[3], int which) {
+    Point out;
+    r2003::ws_old_pick_end(circle.front().start, circle.back().end, p1, p2, which, out.p);
+    return out;
 }
 
-// Whether the curves come within the touching distance; the point on a.
-bool touch(tag_t a, tag_t b, Point& at) {
-    double d = 0.0, on_b[3];
-    return HM_MODL_ask_minimum_dist(a, b, 0, nullptr, 0, nullptr, &d, at.p, on_b) == 0 && d <= kTouchDistance;
+// Whether the circles come within the touching distance; the point on a.
+bool touch(const GlassCircle& a, const GlassCircle& b, Point& at) {
+    bool touching = false;
+    double nearest = 0.0;
+    for (const r2003::CircleRun& ra : a)
+        for (const r2003::CircleRun& rb : b) {
+            double d = 0.0, on_a[3], on_b[3];
+            if (HM_MODL_ask_minimum_dist(ra.curve, rb.curve, 0, nullptr, 0, nullptr, &d, on_a, on_b) != 0) continue;
+            if (d <= kTouchDistance && (!touching || d < nearest)) {
+                touching = true;
+                nearest = d;
+                detail::copy3(on_a, at.p);
+            }
+        }
+    return touching;
 }
 
-// The point of the curve nearest the straight line from a to b.
-bool nearest_to_line(tag_t curve, const double a[3], const double b[3], Point& out) {
+// The point of the circle nearest the straight line from a to b.
+bool nearest_to_line(const GlassCircle& circle, const double a[3], const double b[3], Point& out) {
     HM_CURVE_line_t data;
     std::copy(a, a + 3, data.start_point);
     std::copy(b, b + 3, data.end_point);
     tag_t line = 0;
     if (HM_CURVE_create_line(&data, &line) || line == 0) return false;
-    double d = 0.0, on_line[3];
-    const int r = HM_MODL_ask_minimum_dist(curve, line, 0, nullptr, 0, nullptr, &d, out.p, on_line);
+    bool found = false;
+    double nearest = 0.0;
+    for (const r2003::CircleRun& run : circle) {
+        double d = 0.0, on_run[3], on_line[3];
+        if (HM_MODL_ask_minimum_dist(run.curve, line, 0, nullptr, 0, nullptr, &d, on_run, on_line) != 0) {
+            found = false;
+            break;
+        }
+        if (!found || d < nearest) {
+            found = true;
+            nearest = d;
+            detail::copy3(on_run, out.p);
+        }
+    }
     (void)HM_OBJ_delete_object(line);
-    return r == 0;
+    return found;
 }
 
 void one_wiper(const Band& band, Outline& outline) {
-    Point outer_start, outer_end, inner_a, inner_b;
-    if (HM_VD_CURVE_ask_point_on_curve(band.outer, 0.0, outer_start.p) ||
-        HM_VD_CURVE_ask_point_on_curve(band.outer, 1.0, outer_end.p) ||
-        HM_VD_CURVE_ask_point_on_curve(band.inner, 0.0, inner_a.p) ||
-        HM_VD_CURVE_ask_point_on_curve(band.inner, 1.0, inner_b.p))
-        return outline.fail();
+    const Point outer_start = start_of(band.outer), outer_end = end_of(band.outer);
+    Point inner_a = start_of(band.inner), inner_b = end_of(band.inner);
     // The inner circle's end nearer the outer circle's end starts its way back.
     if (detail::distance3(inner_b.p, outer_end.p) < detail::distance3(inner_a.p, outer_end.p))
         std::swap(inner_a, inner_b);
@@ -171,12 +312,10 @@ void one_wiper(const Band& band, Outline& outline) {
 
 // The ring round both bands, from wiper 1's outer circle.
 void two_wipers(int mode, const Band& b1, const Band& b2, const double p1[3], const double p2[3], Outline& outline) {
-    Point o1_far, o1_near, o2_far, o2_near, i1_far, i1_near, i2_far, i2_near;
-    if (!curve_end(b1.outer, p1, p2, kFarther, o1_far) || !curve_end(b1.outer, p1, p2, kNearer, o1_near) ||
-        !curve_end(b2.outer, p1, p2, kFarther, o2_far) || !curve_end(b2.outer, p1, p2, kNearer, o2_near) ||
-        !curve_end(b1.inner, p1, p2, kFarther, i1_far) || !curve_end(b1.inner, p1, p2, kNearer, i1_near) ||
-        !curve_end(b2.inner, p1, p2, kFarther, i2_far) || !curve_end(b2.inner, p1, p2, kNearer, i2_near))
-        return outline.fail();
+    const Point o1_far = circle_end(b1.outer, p1, p2, kFarther), o1_near = circle_end(b1.outer, p1, p2, kNearer);
+    const Point o2_far = circle_end(b2.outer, p1, p2, kFarther), o2_near = circle_end(b2.outer, p1, p2, kNearer);
+    const Point i1_far = circle_end(b1.inner, p1, p2, kFarther), i1_near = circle_end(b1.inner, p1, p2, kNearer);
+    const Point i2_far = circle_end(b2.inner, p1, p2, kFarther), i2_near = circle_end(b2.inner, p1, p2, kNearer);
     Point outers_meet;
     const bool outers_touch = touch(b1.outer, b2.outer, outers_meet);
     // 1 and 2: over both outer circles.
@@ -196,6 +335,16 @@ void two_wipers(int mode, const Band& b1, const Band& b2, const double p1[3], co
     if (crossing) {
         outline.arc(b1.outer, inner2_meets_outer1, o1_near);
         last = o1_near;
+    } else if (mode == kTandem && outers_touch) {
+        // Inner circle 2 clear of outer circle 1 while the outer circles
+        // meet: the ring goes on along the glass's cut edge towards inner
+        // circle 1, in two halves (5 and 6). Outer circle 2's nearer end lies
+        // beyond wiper 1's band, and the way there crossed it; outer circle
+        // 1's nearer end lies back past inner circle 2's far end.
+        Point halfway;
+        for (int c = 0; c < 3; ++c) halfway.p[c] = 0.5 * (i2_near.p[c] + i1_near.p[c]);
+        outline.connector(i2_near, halfway);
+        last = halfway;
     } else if (mode == kTandem || !outers_touch) {
         outline.connector(i2_near, o2_near);
         last = o2_near;
@@ -230,10 +379,10 @@ void build_outline(int face_count, const tag_t* faces, int mode, double arm_leng
     }
     Outline outline(face_count, faces, points_per_curve);
     if (mode == kOneWiper) {
-        if (band1.outer == 0 || band1.inner == 0) return;
+        if (band1.outer.empty() || band1.inner.empty()) return;
         one_wiper(band1, outline);
     } else {
-        if (band1.outer == 0 || band1.inner == 0 || band2.outer == 0 || band2.inner == 0) return;
+        if (band1.outer.empty() || band1.inner.empty() || band2.outer.empty() || band2.inner.empty()) return;
         two_wipers(mode, band1, band2, pivot1, pivot2, outline);
     }
     outline.hand_over(count, point_counts, points);

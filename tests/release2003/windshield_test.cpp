@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <vector>
 
@@ -213,6 +215,121 @@ TEST_F(Release2003WindshieldTest, WipedPercentageIsTheBandsAreaOverTheTestArea) 
         EXPECT_NEAR(percentage, c.expected, 0.002 * c.expected);
         expect_settings_restored();
     }
+}
+
+// Whether two segments of the plane cross at a point inside both (segments
+// that touch or run along each other do not).
+bool segments_cross(const double a[2], const double b[2], const double c[2], const double d[2]) {
+    auto side = [](const double p[2], const double q[2], const double r[2]) {
+        const double v = (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
+        return std::fabs(v) < 1e-6 ? 0 : (v > 0 ? 1 : -1);
+    };
+    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
+
+// Whether the closed polygon of the outline's points (in the glass's
+// across and up coordinates) crosses itself.
+bool outline_crosses_itself(const Lists& out) {
+    std::vector<std::array<double, 2>> ring;
+    for (int i = 0; i < out.count; ++i)
+        for (int j = i == 0 ? 0 : 1; j < out.point_counts[i]; ++j) ring.push_back({out.points[i][j][1], up_of(out.points[i][j])});
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t k = i + 2; k < n; ++k) {
+            if (i == 0 && k == n - 1) continue;   // the closing segment meets the first
+            if (segments_cross(ring[i].data(), ring[(i + 1) % n].data(), ring[k].data(), ring[(k + 1) % n].data()))
+                return true;
+        }
+    return false;
+}
+
+// A wiper whose outer circle passes over the glass's top edge: the circle
+// meets the glass in two runs with the edge between them, and the outline
+// follows the edge from one run to the other. One wiper of arm 200 and
+// blade 100 pivoting 300 up the 500 mm glass: the outer circle (radius 250)
+// leaves the top edge at 150 either side of the pivot. The wiped area is the
+// half annulus less the outer circle's cap above the edge,
+// pi (250^2 - 150^2) / 2 - (250^2 acos(0.8) - 200 * 150), over the test
+// area (600 across, from 250 up the glass to its top edge). The circle was
+// once joined into one curve across the gap, and the outline and its share
+// came back empty.
+TEST_F(Release2003WindshieldTest, ACircleOverTheTopEdgeIsClosedAlongTheEdge) {
+    const std::vector<tag_t> faces = glass();
+    const Wiper w = {2, 200.0, 100.0, on_glass(0, 300), on_glass(0, 300)};
+    Lists out;
+    wipe(faces, w, 41, out);
+    ASSERT_EQ(out.count, 4);
+    // The outer circle: on the circle or on the top edge, over both corners.
+    int on_edge = 0;
+    bool corner[2] = {false, false};
+    for (int j = 0; j < 41; ++j) {
+        const Point3 p = out.at(0, j);
+        const double up = up_of(p.data());
+        if (std::fabs(up - 500.0) < 1e-3) {
+            ++on_edge;
+            EXPECT_LT(std::fabs(p[1]), 150.0 + 1e-3);
+            for (int side = 0; side < 2; ++side)
+                if (std::fabs(p[1] - (side == 0 ? -150.0 : 150.0)) < 0.01) corner[side] = true;
+        } else {
+            EXPECT_NEAR(support::distance(p, w.pivot1), 250.0, 0.01) << j;
+        }
+    }
+    EXPECT_GE(on_edge, 3);
+    EXPECT_TRUE(corner[0] && corner[1]);
+    for (int i = 0; i < 4; ++i) support::expect_point(out.first((i + 1) % 4), out.last(i), 0.01);
+    EXPECT_FALSE(outline_crosses_itself(out));
+    const std::vector<tag_t> curves = out.splines();
+    set_area(-300.0, 300.0, 250.0, 600.0);
+    const Point3 keep = on_glass(0, 400);
+    double percentage = -1.0;
+    HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_, int(curves.size()),
+                               curves.data(), w.arm, w.blade, w.pivot1.data(), w.pivot2.data(), &percentage);
+    const double wiped = kPi * (250.0 * 250.0 - 150.0 * 150.0) / 2.0 - (250.0 * 250.0 * std::acos(0.8) - 200.0 * 150.0);
+    EXPECT_NEAR(percentage, 100.0 * wiped / (600.0 * 250.0), 0.1);
+    expect_settings_restored();
+}
+
+// Tandem wipers whose inner circle 2 lies within outer circle 1, with outer
+// circle 2's nearer end on the glass's side edge (the glass from y = -150):
+// the ring goes on from inner circle 2 along the glass's cut edge towards
+// inner circle 1 (curve 5 to halfway, curve 6 on); the way to outer circle
+// 2's end crossed wiper 1's band and inner circle 1, and the share was not
+// that of the area inside the outline. Arms 150, blades 200 (circles of 50 and 250), pivots 100 up at
+// y = -60 and 60. The area inside the ring, across y from the edge: under
+// the higher outer circle, less both inner half discs, less the triangle
+// that the last connector cuts off between the edge, the base and outer
+// circle 1's end at (-150, 100 + sqrt(250^2 - 90^2)).
+TEST_F(Release2003WindshieldTest, TandemRingPassesInnerCircleTwoWithinOuterCircleOne) {
+    const double corner[3] = {0, -150, 0}, across[3] = {0, 650, 0}, up[3] = {300, 0, 400};
+    const std::vector<tag_t> faces = support::faces_of(host_testing::make_planar_sheet(corner, across, up));
+    const Wiper w = {0, 150.0, 200.0, on_glass(-60, 100), on_glass(60, 100)};
+    Lists out;
+    wipe(faces, w, 41, out);
+    ASSERT_EQ(out.count, 8);
+    for (int i = 0; i < 8; ++i) support::expect_point(out.first((i + 1) % 8), out.last(i), 0.01);
+    EXPECT_FALSE(outline_crosses_itself(out));
+    // Curve 5 ends on the base halfway between the inner circles' nearer ends.
+    support::expect_point(out.last(4), on_glass(0, 100), 0.01);
+    const std::vector<tag_t> curves = out.splines();
+    set_area(-200.0, 400.0, 50.0, 450.0);
+    const Point3 keep = on_glass(0, 200);
+    double percentage = -1.0;
+    HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_, int(curves.size()),
+                               curves.data(), w.arm, w.blade, w.pivot1.data(), w.pivot2.data(), &percentage);
+    auto height = [](double y, double centre, double radius) {
+        const double d = y - centre;
+        return std::fabs(d) < radius ? std::sqrt(radius * radius - d * d) : 0.0;
+    };
+    const int steps = 20000;
+    double inside = 0.0;
+    for (int k = 0; k < steps; ++k) {
+        const double y = -150.0 + (k + 0.5) * 460.0 / steps;
+        inside += (std::fmax(height(y, -60, 250), height(y, 60, 250)) - height(y, -60, 50) - height(y, 60, 50)) *
+                  460.0 / steps;
+    }
+    inside -= 0.5 * 40.0 * std::sqrt(250.0 * 250.0 - 90.0 * 90.0);
+    EXPECT_NEAR(percentage, 100.0 * inside / (550.0 * 400.0), 0.1);
+    expect_settings_restored();
 }
 
 // Curves that are not the outline HM_VD_WS_create_wiped_area makes give no
