@@ -2,9 +2,10 @@
 // the clear-vision boundary inside the dark band, the FMVSS 104 / SAE J903
 // test areas A, B and C, a tandem wiper system and the flat pattern.
 //
-// The windshield is raked 62 degrees from vertical, 1,450 mm wide across its
-// middle and 950 mm from its bottom edge to its top edge, its middle row at
-// (1200, 0, 950) + 475 mm up the slope. It is curved both ways, as every
+// The vehicle is the sedan of windshield_vehicle.h: the windshield is raked
+// 62 degrees from vertical, 1,450 mm wide across its middle and 950 mm
+// from its bottom edge to its top edge, its middle row at (1200, 0, 950) +
+// 475 mm up the slope. It is curved both ways, as every
 // windshield is: with a radius of 4,000 mm across the car and of 2,000 mm
 // from top to bottom (a patch of a torus about the slope line). The dark band
 // (ceramic frit) runs 100 mm inside the glass edge; the clear-vision boundary
@@ -27,8 +28,8 @@
 #include "host_testing.h"
 #include "morvish.h"
 #include "omvra.h"
-#include "passenger_windshield.h"
 #include "quillon.h"
+#include "windshield_vehicle.h"
 #include "zelvadt.h"
 
 #include <sys/stat.h>
@@ -44,50 +45,7 @@
 
 namespace {
 
-using namespace passenger_windshield;
-
-constexpr double kOffset = 25.4;               // one inch
-
-// The dark band's inner edge, kBand inside the glass edge all round: four
-// splines through points of the glass, bottom, passenger side, top, driver side.
-std::vector<tag_t> make_dark_band() {
-    constexpr int kPoints = 21;
-    const double bottom = kBand, top = kSlopeLength - kBand;
-    auto inset = [](double t) { return kHalfAcross - kBand / row_radius(t); };   // the band's turn at height t
-    auto row = [&](double t, double from, double to) {
-        std::vector<Point3> points;
-        for (int i = 0; i < kPoints; ++i) points.push_back(on_glass(from + (to - from) * i / (kPoints - 1), t));
-        return host_testing::make_spline(points);
-    };
-    auto side = [&](double sign, double from, double to) {
-        std::vector<Point3> points;
-        for (int i = 0; i < kPoints; ++i) {
-            const double t = from + (to - from) * i / (kPoints - 1);
-            points.push_back(on_glass(sign * inset(t), t));
-        }
-        return host_testing::make_spline(points);
-    };
-    return {row(bottom, inset(bottom), -inset(bottom)), side(-1.0, bottom, top), row(top, -inset(top), inset(top)),
-            side(1.0, top, bottom)};
-}
-
-// A test area: four planes through the eye, their normals pointing away
-// from the area: left and right (vertical planes), then up and down.
-void set_zone(ws_data_t& data, int k, double left, double right, double up, double down) {
-    test_area_planes(left, right, up, down, data.zone_planes[k].zone_origins, data.zone_planes[k].zone_normals);
-}
-
-void set_wiper(ws_data_t& data, int k, double across, double arm, double blade, double sweep) {
-    const Point3 pivot = glass(across, kBand / 2.0);
-    for (int i = 0; i < 3; ++i) data.pivot[k][i] = pivot[i];
-    data.arm_length[k] = arm;
-    data.blade_length[k] = blade;
-    // Angles about the glass normal from the -y side: 180 points to the
-    // passenger side (+y), 90 up the glass.
-    data.arm_angle[k] = 180.0;
-    data.sweep_angle[k] = sweep;
-    data.blade_angle[k] = 0.0;
-}
+using namespace windshield_vehicle;
 
 int total_points(const ws_point_group_t& g) {
     int n = 0;
@@ -169,44 +127,23 @@ int main(int argc, char** argv) {
         host_testing::set_checking_level(1);
         host_testing::set_debug_key("VD_WS", true);
     }
-    const tag_t windshield = make_windshield();
-    HM_OBJ_set_name(windshield, "WINDSHIELD");
-    std::vector<tag_t> band = make_dark_band();
+    const Glass glass(kSedan);
+    const Vehicle& v = kSedan;
+    const tag_t windshield = glass.make_sheet();
+    std::vector<tag_t> band = make_dark_band(glass);
     for (tag_t curve : band) HM_OBJ_set_name(curve, "DARK_BAND_EDGE");
     const std::set<tag_t> before = bodies();
 
     MTX4_t frame{};
     frame.m[0] = frame.m[5] = frame.m[10] = frame.m[15] = 1.0;   // vehicle axes = absolute axes
     ws_data_t data;
-    HM_VD_WS_init_windshield_data(&data);
-    data.vehicle_frame = &frame;
-    hm_list_p_t faces = nullptr;
-    HM_MODL_ask_body_faces(windshield, &faces);
-    int face_count = 0;
-    HM_MODL_ask_list_count(faces, &face_count);
-    data.face_count = face_count;
-    data.faces = static_cast<tag_t*>(SM_alloc(face_count * sizeof(tag_t)));
-    for (int i = 0; i < face_count; ++i) HM_MODL_ask_list_item(faces, i, &data.faces[i]);
-    HM_MODL_delete_list(&faces);
-    data.dark_band_count = int(band.size());
-    data.dark_band_curves = band.data();
-    data.offset_distance = kOffset;
-    for (int i = 0; i < 3; ++i) data.eye_point[i] = kEye[i];
-    data.want_zone1 = data.want_zone2 = data.want_zone3 = true;
-    set_zone(data, 0, 18, 56, 10, 5);   // A
-    set_zone(data, 1, 14, 53, 5, 3);    // B
-    set_zone(data, 2, 10, 15, 5, 1);    // C
-    data.want_wiped_area = true;
-    data.wiper_mode = 0;   // tandem: two wipers
-    set_wiper(data, 0, -560.0, 560.0, 600.0, 95.0);
-    set_wiper(data, 1, -20.0, 500.0, 450.0, 90.0);
-    data.want_flat_pattern = true;
+    set_up_run(glass, windshield, band, frame, data);
 
     std::printf("Windshield: raked %.0f deg, %.0f mm wide and %.0f mm high along the glass, radius %.0f mm across "
                 "and %.0f mm top to bottom\n",
-                kRake / kDeg, kWidth, kSlopeLength, kRadiusAcross, kRadiusUp);
-    std::printf("Dark band %.0f mm inside the edge, clear-vision boundary %.1f mm inside the band\n\n", kBand,
-                kOffset);
+                v.rake, v.width, v.slope_length, v.radius_across, v.radius_up);
+    std::printf("Dark band %.0f mm inside the edge, clear-vision boundary %.1f mm inside the band\n\n",
+                v.band, kClearVisionOffset);
     const int check = HM_VD_WS_check_serigrafia_status(data.face_count, data.faces, data.dark_band_count,
                                                        data.dark_band_curves, data.offset_distance);
     std::printf("Dark-band check: %d (0 = the band closes, projects, and its offset can be made)\n\n", check);
@@ -239,10 +176,11 @@ int main(int argc, char** argv) {
     name_curves(data.wiped_result, 0, data.wiped_result.first_wiper_curve_count, "WIPED_OUTLINE_DRIVER");
     name_curves(data.wiped_result, data.wiped_result.first_wiper_curve_count, data.wiped_result.count,
                 "WIPED_OUTLINE_PASSENGER");
-    const double inner_w = kWidth - 2.0 * (kBand + kOffset), inner_h = kSlopeLength - 2.0 * (kBand + kOffset);
+    const double inset = 2.0 * (v.band + kClearVisionOffset);
+    const double inner_w = v.width - inset, inner_h = v.slope_length - inset;
     std::printf("\nAreas (mm^2):\n");
-    std::printf("  glass                  %12.0f   (1450 x 950 = %.0f across its middle)\n",
-                host_testing::surface_area(windshield), kWidth * kSlopeLength);
+    std::printf("  glass                  %12.0f   (%.0f x %.0f = %.0f across its middle)\n",
+                host_testing::surface_area(windshield), v.width, v.slope_length, v.width * v.slope_length);
     const char* labels[] = {"sewn windshield", "clear-vision area", "dark-band region", "wiped area"};
     const char* body_names[] = {"SEWN_WINDSHIELD", "CLEAR_VISION_AREA", "DARK_BAND_REGION", "WIPED_AREA"};
     int k = 0;
@@ -273,7 +211,7 @@ int main(int argc, char** argv) {
         HM_ATTR_ask_real(flat, SMDFLAT_STRETCH_ATTRIBUTE, &stretch);
         std::printf("\nFlat pattern: %.1f mm wide, %.1f mm high (the glass across its middle: %.1f mm wide, "
                     "%.1f mm high)\n",
-                    width, height, kWidth, kSlopeLength);
+                    width, height, v.width, v.slope_length);
         std::printf("  largest stretch of a length in the flat: %.3f %%\n", 100.0 * stretch);
     }
 

@@ -283,7 +283,9 @@ std::vector<const Step*> sweep_steps(const SweepSetting& s, tag_t sphere_face, c
         ws_ask_arm_tip(s, sphere_face, reference, angle, w.blade_angle, step);
         if (!step.hit) continue;
         ws_ask_blade_end_points(step.section, step.tip, 0.5 * w.blade_length, s.tolerance, step);
-        if (hits.size() >= 2) {
+        // From the second hit on: the kernel may hand the first section
+        // over running either way, so the second is aligned to it as well.
+        if (!hits.empty()) {
             const Step& prev = *hits.back();
             if (detail::distance3(step.end[0], prev.end[1]) < detail::distance3(step.end[0], prev.end[0])) {
                 for (int k = 0; k < 3; ++k) std::swap(step.end[0][k], step.end[1][k]);

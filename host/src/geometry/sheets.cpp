@@ -1,7 +1,8 @@
 // Sheets cut, united and measured: the trim of a sheet by curves that keeps
 // the region around a point (with the open ends of the curves reported as
-// gaps when they do not close the region off), the union of two sheets and
-// the mass properties (area) of sheets.
+// gaps when they do not close the region off; a curve's stretches along the
+// sheet's own edge cut nothing and are left out of the cut), the union of
+// two sheets and the mass properties (area) of sheets.
 #include "core/checks.h"
 #include "geometry/sheets.h"
 
@@ -13,6 +14,7 @@
 #include "quillon.h"
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <gp_Ax3.hxx>
 #include <gp_Sphere.hxx>
@@ -29,6 +31,7 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <Precision.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
@@ -125,6 +128,97 @@ bool lies_on_sheet(const TopoDS_Shape& edge, SheetSurfaces& sheet, double tolera
     for (int i = 0; i <= kOnSheetSamples; ++i)
         if (!(sheet.distance(curve.Value(first + (last - first) * i / kOnSheetSamples)) <= tolerance)) return false;
     return true;
+}
+
+// Points along a cutting curve at which it is checked to run along the
+// sheet's edge, and the halvings that place the ends of such a stretch.
+constexpr int kAlongEdgeSamples = 32;
+constexpr int kAlongEdgeHalvings = 30;
+
+// The sheet's own edge: its edges that bound one face only.
+TopoDS_Compound free_edges(const TopoDS_Shape& sheet) {
+    TopoDS_Compound out;
+    BRep_Builder builder;
+    builder.MakeCompound(out);
+    TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
+    TopExp::MapShapesAndAncestors(sheet, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+    for (int i = 1; i <= edge_faces.Extent(); ++i)
+        if (edge_faces(i).Extent() == 1 && !BRep_Tool::Degenerated(TopoDS::Edge(edge_faces.FindKey(i))))
+            builder.Add(out, edge_faces.FindKey(i));
+    return out;
+}
+
+// The cutting curves without their stretches that run along the sheet's own
+// edge within the tolerance. Such a stretch separates nothing (the edge
+// bounds the region there already), and the kernel's fuzzy split, given a
+// curve that runs along an edge for a while and then leaves it, may answer
+// the sheet uncut. A curve off the edge, or touching it at points only,
+// stays as it is; one wholly along the edge is left out.
+std::vector<TopoDS_Shape> off_the_edge(const std::vector<TopoDS_Shape>& tools, const TopoDS_Shape& sheet,
+                                       double tolerance) {
+    const TopoDS_Compound edge = free_edges(sheet);
+    if (!TopExp_Explorer(edge, TopAbs_EDGE).More()) return tools;
+    auto along = [&](const gp_Pnt& p) {
+        BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), edge);
+        return d.IsDone() && d.NbSolution() > 0 && d.Value() <= tolerance;
+    };
+    std::vector<TopoDS_Shape> out;
+    BRep_Builder builder;
+    for (const TopoDS_Shape& tool : tools) {
+        if (tool.ShapeType() == TopAbs_FACE || TopExp_Explorer(tool, TopAbs_FACE).More()) {
+            out.push_back(tool);   // a plane
+            continue;
+        }
+        TopoDS_Compound pieces;
+        builder.MakeCompound(pieces);
+        bool changed = false;
+        for (TopExp_Explorer ex(tool, TopAbs_EDGE); ex.More(); ex.Next()) {
+            const TopoDS_Edge& e = TopoDS::Edge(ex.Current());
+            double first = 0.0, last = 0.0;
+            const Handle(Geom_Curve) curve = BRep_Tool::Curve(e, first, last);
+            if (curve.IsNull() || !(last > first)) {
+                builder.Add(pieces, e);
+                continue;
+            }
+            std::vector<bool> on(kAlongEdgeSamples + 1);
+            const double step = (last - first) / kAlongEdgeSamples;
+            for (int i = 0; i <= kAlongEdgeSamples; ++i) on[i] = along(curve->Value(first + step * i));
+            // The parameter between samples a (on the edge when on_at_a) and
+            // b where the curve leaves the edge.
+            auto leaves = [&](double a, double b, bool on_at_a) {
+                for (int k = 0; k < kAlongEdgeHalvings; ++k) {
+                    const double m = 0.5 * (a + b);
+                    (along(curve->Value(m)) == on_at_a ? a : b) = m;
+                }
+                return 0.5 * (a + b);
+            };
+            // The stretches off the edge, between runs of two samples or
+            // more along it.
+            std::vector<std::pair<double, double>> off;
+            double from = first;
+            bool off_now = true;
+            for (int i = 0; i <= kAlongEdgeSamples;) {
+                int j = i;
+                while (j <= kAlongEdgeSamples && on[j]) ++j;
+                if (j - i >= 2) {   // samples i .. j-1 along the edge
+                    const double start = i == 0 ? first : leaves(first + step * i, first + step * (i - 1), true);
+                    const double end = j > kAlongEdgeSamples ? last : leaves(first + step * (j - 1), first + step * j, true);
+                    if (off_now && start > from) off.emplace_back(from, start);
+                    from = end;
+                    off_now = j <= kAlongEdgeSamples;
+                    changed = true;
+                }
+                i = j == i ? i + 1 : j;
+            }
+            if (off_now && last > from) off.emplace_back(from, last);
+            for (const auto& [a, b] : off)
+                if (curve->Value(a).Distance(curve->Value(b)) > tolerance)
+                    builder.Add(pieces, BRepBuilderAPI_MakeEdge(curve, a, b).Edge());
+        }
+        if (!changed) out.push_back(tool);
+        else if (TopExp_Explorer(pieces, TopAbs_EDGE).More()) out.push_back(pieces);
+    }
+    return out;
 }
 
 // The bounding curve brought onto the sheet: along the normals (or the
@@ -378,10 +472,9 @@ int HM_MODL_trim_sheet(tag_t sheet, int bound_count, const HM_MODL_trim_object_t
         BRep_Builder builder;
         builder.MakeCompound(tool_compound);
         TopTools_ListOfShape args, tool_list;
-        for (const TopoDS_Shape& t : tools) {
-            builder.Add(tool_compound, t);
-            tool_list.Append(t);
-        }
+        for (const TopoDS_Shape& t : tools) builder.Add(tool_compound, t);
+        for (const TopoDS_Shape& t : off_the_edge(tools, sheet_shape, tolerance)) tool_list.Append(t);
+        if (tool_list.IsEmpty()) return answer_gaps(open_end_pairs(tools, tolerance), gap_count, gap_points);
         args.Append(sheet_shape);
         BRepAlgoAPI_Splitter splitter;
         splitter.SetArguments(args);

@@ -1,0 +1,86 @@
+// The trim of a sheet by curves of which one runs along the sheet's own
+// edge within the tolerance: that stretch cuts nothing, and the region the
+// other curves close off with the edge is kept whole.
+#include "host_fixture.h"
+#include "host_testing.h"
+#include "omvra.h"
+#include "quillon.h"
+#include "test_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+class HostSheetTrimTest : public HostTest {};
+
+// The 100 x 100 square in z = 0 cut by a loop about the point (30, 20):
+// x from 20 to 60 and y from the bottom edge (within `off` of it: inside
+// the square when positive) up to 40. The side along the bottom edge is a
+// line, or a spline that runs along the edge and leaves it towards its end.
+TEST_F(HostSheetTrimTest, ACurveAlongTheSheetsEdgeClosesTheRegionWithTheEdge) {
+    const struct {
+        const char* name;
+        double off;
+        bool spline;
+        double area;        // 40 x (40 - off) inside the square, 40 x 40 beyond it
+        double tolerance;   // a spline wanders in the 40 x 0.05 strip it leaves the edge by
+    } cases[] = {
+        {"line on the edge", 0.0, false, 1600.0, 0.01},
+        {"line 0.004 inside", 0.004, false, 40.0 * 39.996, 0.01},
+        {"line 0.004 outside", -0.004, false, 1600.0, 0.01},
+        {"line 0.009 inside", 0.009, false, 40.0 * 39.991, 0.01},
+        {"spline on the edge", 0.0, true, 1600.0, 2.0},
+        {"spline 0.004 inside", 0.004, true, 40.0 * 39.996, 2.0},
+    };
+    const HM_MODL_proj_method_t along{2, {0, 0, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double corner[3] = {0, 0, 0}, u[3] = {100, 0, 0}, v[3] = {0, 100, 0};
+        const tag_t sheet = host_testing::make_planar_sheet(corner, u, v);
+        tag_t bottom = 0;
+        double end_y = c.off;
+        if (c.spline) {
+            // Along the edge up to x = 56, then away from it by 0.05 at x = 60.
+            std::vector<host_testing::Point3> points;
+            for (int i = 0; i <= 18; ++i) points.push_back({20.0 + 2.0 * i, c.off, 0.0});
+            for (int i = 1; i <= 4; ++i) points.push_back({56.0 + i, c.off + 0.05 * i * i / 16.0, 0.0});
+            bottom = host_testing::make_spline(points);
+            end_y = c.off + 0.05;
+        } else {
+            bottom = support::new_line(20, c.off, 0, 60, c.off, 0);
+        }
+        const std::vector<tag_t> curves = {bottom, support::new_line(60, end_y, 0, 60, 40, 0),
+                                           support::new_line(60, 40, 0, 20, 40, 0),
+                                           support::new_line(20, 40, 0, 20, c.off, 0)};
+        std::vector<HM_MODL_trim_object_t> bounds;
+        for (tag_t curve : curves) bounds.push_back({curve, 1});
+        const double keep[3] = {30, 20, 0};
+        int gaps = -1;
+        double* gap_points = nullptr;
+        ASSERT_EQ(HM_MODL_trim_sheet(sheet, int(bounds.size()), bounds.data(), &along, 1, 1, keep, 0.01, &gaps,
+                                     &gap_points),
+                  0);
+        EXPECT_EQ(gaps, 0);
+        EXPECT_NEAR(host_testing::surface_area(sheet), c.area, c.tolerance);
+    }
+}
+
+// A circle that touches the edge at one point is a cut of its own: the disc
+// of radius 20 about (50, 20) is kept.
+TEST_F(HostSheetTrimTest, ACurveThatOnlyTouchesTheEdgeStillCuts) {
+    const double corner[3] = {0, 0, 0}, u[3] = {100, 0, 0}, v[3] = {0, 100, 0};
+    const tag_t sheet = host_testing::make_planar_sheet(corner, u, v);
+    const tag_t circle = host_testing::make_arc({50, 20, 0}, 20.0, 0.0, 2.0 * M_PI);
+    const HM_MODL_trim_object_t bound{circle, 1};
+    const HM_MODL_proj_method_t along{2, {0, 0, -1}};
+    const double keep[3] = {50, 20, 0};
+    int gaps = -1;
+    double* gap_points = nullptr;
+    ASSERT_EQ(HM_MODL_trim_sheet(sheet, 1, &bound, &along, 1, 1, keep, 0.01, &gaps, &gap_points), 0);
+    EXPECT_NEAR(host_testing::surface_area(sheet), M_PI * 400.0, 0.05);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The windshield data over the range of real glasses: from a small car and
+// a low sports car to an SUV, a van and a truck (rake 50 to 70 degrees,
+// radius across 2,500 to 8,000 mm, top to bottom 1,500 mm to straight,
+// width 1,300 to 1,600 mm, dark band 60 to 120 mm), each run as the
+// windshield example sets it up. Every step answers 0 with figures inside
+// their physical bounds: shares between 0 and 100 %, a flat pattern that
+// stretches no length by 2 % or more, and wiped outlines without a jump
+// (no step between neighbouring points above three times the outline's
+// median step).
+#include "ws_fixtures.h"
+
+#include "examples/windshield_vehicle.h"
+#include "morvish.h"
+#include "omvra.h"
+#include "zelvadt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using windshield_vehicle::Glass;
+using windshield_vehicle::Vehicle;
+
+// A share is measured as the sum of two areas less their union's: it may
+// pass 100 % by the areas' rounding (percent).
+constexpr double kShareSlack = 1e-3;
+
+// The largest step between neighbouring points of an outline over its
+// median step.
+double largest_step_over_median(int count, double** points) {
+    std::vector<double> steps;
+    for (int j = 1; j < count; ++j)
+        steps.push_back(std::hypot(points[j][0] - points[j - 1][0], points[j][1] - points[j - 1][1],
+                                   points[j][2] - points[j - 1][2]));
+    if (steps.size() < 2) return 0.0;
+    std::vector<double> sorted = steps;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    return *std::max_element(steps.begin(), steps.end()) / median;
+}
+
+class WsVehicleRangeTest : public WindshieldTest {
+protected:
+    // Runs the vehicle's windshield data; the record is released on return.
+    void run(const Vehicle& v, double shares[3]) {
+        const Glass glass(v);
+        const tag_t windshield = glass.make_sheet();
+        ASSERT_NE(windshield, 0u);
+        std::vector<tag_t> band = windshield_vehicle::make_dark_band(glass);
+        MTX4_t frame = identity_frame();
+        ws_data_t data;
+        windshield_vehicle::set_up_run(glass, windshield, band, frame, data);
+        HM_VD_WS_create_windshield_data(&data);
+        EXPECT_EQ(data.offset_result.status, 0);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(data.zone_result[k].status, 0) << "test area " << k;
+        EXPECT_EQ(data.wiped_result.status, 0);
+        EXPECT_EQ(data.percent_status, 0);
+        EXPECT_EQ(data.flat_result.status, 0);
+        for (int k = 0; k < 3; ++k) {
+            shares[k] = data.percentages[k];
+            EXPECT_GT(data.percentages[k], 0.0) << "test area " << k;
+            EXPECT_LE(data.percentages[k], 100.0 + kShareSlack) << "test area " << k;
+        }
+        for (int i = 0; i < data.wiped_result.count; ++i)
+            EXPECT_LE(largest_step_over_median(data.wiped_result.point_counts[i], data.wiped_result.points[i]), 3.0)
+                << "wiped outline " << i;
+        if (data.flat_result.status == 0) {
+            tag_t flat = 0;
+            double stretch = -1.0;
+            HM_OBJ_cycle_by_name("TMP_WINDSHIELD_CURVE_FLATTEN", &flat);
+            ASSERT_EQ(HM_ATTR_ask_real(flat, SMDFLAT_STRETCH_ATTRIBUTE, &stretch), 0);
+            EXPECT_GE(stretch, 0.0);
+            EXPECT_LT(stretch, 0.02);
+        }
+        HM_VD_WS_release_windshield_data(&data);
+    }
+};
+
+TEST_F(WsVehicleRangeTest, EveryGlassOfTheRangeGivesItsFiguresWithinBounds) {
+    // Rake, width, height along the glass, radii across and top to bottom
+    // (0: straight), band; the glass's bottom middle and the eye; driver's
+    // and passenger's wiper (pivot across, arm, blade, sweep).
+    const Vehicle rows[] = {
+        windshield_vehicle::kSedan,
+        // The sedan's glass narrower (its passenger blade's outer end runs
+        // along the glass's side edge at the start of the sweep), rounder
+        // across and rounder top to bottom.
+        {"sedan, 1,400 mm wide", 62, 1400, 950, 4000, 2000, 100, {1200, 0, 950}, {2950, -370, 1150},
+         {-560, 560, 600, 95}, {-20, 500, 450, 90}},
+        {"sedan, radius across 4,500", 62, 1450, 950, 4500, 2000, 100, {1200, 0, 950}, {2950, -370, 1150},
+         {-560, 560, 600, 95}, {-20, 500, 450, 90}},
+        {"sedan, radius top to bottom 1,900", 62, 1450, 950, 4000, 1900, 100, {1200, 0, 950}, {2950, -370, 1150},
+         {-560, 560, 600, 95}, {-20, 500, 450, 90}},
+        {"small car", 60, 1300, 850, 2500, 1500, 80, {1150, 0, 900}, {2750, -350, 1120},
+         {-500, 500, 550, 95}, {-20, 450, 400, 90}},
+        {"low sports car", 70, 1350, 800, 3000, 2500, 60, {1350, 0, 800}, {3100, -370, 1000},
+         {-520, 520, 550, 95}, {-20, 460, 400, 90}},
+        {"SUV", 58, 1500, 1000, 6000, 3000, 110, {1050, 0, 1150}, {2650, -390, 1480},
+         {-580, 580, 650, 95}, {-20, 520, 450, 90}},
+        {"van", 50, 1600, 1050, 8000, 0, 120, {650, 0, 1150}, {2000, -420, 1700},
+         {-600, 600, 650, 95}, {-20, 540, 500, 90}},
+    };
+    for (const Vehicle& v : rows) {
+        SCOPED_TRACE(v.name);
+        double shares[3];
+        run(v, shares);
+    }
+}
+
+}  // namespace
