@@ -322,6 +322,33 @@ TEST_F(LoopEdgesTest, FacesWhoseLoopRunsAgainstTheirEdgesGiveTheirOwnEdges) {
     ExpectNoLeaks();
 }
 
+// A glass of two bilinear B-spline faces, 10 x 10 each, side by side, sewn by
+// a host that rebuilds the sheet's free edges running the other way: each
+// boundary edge of the sheet is its face's edge reversed, end for end. The six
+// outer edges (60) still come back, each the faces' own.
+TEST_F(LoopEdgesTest, BoundaryEdgesThatComeBackReversedAreStillFound) {
+    const double left[12] = {0, 0, 0, 0, 10, 0, 10, 0, 0, 10, 10, 0};
+    const double right[12] = {10, 0, 0, 10, 10, 0, 20, 0, 0, 20, 10, 0};
+    const std::vector<tag_t> faces = {faces_of(host_testing::make_bspline_sheet(2, 2, left, 1, 1)).at(0),
+                                      faces_of(host_testing::make_bspline_sheet(2, 2, right, 1, 1)).at(0)};
+    for (tag_t f : faces) edges_of_face(f);   // tagged before the part is counted
+    const int objects = host_testing::count_objects();
+
+    struct ReversingSew {
+        ReversingSew() { host_testing::reverse_sewn_free_edges(true); }
+        ~ReversingSew() { host_testing::reverse_sewn_free_edges(false); }
+    } reversing;
+    int count = -1;
+    tag_t* edges = nullptr;
+    ASSERT_EQ(HM_VD_get_loop_edges(2, faces.data(), true, &count, &edges), 0);
+    ASSERT_EQ(count, 6);
+    ExpectClosedLoopOfOwnEdges(faces, edges, count);
+    EXPECT_NEAR(total_length(std::vector<tag_t>(edges, edges + count)), 60.0, kTol);
+    EXPECT_EQ(host_testing::count_objects(), objects);
+    SM_free(edges);
+    ExpectNoLeaks();
+}
+
 TEST_F(LoopEdgesTest, FlagClearOnlyChecks) {
     const double corner[3] = {0, 0, 0}, size[3] = {10, 20, 5};
     const tag_t box = host_testing::make_box(corner, size);

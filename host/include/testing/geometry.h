@@ -86,6 +86,13 @@ HOST_API void reset_trim_hooks();
 // a second time, as a real host reports it once for each of the two faces.
 HOST_API void repeat_pieces_on_shared_edges(bool on);
 
+// Hook of the sewing: while on, each edge of the sewn sheet that bounds only
+// one of its faces comes back rebuilt with its curve running the other way
+// (the same points, its face using it in the opposite sense), as a real
+// host's sew rebuilds the sheet's free edges in its own sense; the stand-in's
+// sew keeps each free edge as the face it came from had it.
+HOST_API void reverse_sewn_free_edges(bool on);
+
 // The u and v line counts of a face's display grid (0 and 0 for none, or
 // for anything that is no face).
 HOST_API std::array<int, 2> grid_counts(tag_t face);

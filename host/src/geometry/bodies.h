@@ -48,6 +48,9 @@ int body_kernel_type(const TopoDS_Shape& shape);
 // for other objects.
 TopoDS_Shape operand_shape(tag_t object);
 
+// Test hook of the sewing (host_testing::reverse_sewn_free_edges).
+void reverse_sewn_free_edges(bool on);
+
 }  // namespace host
 
 #endif

@@ -8,9 +8,16 @@
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepTools_ReShape.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Geom_Curve.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 
 #include <algorithm>
@@ -30,6 +37,52 @@ int MODL_extract_face(tag_t face, tag_t* sheet) {
 }
 
 namespace {
+// Test hook (host_testing::reverse_sewn_free_edges).
+bool g_reverse_free_edges = false;
+}  // namespace
+
+namespace host {
+void reverse_sewn_free_edges(bool on) { g_reverse_free_edges = on; }
+}  // namespace host
+
+namespace {
+// The edge with its 3D curve and its curve on the face running the other way:
+// the same points, the vertices swapped.
+TopoDS_Edge reversed_edge(const TopoDS_Edge& edge, const TopoDS_Face& face) {
+    double first = 0.0, last = 0.0, first2d = 0.0, last2d = 0.0;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+    const Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(edge, face, first2d, last2d);
+    if (curve.IsNull() || pcurve.IsNull()) return TopoDS_Edge();
+    TopoDS_Vertex start, end;
+    TopExp::Vertices(edge, start, end);
+    const double tolerance = BRep_Tool::Tolerance(edge);
+    BRep_Builder builder;
+    TopoDS_Edge reversed;
+    builder.MakeEdge(reversed, curve->Reversed(), tolerance);
+    builder.UpdateEdge(reversed, pcurve->Reversed(), face, tolerance);
+    builder.Range(reversed, curve->ReversedParameter(last), curve->ReversedParameter(first), true);
+    builder.Range(reversed, face, pcurve->ReversedParameter(last2d), pcurve->ReversedParameter(first2d));
+    builder.Add(reversed, end.Oriented(TopAbs_FORWARD));
+    builder.Add(reversed, start.Oriented(TopAbs_REVERSED));
+    return reversed;
+}
+
+// The sheet with each edge of one face rebuilt running the other way, used
+// by its face in the opposite sense: the sheet is the same, as a host that
+// rebuilds the sewn sheet's free edges in its own sense hands it back.
+TopoDS_Shape with_free_edges_reversed(const TopoDS_Shape& sheet) {
+    TopTools_IndexedDataMapOfShapeListOfShape faces_of_edge;
+    TopExp::MapShapesAndUniqueAncestors(sheet, TopAbs_EDGE, TopAbs_FACE, faces_of_edge);
+    Handle(BRepTools_ReShape) reshape = new BRepTools_ReShape;
+    for (int i = 1; i <= faces_of_edge.Extent(); ++i) {
+        if (faces_of_edge(i).Extent() != 1) continue;
+        const TopoDS_Edge edge = TopoDS::Edge(faces_of_edge.FindKey(i).Oriented(TopAbs_FORWARD));
+        const TopoDS_Edge reversed = reversed_edge(edge, TopoDS::Face(faces_of_edge(i).First()));
+        if (!reversed.IsNull()) reshape->Replace(edge, reversed.Oriented(TopAbs_REVERSED));
+    }
+    return reshape->Apply(sheet);
+}
+
 // The connected pieces of a sewing result: the members of a compound, or the
 // shape itself.
 std::vector<TopoDS_Shape> pieces_of(const TopoDS_Shape& shape) {
@@ -80,6 +133,7 @@ int HM_MODL_create_sew(int option, int target_count, const tag_t* targets, int t
         if (target_piece == pieces.size()) return HM_ERR_GEOMETRY;
         hm_list_p_t list = nullptr;
         if (int r = HM_MODL_create_list(&list)) return r;
+        if (g_reverse_free_edges) pieces[target_piece] = with_free_edges_reversed(pieces[target_piece]);
         host::replace_body_shape(target, pieces[target_piece]);
         for (size_t i = 1; i < bodies.size(); ++i) host::erase(bodies[i]);
         for (size_t i = 0; i < pieces.size(); ++i)
