@@ -13,9 +13,15 @@
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
+#include <Precision.hxx>
+#include <ShapeExtend.hxx>
+#include <ShapeUpgrade_ShapeDivideClosedEdges.hxx>
+#include <ShapeUpgrade_ShapeDivideContinuity.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -25,6 +31,8 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -123,21 +131,16 @@ bool has_face(const TopoDS_Shape& shape) { return !shape.IsNull() && TopExp_Expl
 
 namespace {
 
-// Runs the kernel's Boolean with the part's distance tolerance as its fuzzy
-// value: sheets on one surface up to rounding (views on a plane bounded by
-// splines of metre size) meet where they overlap, as the host's "same place"
-// has it everywhere else.
+// Runs the kernel's Boolean with the fuzzy value given (0: none).
 template <typename Operation>
-TopoDS_Shape run_boolean(const TopoDS_Shape& target, const TopoDS_Shape& tool) {
-    double tolerance = 0.0;
-    if (HM_MODL_ask_distance_tolerance(&tolerance) != 0 || !(tolerance > 0.0)) tolerance = 0.0;
+TopoDS_Shape run_boolean(const TopoDS_Shape& target, const TopoDS_Shape& tool, double fuzzy) {
     TopTools_ListOfShape arguments, tools;
     arguments.Append(target);
     tools.Append(tool);
     Operation op;
     op.SetArguments(arguments);
     op.SetTools(tools);
-    op.SetFuzzyValue(tolerance);
+    op.SetFuzzyValue(fuzzy);
     // The operands stay as they are in the part: the kernel otherwise adds
     // to their edges the curves it makes on the other operand's faces, and a
     // body used in many Booleans (a restriction subtracted from every view)
@@ -148,15 +151,169 @@ TopoDS_Shape run_boolean(const TopoDS_Shape& target, const TopoDS_Shape& tool) {
     return op.Shape();
 }
 
-}  // namespace
-
-TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, BooleanKind kind) {
+TopoDS_Shape run_boolean(const TopoDS_Shape& target, const TopoDS_Shape& tool, BooleanKind kind, double fuzzy) {
     switch (kind) {
-    case BooleanKind::unite: return run_boolean<BRepAlgoAPI_Fuse>(target, tool);
-    case BooleanKind::subtract: return run_boolean<BRepAlgoAPI_Cut>(target, tool);
-    case BooleanKind::intersect: return run_boolean<BRepAlgoAPI_Common>(target, tool);
+    case BooleanKind::unite: return run_boolean<BRepAlgoAPI_Fuse>(target, tool, fuzzy);
+    case BooleanKind::subtract: return run_boolean<BRepAlgoAPI_Cut>(target, tool, fuzzy);
+    case BooleanKind::intersect: return run_boolean<BRepAlgoAPI_Common>(target, tool, fuzzy);
     }
     return TopoDS_Shape();
+}
+
+// The same shape with each boundary edge split where its curve has a corner
+// (a knot of full multiplicity) and each closed edge split in two: the
+// kernel's Boolean misreads coplanar sheets bounded by one closed spline,
+// with corners or periodic, and reads the same outlines right in pieces.
+TopoDS_Shape with_plain_boundaries(const TopoDS_Shape& shape) {
+    try {
+        ShapeUpgrade_ShapeDivideContinuity corners(shape);
+        corners.SetBoundaryCriterion(GeomAbs_C1);
+        corners.SetPCurveCriterion(GeomAbs_C1);
+        corners.SetSurfaceCriterion(GeomAbs_C0);   // faces stay whole
+        if (!corners.Perform() && corners.Status(ShapeExtend_FAIL)) return TopoDS_Shape();
+        ShapeUpgrade_ShapeDivideClosedEdges closed(corners.Result());
+        closed.SetNbSplitPoints(1);
+        if (!closed.Perform() && closed.Status(ShapeExtend_FAIL)) return TopoDS_Shape();
+        return closed.Result();
+    } catch (const Standard_Failure&) {
+        return TopoDS_Shape();
+    }
+}
+
+// How the dimension a Boolean is measured in: solids by volume, sheets by area.
+enum class Dimension { none, area, volume };
+
+Dimension dimension_of(const TopoDS_Shape& shape) {
+    if (has_solid(shape)) return Dimension::volume;
+    if (has_face(shape)) return Dimension::area;
+    return Dimension::none;
+}
+
+double measure(const TopoDS_Shape& shape, Dimension dimension) {
+    if (shape.IsNull() || dimension == Dimension::none) return 0.0;
+    GProp_GProps props;
+    // The adaptive integration: the fixed one misreads a face bounded by one
+    // spline with corners by some per cent.
+    if (dimension == Dimension::volume)
+        BRepGProp::VolumeProperties(shape, props, 1.0e-9);
+    else
+        BRepGProp::SurfaceProperties(shape, props, 1.0e-9);
+    return props.Mass();
+}
+
+// What a Boolean's result says of itself, judged against its operands.
+enum class Verdict {
+    sound,      // within the bounds its kind allows, and changed where the operands meet
+    doubtful,   // what the kernel hands back when it reads nothing where the operands meet
+    wrong,      // no result, or a measure its kind cannot give
+};
+
+class BooleanJudge {
+public:
+    BooleanJudge(const TopoDS_Shape& target, const TopoDS_Shape& tool, BooleanKind kind, double tolerance)
+        : target_(target), tool_(tool), kind_(kind), tolerance_(tolerance) {
+        const Dimension a = dimension_of(target), b = dimension_of(tool);
+        // A union is measured when both are of one dimension, a subtraction in
+        // the target's, an intersection in the lower one's.
+        switch (kind) {
+        case BooleanKind::unite: dimension_ = a == b ? a : Dimension::none; break;
+        case BooleanKind::subtract: dimension_ = a; break;
+        case BooleanKind::intersect: dimension_ = a == Dimension::area || b == Dimension::area ? Dimension::area : a; break;
+        }
+        if (dimension_ == Dimension::none) return;
+        a_ = a == dimension_ ? measure(target, dimension_) : -1.0;
+        b_ = b == dimension_ ? measure(tool, dimension_) : -1.0;
+        const double known = std::max(a_, 0.0) + std::max(b_, 0.0);
+        same_ = 1.0e-6 * known;
+        slack_ = 1.0e-4 * known;
+    }
+
+    Verdict operator()(const TopoDS_Shape& result) {
+        if (result.IsNull()) return Verdict::wrong;
+        if (dimension_ == Dimension::none) return Verdict::sound;
+        const double m = measure(result, dimension_);
+        bool unchanged = false;
+        switch (kind_) {
+        case BooleanKind::unite:
+            // At least the larger operand, at most both; both whole when it
+            // read no overlap.
+            if (m < std::max(a_, b_) - slack_ || m > a_ + b_ + slack_) return Verdict::wrong;
+            unchanged = std::fabs(m - (a_ + b_)) <= same_;
+            break;
+        case BooleanKind::subtract:
+            // At most the target; the target whole when it read no overlap.
+            if (m > a_ + slack_ || (b_ >= 0.0 && m < a_ - b_ - slack_)) return Verdict::wrong;
+            unchanged = std::fabs(m - a_) <= same_;
+            break;
+        case BooleanKind::intersect:
+            // At most the smaller operand of its dimension; nothing when it
+            // read no overlap.
+            if ((a_ >= 0.0 && m > a_ + slack_) || (b_ >= 0.0 && m > b_ + slack_)) return Verdict::wrong;
+            unchanged = m <= same_;
+            break;
+        }
+        return unchanged && operands_meet() ? Verdict::doubtful : Verdict::sound;
+    }
+
+private:
+    bool operands_meet() {
+        if (meet_ < 0) {
+            BRepExtrema_DistShapeShape distance(target_, tool_);
+            meet_ = distance.IsDone() && distance.Value() <= tolerance_ ? 1 : 0;
+        }
+        return meet_ == 1;
+    }
+
+    const TopoDS_Shape& target_;
+    const TopoDS_Shape& tool_;
+    BooleanKind kind_;
+    double tolerance_;
+    Dimension dimension_ = Dimension::none;
+    double a_ = 0.0, b_ = 0.0, same_ = 0.0, slack_ = 0.0;
+    int meet_ = -1;
+};
+
+}  // namespace
+
+// The kernel's Boolean runs first with the part's distance tolerance as its
+// fuzzy value: sheets on one surface up to rounding (views on a plane bounded
+// by splines of metre size) meet where they overlap, as the host's "same
+// place" has it everywhere else. The kernel may still hand back a result that
+// is not what was asked (coplanar sheets left whole where they overlap, an
+// empty common region) without an error; such a result is run again without
+// the fuzzy value, then with the operands' boundaries split at their corners
+// and closed edges, and the first sound result is taken. A result that every
+// way leaves the operands whole where they only touch stands; one whose
+// measure its kind cannot give is never taken.
+TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, BooleanKind kind) {
+    double tolerance = 0.0;
+    if (HM_MODL_ask_distance_tolerance(&tolerance) != 0 || !(tolerance > 0.0)) tolerance = 0.0;
+    BooleanJudge judge(target, tool, kind, std::max(tolerance, Precision::Confusion()));
+    TopoDS_Shape first = run_boolean(target, tool, kind, tolerance);
+    Verdict verdict = judge(first);
+    if (verdict == Verdict::sound) return first;
+    TopoDS_Shape doubtful = verdict == Verdict::doubtful ? first : TopoDS_Shape();
+
+    auto settled = [&](const TopoDS_Shape& result) {
+        const Verdict v = judge(result);
+        if (v == Verdict::doubtful && doubtful.IsNull()) doubtful = result;
+        return v == Verdict::sound;
+    };
+    if (tolerance > 0.0) {
+        const TopoDS_Shape exact = run_boolean(target, tool, kind, 0.0);
+        if (settled(exact)) return exact;
+    }
+    const TopoDS_Shape plain_target = with_plain_boundaries(target);
+    const TopoDS_Shape plain_tool = with_plain_boundaries(tool);
+    if (!plain_target.IsNull() && !plain_tool.IsNull()) {
+        const TopoDS_Shape plain = run_boolean(plain_target, plain_tool, kind, 0.0);
+        if (settled(plain)) return plain;
+        if (tolerance > 0.0) {
+            const TopoDS_Shape plain_fuzzy = run_boolean(plain_target, plain_tool, kind, tolerance);
+            if (settled(plain_fuzzy)) return plain_fuzzy;
+        }
+    }
+    return doubtful;
 }
 
 std::vector<TopoDS_Shape> pieces_of(const TopoDS_Shape& shape) {

@@ -14,7 +14,11 @@ namespace host {
 
 enum class BooleanKind { unite, subtract, intersect };
 
-// The Boolean of two shapes; a null shape when the kernel fails.
+// The Boolean of two shapes; a null shape when the kernel fails or gives only
+// results that its kind cannot give (a union smaller than the larger operand
+// or larger than both, a difference larger than the target, a common region
+// larger than an operand). A result that leaves operands whole where they
+// meet is run again other ways first (see booleans.cpp).
 TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, BooleanKind kind);
 
 // The pieces of a shape: each solid, then each set of faces joined through

@@ -22,7 +22,9 @@
 #include <TopExp_Explorer.hxx>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -30,6 +32,52 @@ namespace {
 tag_t rectangle(double x0, double y0, double x1, double y1, double z = 0.0) {
     const double corner[3] = {x0, y0, z}, u[3] = {x1 - x0, 0, 0}, v[3] = {0, y1 - y0, 0};
     return host_testing::make_planar_sheet(corner, u, v);
+}
+
+// A planar sheet bounded by the one curve.
+tag_t sheet_bounded_by(tag_t curve) {
+    HM_STRING_LIST_t boundary;
+    HM_MODL_init_string_list(&boundary);
+    HM_MODL_create_string_list(1, 1, &boundary);
+    boundary.curve_counts[0] = 1;
+    boundary.directions[0] = 1;
+    boundary.curves[0] = curve;
+    const double tolerances[2] = {0.01, 0.5};
+    tag_t sheet = 0;
+    const int status = HM_MODL_create_bplane(&boundary, tolerances, &sheet);
+    HM_MODL_free_string_list(&boundary);
+    return status == 0 ? sheet : 0;
+}
+
+// A sheet in the plane x = 0 bounded by one closed cubic spline with corners
+// (C0 knots) at the polygon's corners, each side a spline through five points
+// along it, the pieces joined: a view's outline as the mirror engines draw it.
+tag_t cornered_sheet(const std::vector<std::array<double, 2>>& corners) {
+    hm_list_p_t sides = nullptr;
+    HM_MODL_create_list(&sides);
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const auto& a = corners[i];
+        const auto& b = corners[(i + 1) % corners.size()];
+        std::vector<host_testing::Point3> points;
+        for (int k = 0; k <= 4; ++k)
+            points.push_back({0.0, a[0] + 0.25 * k * (b[0] - a[0]), a[1] + 0.25 * k * (b[1] - a[1])});
+        HM_MODL_put_list_item(sides, host_testing::make_spline(points, 3, false));
+    }
+    tag_t outline = 0;
+    const int status = HM_CURVE_create_joined_curve(sides, 2, &outline);
+    HM_MODL_delete_list(&sides);
+    return status == 0 ? sheet_bounded_by(outline) : 0;
+}
+
+// A disc in z = 0 bounded by one periodic cubic spline through 24 points of
+// the circle.
+tag_t periodic_disc(double cx, double cy, double radius) {
+    std::vector<host_testing::Point3> points;
+    for (int i = 0; i < 24; ++i) {
+        const double a = 2.0 * M_PI * i / 24.0;
+        points.push_back({cx + radius * std::cos(a), cy + radius * std::sin(a), 0.0});
+    }
+    return sheet_bounded_by(host_testing::make_spline(points, 3, true));
 }
 
 class HostBooleanTest : public HostTest {};
@@ -96,6 +144,82 @@ TEST_F(HostBooleanTest, SubtractInPlaceCountsThePiecesLeft) {
     ASSERT_EQ(host::subtract_in_place(sheet, corner, &pieces), 0);
     EXPECT_EQ(pieces, 1);
     EXPECT_NEAR(host_testing::surface_area(sheet), 100.0 - 16.0, 1e-6);
+}
+
+// Coplanar sheets bounded by one closed spline each: the union, the common
+// region and the difference, as the caller asked, whatever the kernel's
+// first reading. The quadrilaterals are the views of the two eyes through
+// the inside mirror at 1:100 (their corners from the sedan's run), which the
+// kernel's Boolean with the fuzzy value reads as not overlapping at all; the
+// squares differ by less than the part's distance tolerance, which it reads
+// right only with it; the discs are drawn as periodic splines. Areas by
+// hand: the quadrilaterals by the shoelace formula, their common region by
+// clipping one polygon by the other (27.666876, 29.749463 and 22.746951
+// mm^2); the squares 10 x 10 with 5 x 10 in common, 0.003 apart; discs of
+// radius 10 with centres 10 apart share the lens 2 r^2 acos(1/2) -
+// (r/2) sqrt(3) r = 122.836 mm^2 of 314.159 each.
+TEST_F(HostBooleanTest, CoplanarSheetsBoundedByOneSplineUniteIntersectAndSubtract) {
+    using Corners = std::vector<std::array<double, 2>>;
+    const Corners left_eye = {{-3.98217, 9.46869}, {6.07329, 9.85913}, {5.96204, 12.47206}, {-4.03862, 12.36953}};
+    const Corners right_eye = {{-6.29920, 9.40291}, {4.27317, 9.81027}, {4.17424, 12.47902}, {-6.33668, 12.37503}};
+    const Corners square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const Corners beside = {{5, 0.003}, {15, 0.003}, {15, 10.003}, {5, 10.003}};
+    const double lens = 2.0 * 100.0 * std::acos(0.5) - 0.5 * 10.0 * std::sqrt(3.0) * 10.0;
+    const double disc = M_PI * 100.0;
+    struct Case {
+        const char* name;
+        std::function<tag_t()> target, tool;
+        double united, common, left, tolerance;
+    };
+    const Case cases[] = {
+        {"two eyes' views, C0 corners", [&] { return cornered_sheet(left_eye); },
+         [&] { return cornered_sheet(right_eye); }, 27.666876 + 29.749463 - 22.746951, 22.746951,
+         27.666876 - 22.746951, 1e-4},
+        {"squares apart by less than the tolerance", [&] { return cornered_sheet(square); },
+         [&] { return cornered_sheet(beside); }, 150.0, 50.0, 50.0, 0.05},
+        {"periodic discs", [] { return periodic_disc(0, 0, 10); }, [] { return periodic_disc(10, 0, 10); },
+         2.0 * disc - lens, lens, disc - lens, 0.02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tag_t target = c.target(), tool = c.tool();
+        ASSERT_NE(target, 0u);
+        ASSERT_NE(tool, 0u);
+        ASSERT_EQ(HM_MODL_operations(target, tool, HM_MODL_UNITE), 0);
+        EXPECT_NEAR(host_testing::surface_area(target), c.united, c.tolerance);
+        EXPECT_NE(HM_OBJ_ask_status(tool), HM_OBJ_ALIVE);
+
+        target = c.target();
+        tool = c.tool();
+        ASSERT_EQ(HM_MODL_operations(target, tool, HM_MODL_INTERSECT), 0);
+        EXPECT_NEAR(host_testing::surface_area(target), c.common, c.tolerance);
+        EXPECT_EQ(support::faces_of(target).size(), 1u);
+
+        target = c.target();
+        tool = c.tool();
+        int pieces = 0;
+        ASSERT_EQ(host::subtract_in_place(target, tool, &pieces), 0);
+        EXPECT_EQ(pieces, 1);
+        EXPECT_NEAR(host_testing::surface_area(target), c.left, c.tolerance);
+    }
+}
+
+// Sheets that only touch, or lie apart, stay as they are: the union of two
+// squares meeting at a corner is the two of them, not one sheet.
+TEST_F(HostBooleanTest, SheetsThatOnlyTouchAreNotTakenForOverlapping) {
+    const tag_t a = rectangle(0, 0, 10, 10);
+    const tag_t corner = rectangle(10, 10, 20, 20);
+    EXPECT_EQ(HM_MODL_operations(a, corner, HM_MODL_UNITE), HM_ERR_GEOMETRY);
+    EXPECT_NEAR(host_testing::surface_area(a), 100.0, 1e-9);
+    EXPECT_EQ(HM_OBJ_ask_status(corner), HM_OBJ_ALIVE);
+    const tag_t side = rectangle(10, 0, 20, 10);
+    ASSERT_EQ(HM_MODL_operations(a, side, HM_MODL_UNITE), 0);
+    EXPECT_NEAR(host_testing::surface_area(a), 200.0, 1e-6);
+    int pieces = 0;
+    const tag_t b = rectangle(0, 0, 10, 10);
+    ASSERT_EQ(host::subtract_in_place(b, corner, &pieces), 0);
+    EXPECT_EQ(pieces, 1);
+    EXPECT_NEAR(host_testing::surface_area(b), 100.0, 1e-9);
 }
 
 TEST_F(HostBooleanTest, IntersectBodiesGivesASheetPerSharedRegionOrTheSection) {
