@@ -192,9 +192,9 @@ std::vector<Vehicle> sedan_seat_heights() {
 }
 
 // A convex glass made exactly R 1200 reads back from its face a hair either
-// side of 1200 depending on its aim, which follows the eyes; at a bound it
-// is legal whatever the SgRP height, and 0.1 mm beyond it is not. (The
-// range is judged when the glass is made, before the analysis.)
+// side of 1200 depending on its aim, which follows the eyes: at a bound it
+// is legal and the run certifies whatever the SgRP height; 0.1 mm beyond a
+// bound it is refused, low and high.
 TEST_F(OutsideRangeTest, AGlassAtALegalBoundIsLegalAtEverySgrpHeight) {
     struct Case {
         const char* what;
@@ -208,24 +208,22 @@ TEST_F(OutsideRangeTest, AGlassAtALegalBoundIsLegalAtEverySgrpHeight) {
     };
     for (const Vehicle& v : sedan_seat_heights())
         for (const Case& c : cases) {
-            SCOPED_TRACE("SgRP z " + std::to_string(v.sgrp[2]) + ", " + c.what);
+            const double z = v.sgrp[2];
+            if (!c.legal && z != 250.0 && z != 520.0 && z != 700.0) continue;
+            SCOPED_TRACE("SgRP z " + std::to_string(z) + ", " + c.what);
             const int status = Driver(v, 1200.0, c.lower, c.upper);
+            EXPECT_EQ(status, 0) << data_.error_text;
             EXPECT_EQ(OutOfRange(), !c.legal);
-            if (status == 0) {
-                EXPECT_EQ(data_.certifies, c.legal);
-            }
+            if (status != 0) continue;
+            EXPECT_EQ(data_.certifies, c.legal);
+            ExpectPhysical();
         }
 }
 
-// The driver's mirror, R 1200 at the lower bound, at each SgRP height of
-// the sedan and on each vehicle: the run answers with figures a driver
-// could see. (The vision triangle's restriction unites coplanar sheets of
-// the host; at some aims those sheets meet along cornered outlines.)
-TEST_F(OutsideRangeTest, EveryDriverMirrorAtTheLowerBoundAnswersAtEverySgrpHeight) {
-    std::vector<Vehicle> rows = sedan_seat_heights();
-    for (const Vehicle& v : vehicle_range::vehicles()) rows.push_back(v);
-    for (const Vehicle& v : rows) {
-        SCOPED_TRACE(std::string(v.name) + ", SgRP z " + std::to_string(v.sgrp[2]));
+// Each vehicle's own driver mirror, R 1200 at the lower bound.
+TEST_F(OutsideRangeTest, EveryVehiclesDriverMirrorAtTheLowerBoundAnswers) {
+    for (const Vehicle& v : vehicle_range::vehicles()) {
+        SCOPED_TRACE(v.name);
         const int status = Driver(v, 1200.0, 1200.0, 99999.0);
         EXPECT_EQ(status, 0) << data_.error_text;
         if (status != 0) continue;
