@@ -7,9 +7,9 @@
 //    be at least 20 degrees, and the view of the level road to the horizon
 //    must begin no further than 61 m (200 ft) behind the eyes; the two rear
 //    head restraints as mirror-target restrictions. The glass is the sedan's,
-//    aimed at the driver's eyes; the eye is the eyellipse sample nearest the
-//    mirror's pivot (the current engine's line takes the farthest, so its
-//    angles differ by the eye). First on the backlite of two faces, which
+//    aimed at the driver's eyes; the eye is the engine's default, the
+//    eyellipse sample farthest from the mirror's pivot (as the current
+//    engine's line takes it). First on the backlite of two faces, which
 //    the 2003 engine does not sew (it stops with 3), then on the backlite as
 //    one face (the current engine's line is for that one face too);
 //  - the driver's convex outside mirror (R 1400, legal radii 1200 to
@@ -29,7 +29,7 @@
 #include "host_testing.h"
 #include "mirror_sedan.h"
 #include "omvra.h"
-#include "sedan_eyellipse.h"
+#include "mirror_eyellipse.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,15 +150,9 @@ void print_run(const char* title, int status, const mc_data_2003_s& d, hm_list_p
 // The backlite as two sheets sewn into one sheet of two faces, or as one
 // face: (2500, +-500, 1400) down to (3000, +-575, 1000).
 tag_t backlite_sheet(bool two_faces) {
-    const V top_l = {2500, -500, 1400}, top_r = {2500, 500, 1400};
-    const V mid_l = {2750, -537.5, 1200}, mid_r = {2750, 537.5, 1200};
-    const V low_l = {3000, -575, 1000}, low_r = {3000, 575, 1000};
-    auto sheet = [](V a, V b, V c, V d) {
-        const double poles[12] = {a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2], d[0], d[1], d[2]};
-        return host_testing::make_bspline_sheet(2, 2, poles, 1, 1);
-    };
-    if (!two_faces) return sheet(top_l, top_r, low_l, low_r);
-    const tag_t upper = sheet(top_l, top_r, mid_l, mid_r), lower = sheet(mid_l, mid_r, low_l, low_r);
+    const std::vector<tag_t> sheets = backlite_sheets(kSedan, two_faces, 0.0, "");
+    if (!two_faces) return sheets[0];
+    const tag_t upper = sheets[0], lower = sheets[1];
     hm_list_p_t disjoint = nullptr;
     tag_t feature = 0;
     HM_MODL_create_sew(0, 1, &upper, 1, &lower, 0.01, 0, &disjoint, &feature);
@@ -175,14 +169,14 @@ int inside_run(bool two_faces, CurrentFigures& current, std::string* seen) {
     // The two rear head restraints as the driver sees them: 250 x 200 mm
     // sheets at x 2300, centred at y -/+370, z 1150.
     std::vector<tag_t> restraints;
-    for (double y : {-370.0, 370.0}) {
-        const double corner[3] = {2300.0, y - 125.0, 1050.0}, across[3] = {0.0, 250.0, 0.0}, up[3] = {0.0, 0.0, 200.0};
+    const V r = kSedan.restraint_centre;
+    for (double y : {r[1], -r[1]}) {
+        const double corner[3] = {r[0], y - 125.0, r[2] - 100.0}, across[3] = {0.0, 250.0, 0.0},
+                     up[3] = {0.0, 0.0, 200.0};
         restraints.push_back(host_testing::make_planar_sheet(corner, across, up));
         HM_OBJ_set_name(restraints.back(), "HEAD_RESTRAINT");
     }
     mc_input_data_2003_t in = base_input(0, 0);
-    // The eye nearest the mirror on the eyellipse's plan-view outline.
-    in.eye_type = 1;
     in.mirror_sheet = glass;
     // The pivot at the glass centre, the prime point in the middle of its
     // lower edge, as the current engine's run has them.
@@ -207,10 +201,8 @@ int inside_run(bool two_faces, CurrentFigures& current, std::string* seen) {
               status, d, d.inside->result_objects, seen);
     const char* short_of = nullptr;
     if (status == 0) {
-        // The eye differs from the current engine's line: each engine stops
-        // (3) on this glass with the other's choice of sample.
-        std::printf("  eye: the eyellipse sample nearest the mirror's pivot (the current engine's line below takes "
-                    "the sample farthest from it; the angles differ by the eye)\n");
+        std::printf("  eye: the eyellipse sample farthest from the mirror's pivot (the engine's default, as the "
+                    "current engine's line below takes it)\n");
         for (const mc_inside_pass_s* p : {d.inside->up, d.inside->down})
             std::printf("  pass %s: glass turned from as drawn %.2f PV (about z) %.2f LS (about y) | ambinocular "
                         "%.2f deg, %.0f mm wide at 61000 mm | up %.2f down %.2f deg | road seen from %.0f mm | "
@@ -302,7 +294,7 @@ int main(int argc, char** argv) {
     host_testing::reset();
     const std::string part_file = folder + "/sedan_mirror_2003.prt";
     const tag_t part = host_testing::make_part(part_file.c_str(), false);
-    if (int r = sedan_eyellipse::make("DRIVER_EYE")) {
+    if (int r = mirror_eyellipse::make("DRIVER_EYE")) {
         std::fprintf(stderr, "the eyellipse was not made: %d\n", r);
         return 1;
     }

@@ -20,19 +20,12 @@ namespace {
 
 using namespace mirror_current_runs;
 
-// The backlite as the one face that the 2003 engine takes: (2500, +-500,
-// 1400) down to (3000, +-575, 1000).
-tag_t one_face_backlite() {
-    const double poles[12] = {2500, -500, 1400, 2500, 500, 1400, 3000, -575, 1000, 3000, 575, 1000};
-    const tag_t sheet = host_testing::make_bspline_sheet(2, 2, poles, 1, 1);
-    HM_OBJ_set_name(sheet, "BACKLITE");
-    return first_face(sheet);
-}
-
 void inside() {
     RunGeometry geometry;
     mc_input_data_t in = inside_input(&geometry);
-    const tag_t backlite = one_face_backlite();
+    // The backlite as the one face that the 2003 engine takes: (2500, +-500,
+    // 1400) down to (3000, +-575, 1000).
+    const tag_t backlite = mirror_vehicle::backlite(kSedan, false)[0];
     in.backlite_count = 1;
     in.backlite_faces = &backlite;
     mc_data_s d{};

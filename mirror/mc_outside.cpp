@@ -169,7 +169,11 @@ int make_sphere_mirror(mc_data_s* d, tag_t face, int face_type, mc_mirror_surfac
         copy3(s->normal, unit);
     }
     if (int status = replace_mirror(d, sheet, "Fail to update the mirror elements.\n")) return status;
-    if (d->user_radius < d->lower_legal_radius || d->user_radius > d->upper_legal_radius) {
+    // The radius read back from the glass carries the kernel's rounding (a
+    // sphere made R 1200 answers 1199.9999999999998 at some aims): a radius
+    // within the distance tolerance of a bound is at the bound, which is legal.
+    if (d->user_radius < d->lower_legal_radius - d->distance_tolerance ||
+        d->user_radius > d->upper_legal_radius + d->distance_tolerance) {
         add_warning(d, kWarnOutOfRange);
         d->certifies = false;
     }

@@ -43,8 +43,10 @@ struct PassStyle {
 constexpr PassStyle kPasses[2] = {{"U_", {1.0, 0.0}, {3, 0, 4}, true}, {"D_", {0.0, 1.0}, {5, 0, 6}, false}};
 // The search's horizon: the side direction of the x axis.
 constexpr double kReferenceAxis[3] = {1.0, 0.0, 0.0};
-// A mirror that does not face straight rearward starts the search turned 20
-// degrees towards the driver's side and tipped 5 degrees down.
+// The search starts from the glass as the caller aimed it. A glass whose
+// view misses the eye as drawn (one drawn facing straight rearward, say)
+// starts instead turned 20 degrees towards the driver's side and tipped 5
+// degrees down from facing rearward.
 constexpr double kStartPlanDegrees = 20.0;
 constexpr double kStartSideDegrees = 5.0;
 // mc_judge_vision_triangle: the triangle out of the mirror's viewing range
@@ -215,9 +217,13 @@ int eye_lines(Inside& in) {
     return 0;
 }
 
-// Start angles from the mirror plane's normal: turned towards the driver's
-// side and tipped down.
-bool start_angles(const Inside& in, double* plan, double* side) {
+// Start angles: none, the glass as drawn, when the middle virtual eye sees
+// its view there; else from the mirror plane's normal, turned towards the
+// driver's side and tipped down.
+bool start_angles(Inside& in, double* plan, double* side) {
+    *plan = *side = 0.0;
+    if (mc_inside_placement_sees_eye(0.0, 0.0, in.backlite, in.centering, in.mirror_plane, in.d->mirror_sheet, in.d))
+        return true;
     double origin[3], normal[3];
     if (hm5375(in.mirror_plane, origin, normal) != 0) return false;
     const double towards = in.d->pivot[1] <= in.d->eye_reference[1] ? kStartPlanDegrees : -kStartPlanDegrees;

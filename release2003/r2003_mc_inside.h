@@ -35,6 +35,14 @@ int mc_search_inside_rotation_2003(double start_plan, double start_side, double 
                                    double turned_eyes[3][3], double values[2], double* plan, double* side,
                                    tag_t* turned_plane, tag_t* turned_mirror);
 
+// Whether the mirror turned by the plan and side angles (degrees, as the
+// search turns it) gives the middle virtual eye views of mirror and backlite
+// that the eye's vertical plane cuts: a placement the search can start from.
+// Leaves nothing in the part and no message.
+bool mc_inside_placement_sees_eye(double plan, double side, const mc_geometry_set_s* backlite,
+                                  tag_t centering_plane, tag_t mirror_plane, tag_t mirror_sheet,
+                                  mc_data_2003_s* data);
+
 // The sight analysis of the inside mirror: the backlite seen along x on the
 // centering plane, the two passes of the turning search ("U_": upper edge to
 // the horizon, warnings checked; "D_": lower edge to the ground point), each

@@ -150,10 +150,7 @@ int measure(const Search& s, const Placement& p, Corrections* c) {
     const tag_t cut = temporaries.add(mc_inside_eye_plane(eye));
     if (cut == NULL_TAG) return kViewFailed;
     double lower[3], upper[3], back_lower[3], back_upper[3];
-    if (mc_inside_cut_ends(cut, views[0], d->distance_tolerance, lower, upper) != 0) {
-        mc_add_message(d, kBadPositionText);
-        return kMirrorViewNotCut;
-    }
+    if (mc_inside_cut_ends(cut, views[0], d->distance_tolerance, lower, upper) != 0) return kMirrorViewNotCut;
     if (mc_inside_cut_ends(cut, views[1], d->distance_tolerance, back_lower, back_upper) != 0)
         return kBackliteViewNotCut;
     // What both show: the higher lower end and the lower upper end.
@@ -237,6 +234,20 @@ tag_t mc_inside_eye_plane(const double through[3]) {
     return HM_MODL_create_plane(through, across, &plane) == 0 ? plane : NULL_TAG;
 }
 
+bool mc_inside_placement_sees_eye(double plan, double side, const mc_geometry_set_s* backlite,
+                                  tag_t centering_plane, tag_t mirror_plane, tag_t mirror_sheet,
+                                  mc_data_2003_s* data) {
+    if (!backlite || !data || !data->inside) return false;
+    const double none[3] = {0, 0, 0};
+    const Search s{data, backlite, centering_plane, mirror_plane, mirror_sheet, {0.0, 0.0}, none, none};
+    Placement p;
+    Corrections c;
+    int status = place(s, plan, side, &p);
+    if (status == kSearchDone) status = measure(s, p, &c);
+    p.discard();
+    return status == kSearchDone;
+}
+
 int mc_search_inside_rotation_2003(double start_plan, double start_side, double first_weight,
                                    const double reference_axis[3], double second_weight, const double ground_point[3],
                                    const mc_geometry_set_s* backlite, tag_t centering_plane, tag_t mirror_plane,
@@ -257,6 +268,7 @@ int mc_search_inside_rotation_2003(double start_plan, double start_side, double 
         if (status == kSearchDone) status = measure(s, p, &last);
         if (status != kSearchDone) {
             p.discard();
+            if (status == kMirrorViewNotCut) mc_add_message(data, kBadPositionText);
             return status;
         }
         const double head_change = p.values[1] - last_head_turn;

@@ -287,8 +287,8 @@ TEST_F(CertificationTest, ARadiusAtALegalLimitRaisesNoRangeWarning) {
     };
     const Case cases[] = {{"at the lower limit", radius, 99999.0, false},
                           {"at the upper limit", 100.0, radius, false},
-                          {"below the lower limit", radius + 0.001, 99999.0, true},
-                          {"above the upper limit", 100.0, radius - 0.001, true}};
+                          {"0.1 mm below the lower limit", radius + 0.1, 99999.0, true},
+                          {"0.1 mm above the upper limit", 100.0, radius - 0.1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         HM_VD_MC_release_data(&data_);

@@ -1,0 +1,60 @@
+// The vehicles of the mirror engines' range tests, from the lowest to the
+// highest seat: a sports coupe, a small hatchback, the examples' sedan, an
+// SUV and a full-size van. Each is a driver's package (SgRP, heel point,
+// seat height H30 and L6) with the pedal reference point where SAE J4004
+// puts it for that seat height (X95 = 913.7 + 0.672316 H30 - 0.0019553
+// H30^2 ahead of the SgRP) and the eyellipse SAE J941 places from it; the
+// outside mirror's glass, the inside mirror and the backlite where the
+// class of vehicle has them. The SgRP heights span the 300 to 900 mm of
+// cars to vans; the outside-mirror tests also move the sedan's SgRP over
+// 250 to 700 mm.
+#ifndef CARVELL_TESTS_MIRROR_VEHICLE_RANGE_H
+#define CARVELL_TESTS_MIRROR_VEHICLE_RANGE_H
+
+#include "../../examples/mirror_sedan.h"
+
+#include <vector>
+
+namespace vehicle_range {
+
+using mirror_vehicle::Vehicle;
+
+// The pedal reference point x of SAE J4004 for the SgRP x and seat height.
+inline double prp_x(double sgrp_x, double h30) { return sgrp_x - (913.7 + 0.672316 * h30 - 0.0019553 * h30 * h30); }
+
+inline std::vector<Vehicle> vehicles() {
+    return {
+        // Sports coupe: H30 170, L6 540; mirror glass 180 x 110; a long,
+        // low backlite.
+        {"sports coupe", {1400.0, -360.0, 300.0}, 530.0, 130.0, prp_x(1400.0, 170.0), 540.0,
+         {780.0, -980.0, 870.0}, 1200.0, 180.0, 110.0, -930.0,
+         {850.0, 0.0, 1010.0}, 230.0, 60.0, 6.0,
+         {2150.0, 460.0, 1120.0}, {2750.0, 560.0, 880.0},
+         {2050.0, -330.0, 930.0}},
+        // Small hatchback: H30 300, L6 600; a steep tailgate glass.
+        {"small hatchback", {1150.0, -350.0, 540.0}, 310.0, 240.0, prp_x(1150.0, 300.0), 600.0,
+         {600.0, -950.0, 1020.0}, 1200.0, 170.0, 110.0, -860.0,
+         {620.0, 0.0, 1250.0}, 230.0, 60.0, 6.0,
+         {2250.0, 480.0, 1350.0}, {2400.0, 520.0, 950.0},
+         {2050.0, -350.0, 1120.0}},
+        // The examples' sedan.
+        mirror_sedan::kSedan,
+        // SUV: H30 360, L6 560; mirror glass 210 x 140; the liftgate glass.
+        {"SUV", {1300.0, -390.0, 700.0}, 500.0, 340.0, prp_x(1300.0, 360.0), 560.0,
+         {780.0, -1050.0, 1200.0}, 1200.0, 210.0, 140.0, -960.0,
+         {760.0, 0.0, 1450.0}, 260.0, 70.0, 6.0,
+         {3800.0, 560.0, 1720.0}, {3950.0, 620.0, 1250.0},
+         {2300.0, -400.0, 1320.0}},
+        // Full-size van: H30 400, L6 500; mirror glass 230 x 160; the rear
+        // doors' glass upright at the back.
+        {"full-size van", {1300.0, -420.0, 900.0}, 530.0, 500.0, prp_x(1300.0, 400.0), 500.0,
+         {700.0, -1150.0, 1450.0}, 1200.0, 230.0, 160.0, -1000.0,
+         {780.0, 0.0, 1650.0}, 280.0, 75.0, 6.0,
+         {5000.0, 700.0, 1950.0}, {5020.0, 700.0, 1450.0},
+         {2600.0, -450.0, 1500.0}},
+    };
+}
+
+}  // namespace vehicle_range
+
+#endif
