@@ -104,6 +104,8 @@ struct SheetSettings {
     double distance_tolerance = 0.0;
     double angle_tolerance = 0.0;
 };
+// The sheet through the curves; nothing (kFailed, after the dialog) when the
+// run's sections span more than 180 degrees.
 int create_sheet_body(tire_envelope_params_s* p, int count, const tag_t* curves, SheetSettings* used = nullptr);
 
 // ---- log, attributes, categories, reference set ----

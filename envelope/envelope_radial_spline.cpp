@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <new>
 #include <vector>
@@ -134,6 +135,17 @@ int walk_outline(const std::vector<P2>& pts, int start, int end, double reach, s
             }
             break;
         }
+    }
+    // A walk that found no point within its reach, or came back across the
+    // centre, stopped short: its outline would cut off the rest of the
+    // section.
+    const P2 last = outline->back();
+    const double short_by = std::hypot(last.x - pts[end].x, last.y - pts[end].y);
+    if (short_by > kEndReach) {
+        char text[96];
+        std::snprintf(text, sizeof text, "ERROR: The section outline stops %.1f short of its end point", short_by);
+        warn("Radial Section", {text, "Perhaps the concavity sensitivity is too high?"});
+        return kFailed;
     }
     return 0;
 }

@@ -387,12 +387,18 @@ int build_sections(tire_envelope_params_s* p, const std::vector<double>& frames,
         if (p->single_layer != 1 && layer < kLastLayer) ++layer;
         const double A[3] = {-std::cos(a * kDegToRad), 0.0, std::sin(a * kDegToRad)};
         const double B[3] = {std::sin(a * kDegToRad), 0.0, std::cos(a * kDegToRad)};
-        result = intersect_section_circles(circles, A, B, frames.data(), radii.data(), p->design_point, &points);
-        if (result != 0) return result;
+        if (const int code = intersect_section_circles(circles, A, B, frames.data(), radii.data(), p->design_point,
+                                                       &points))
+            return code;
         tag_t spline = 0;
         const int made = develop_radial_spline(p, A, B, points, &spline);
         if (made == kOutOfMemory) return kFailed;
-        result = made == 0 ? 0 : kFailed;
+        // One failed section fails the run; the others are still made.
+        if (made != 0) {
+            std::snprintf(text, sizeof text, "\nSection %.1f failed\n", a);
+            syslog(text);
+            result = kFailed;
+        }
         if (made == 0) {
             spline_tags[(*num_splines)++] = spline;
             if (p->thegroup) (void)HM_GROUP_add_member_to_group(spline, p->thegroup);

@@ -21,6 +21,8 @@ namespace {
 
 // Kernel edge of the placeholder cube that stands for a failed sheet.
 constexpr double kPlaceholderEdge = 0.001;
+// Widest span of section angles a sheet is lofted around, degrees.
+constexpr double kWidestLoft = 180.0;
 
 struct ThruCurveData {
     double csys_origin[3];
@@ -80,6 +82,13 @@ int create_thru_curve_feature(void* data, tag_t* feature) {
 
 int create_sheet_body(tire_envelope_params_s* p, int count, const tag_t* curves, SheetSettings* used_settings) {
     if (!p->create_sheet || count < 2 || !curves) return 0;
+    // Sections around more than a half turn would take the sheet back over
+    // itself.
+    if (p->radial_end - p->radial_start > kWidestLoft) {
+        p->sheet_body = 0;
+        warn("Sheet Body", {"ERROR: The sheet cannot be lofted around more than 180 degrees"});
+        return kFailed;
+    }
     (void)UI_set_status("Creating Sheet Body");
     const UNDO_mark_t mark = UNDO_KW_set_mark(UNDO_visible, "EVT_CRT_SHT_BODY");
     if (!mark) return HM_ERR_UNDO_MARK;

@@ -122,10 +122,8 @@ int apply_envelope_offsets(double** points, int* count, int per_position, x_DLis
 void combine_offset_directions(const double a[3], const double b[3], double out[3]);
 int envelope_line_intersect(const double p0[3], const double p1[3], const double q[3], const double d[3],
                             double out[3]);
-// The enlargement's corner rule, defined once per release
-// (eve_enlarge_rule.cpp in this one): a vertex's direction so far combined
-// with one more facet normal, and whether the offsets write trace lines.
-void enlarge_corner_direction(const double direction[3], const double normal[3], double out[3]);
+// Whether the offsets write trace lines, defined once per release
+// (eve_enlarge_rule.cpp in this one).
 bool enlarge_traces();
 
 // ---- sampling ----

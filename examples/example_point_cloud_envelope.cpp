@@ -25,6 +25,7 @@
 #include "omvra.h"
 #include "point_cloud_envelope.h"
 #include "quillon.h"
+#include "transverse_engine.h"
 #include "vd_eve.h"
 #include "vd_evt.h"
 
@@ -34,7 +35,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -42,21 +42,17 @@ namespace {
 
 using host_testing::ArgValue;
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kCrankZ = 400.0;
-constexpr double kClearance = 10.0;   // mm
-constexpr int kCloudPoints = 4000;
-// The engine space: 560 mm along x, 700 mm along y, 620 mm up from z = 150.
-constexpr double kSpaceLo[3] = {-280.0, -350.0, 150.0};
-constexpr double kSpaceSize[3] = {560.0, 700.0, 620.0};
+constexpr double kPi = transverse_engine::kPi;
+// The example's engine; every figure below follows from it.
+const transverse_engine::Engine kEngine = transverse_engine::example_engine();
 
 // A frame rolled by `degrees` about the crank axis.
 ArgValue roll_frame(double degrees) {
     const double a = degrees * kPi / 180.0;
-    // Rotation about y through (0, 0, kCrankZ): x' = (cos a, 0, -sin a), y' = y.
+    // Rotation about y through (0, 0, kEngine.crank_z): x' = (cos a, 0, -sin a), y' = y.
     const double x_axis[3] = {std::cos(a), 0.0, -std::sin(a)};
     const double y_axis[3] = {0.0, 1.0, 0.0};
-    const double origin[3] = {kCrankZ * std::sin(a), 0.0, kCrankZ - kCrankZ * std::cos(a)};
+    const double origin[3] = {kEngine.crank_z * std::sin(a), 0.0, kEngine.crank_z - kEngine.crank_z * std::cos(a)};
     return ArgValue::frame(origin, x_axis, y_axis);
 }
 
@@ -73,23 +69,14 @@ std::vector<double> sample_engine(tag_t block, tag_t housing) {
     return out;
 }
 
-std::vector<double> dressing_cloud() {
-    std::mt19937 random(1908);
-    std::vector<double> out;
-    for (int i = 0; i < kCloudPoints; ++i)
-        for (int k = 0; k < 3; ++k)
-            out.push_back(kSpaceLo[k] + kSpaceSize[k] * std::uniform_real_distribution<double>(0.0, 1.0)(random));
-    return out;
-}
-
 // The envelope over the five roll positions; offset by the clearance when asked.
 tag_t envelope(const std::vector<double>& points, bool enlarged) {
     std::vector<ArgValue> values, frames, offsets;
     for (size_t i = 0; i < points.size(); i += 3) values.push_back(ArgValue::point(points[i], points[i + 1], points[i + 2]));
-    for (double roll : {-6.0, -3.0, 0.0, 3.0, 6.0}) frames.push_back(roll_frame(roll));
+    for (double roll : kEngine.rolls) frames.push_back(roll_frame(roll));
     if (enlarged)
         for (int position = 1; position <= 5; ++position)
-            offsets.insert(offsets.end(), {ArgValue::integer(position), ArgValue::number(kClearance)});
+            offsets.insert(offsets.end(), {ArgValue::integer(position), ArgValue::number(kEngine.clearance)});
     KBL_arg_slot_t slots[8] = {};
     slots[3].value = host_testing::make_value(roll_frame(0.0));
     slots[4].list = host_testing::make_value_list(frames);
@@ -114,7 +101,7 @@ void print_body(const char* what, tag_t body) {
 // every record gave its configuration.
 int list_wheel_travel_configurations(const std::string& folder) {
     const std::string file = folder + "/fr_spindle_displace.pts";
-    const std::vector<std::string> lines = front_wheel::spindle_file();
+    const std::vector<std::string> lines = front_wheel::spindle_file(front_wheel::example_wheel());
     {
         std::ofstream out(file);
         for (const std::string& line : lines) out << line << "\n";
@@ -170,19 +157,19 @@ int main(int argc, char** argv) {
     host_testing::make_part("engine_bay", false);
     host_testing::set_env("KWII_TMP_DIR", folder.c_str());
 
-    const double block_corner[3] = {-220.0, -300.0, 250.0}, block_size[3] = {440.0, 520.0, 420.0};
-    const tag_t block = host_testing::make_box(block_corner, block_size);
-    const double housing_base[3] = {0.0, -350.0, kCrankZ}, y_axis[3] = {0.0, 1.0, 0.0};
-    const tag_t housing = host_testing::make_cylinder(housing_base, y_axis, 360.0, 60.0);
+    const tag_t block = host_testing::make_box(kEngine.block_corner, kEngine.block_size);
+    const double y_axis[3] = {0.0, 1.0, 0.0};
+    const tag_t housing = host_testing::make_cylinder(kEngine.housing_base, y_axis, kEngine.housing_diameter,
+                                                      kEngine.housing_width);
     HM_OBJ_set_name(block, "ENGINE_BLOCK");
     HM_OBJ_set_name(housing, "FLYWHEEL_HOUSING");
 
     std::vector<double> points = sample_engine(block, housing);
-    const std::vector<double> cloud = dressing_cloud();
+    const std::vector<double> cloud = transverse_engine::dressing_cloud(kEngine);
     points.insert(points.end(), cloud.begin(), cloud.end());
     const int n = static_cast<int>(points.size() / 3);
     std::printf("Points per position: %d (sampled + %d cloud points); 5 positions, %d points placed\n", n,
-                kCloudPoints, 5 * n);
+                kEngine.cloud_points, 5 * n);
 
     // The hull of the design position, as the host's hull sees it.
     std::vector<double> copy = points;
@@ -206,7 +193,7 @@ int main(int argc, char** argv) {
     double a[6] = {}, b[6] = {};
     HM_MODL_ask_bounding_box(plain, a);
     HM_MODL_ask_bounding_box(enlarged, b);
-    std::printf("  box growth: x %.1f, y %.1f, z %.1f mm (at least 20.0 each: 10 mm on both sides; a corner moves along its faces' common normal, a little further along an axis)\n",
+    std::printf("  box growth: x %.1f, y %.1f, z %.1f mm (at least 20.0 each: 10 mm on both sides; a corner moves to the corner of its offset faces, further along an axis)\n",
                 (b[3] - b[0]) - (a[3] - a[0]), (b[4] - b[1]) - (a[4] - a[1]), (b[5] - b[2]) - (a[5] - a[2]));
     // The un-offset hull is kept for comparison but not shown.
     HM_OBJ_set_blank_status(plain, true);

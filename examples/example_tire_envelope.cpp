@@ -31,20 +31,13 @@
 
 namespace {
 
-using front_wheel::kJounce;
-using front_wheel::kLock;
-using front_wheel::kToe;
-using front_wheel::kTrack;
-using front_wheel::spindle_file;
-
-constexpr double kRimDiameter = 457.2;    // 18 inches
-constexpr double kSectionHeight = 129.25;  // 55 % of 235
-constexpr double kTireRadius = kRimDiameter / 2 + kSectionHeight;   // 357.85
+// The example's wheel; every figure below follows from it.
+const front_wheel::Wheel kWheel = front_wheel::example_wheel();
 constexpr const char* kInstance = "FR_TIRE_ENVELOPE";
 
 void store_instance() {
     std::string list = "{ ";
-    const auto lines = spindle_file();
+    const auto lines = front_wheel::spindle_file(kWheel);
     for (size_t i = 0; i < lines.size(); ++i) list += (i ? ", \"" : "\"") + lines[i] + "\n\"";
     list += " }";
     host_testing::make_rule_instance("root:", kInstance, "%kw_vd_evt_envelope",
@@ -57,15 +50,14 @@ void fill(tire_envelope_params_s& p, const std::string& folder) {
     p = tire_envelope_params_s{};
     std::snprintf(p.instance_name, sizeof p.instance_name, "%s", kInstance);
     p.csys_matrix[0] = p.csys_matrix[4] = p.csys_matrix[8] = 1.0;
-    std::snprintf(p.profile_file, sizeof p.profile_file, "235_55_R18.prf");
-    p.rim_diameter = kRimDiameter;
+    std::snprintf(p.profile_file, sizeof p.profile_file, "%.0f_%.0f_R%.0f.prf", kWheel.tire.width,
+                  kWheel.tire.aspect, kWheel.tire.rim_inches);
     std::snprintf(p.rim_size, sizeof p.rim_size, "18x7.5J");
+    p.rim_diameter = kWheel.tire.rim_diameter();
     // Half profile: lateral offset from the centerline, height above the rim seat.
-    const double half[][2] = {{0.0, 129.25},  {20.0, 129.0},  {40.0, 128.3}, {60.0, 127.0},
-                              {80.0, 124.5},  {95.0, 120.0},  {105.0, 112.0}, {112.0, 100.0},
-                              {116.5, 80.0},  {117.5, 55.0},  {115.0, 30.0}, {108.0, 10.0}};
-    p.num_profile_pts = 12;
-    for (int i = 0; i < 12; ++i) {
+    const auto half = front_wheel::half_profile(kWheel.tire);
+    p.num_profile_pts = static_cast<int>(half.size());
+    for (size_t i = 0; i < half.size(); ++i) {
         p.profile_pts[i][0] = half[i][0];
         p.profile_pts[i][1] = half[i][1];
     }
@@ -99,7 +91,8 @@ void print_syslog() {
     std::printf("(Steering angles above: the wheel's plan angle at full lock, the %.0f-degree lock to either side "
                 "with the %.1f degrees of toe-in: %.2f = -%.0f - %.1f and %.2f = %.0f - %.1f. \"Left\" and "
                 "\"Right\" name the lock's direction.)\n\n",
-                kLock, kToe, -kLock - kToe, kLock, kToe, kLock - kToe, kLock, kToe);
+                kWheel.lock, kWheel.toe, -kWheel.lock - kWheel.toe, kWheel.lock, kWheel.toe, kWheel.lock - kWheel.toe,
+                kWheel.lock, kWheel.toe);
 }
 
 void print_part_records(const tire_envelope_params_s& p, tag_t part) {
@@ -150,7 +143,7 @@ int main(int argc, char** argv) {
     std::printf("create_tire_envelope_curves: %d, status \"%s\"\n", result,
                 host_testing::status_texts().back().c_str());
     std::printf("Side %+.0f, design spindle (%.1f, %.1f, %.1f); expected y = +%.1f (half the track)\n", p.side,
-                p.design_point[0], p.design_point[1], p.design_point[2], kTrack / 2);
+                p.design_point[0], p.design_point[1], p.design_point[2], kWheel.track / 2);
     std::printf("Prepared profile: %d points; %d radial sections, %d section splines (expected 19):\n",
                 p.num_profile_pts, p.num_sections, count);
     for (int i = 0; i < count; ++i) {
@@ -177,9 +170,9 @@ int main(int argc, char** argv) {
     }
     std::printf("\nEnvelope sheet: %d faces, box x %.1f..%.1f  y %.1f..%.1f  z %.1f..%.1f\n", n_faces, box[0],
                 box[3], box[1], box[4], box[2], box[5]);
-    const double need = p.design_point[2] + kTireRadius + kJounce;
+    const double need = p.design_point[2] + kWheel.tire.radius() + kWheel.jounce;
     std::printf("Top of the envelope %.1f mm; tire radius %.2f + jounce %.0f above the design spindle gives %.1f: %s\n",
-                box[5], kTireRadius, kJounce, need, box[5] >= need - 1.0 ? "covered" : "NOT covered");
+                box[5], kWheel.tire.radius(), kWheel.jounce, need, box[5] >= need - 1.0 ? "covered" : "NOT covered");
     std::printf("gen_tire_envelope status: \"%s\"\n", host_testing::status_texts().back().c_str());
     const std::string copy = folder + "/spindle_file.pts";
     std::printf("Spindle file copy kept: %s\n", copy.c_str());

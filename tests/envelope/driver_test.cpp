@@ -128,7 +128,7 @@ TEST_F(DriverRefusalTest, UnwritableCopyIsReportedAndTheRunEndsCleanly) {
 }
 
 TEST_F(DriverRefusalTest, RerunWithUpdateReplacesTheRecordsInThePart) {
-    store_spindle_file(spindle_lines(1.0, 0.2, -0.5, {{0, 0}, {60, 0}, {-60, 0}, {0, 20}, {0, -20}}));
+    store_spindle_file(spindle_lines(1.0, 0.2, -0.5, travel_and_steer(60.0, 60.0, 20.0, 2)));
     params_->update_part = 1;
     params_->radial_start = 60.0;
     params_->radial_end = 90.0;

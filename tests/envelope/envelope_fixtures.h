@@ -124,7 +124,7 @@ protected:
         }
         p.half_profile = 1;
         std::snprintf(p.spindle_file, sizeof p.spindle_file, "front_right.pts");
-        p.concavity = 1.0;
+        p.concavity = 0.5;
         p.trim_dist = 250.0;
         p.sec1_layer = 101;
         p.surface_layer = 150;

@@ -152,7 +152,7 @@ TEST_F(LogTest, HeaderIsWrittenLineByLineAndResetsOddSettings) {
         "PROFILE LAYER           151\n",
         "SPINDLE LINE LAYER      152\n",
         "POINT CLOUD             NO\n",
-        "CONCAVITY SENSITIVITY   1.000\n",
+        "CONCAVITY SENSITIVITY   0.500\n",
         "\n",
         "\n",
         " -------------------------------------------------------\n",

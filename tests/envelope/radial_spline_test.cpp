@@ -66,7 +66,7 @@ TEST_F(RadialSplineTest, CloudsWithoutAnOutlineOrTrimmedAwayFailTheSection) {
     for (size_t i = 0; i < sparse.size(); i += 3) std::swap(sparse[i], sparse[i + 1]);
     tag_t spline = 0;
     EXPECT_EQ(develop_radial_spline(params_.get(), A, B, sparse, &spline), 1);
-    EXPECT_TRUE(dialog_shown("Number of Points", "ERROR: Not enough points to make a spline"));
+    EXPECT_TRUE(dialog_shown("Radial Section", "ERROR: The section outline stops 400.0 short of its end point"));
     // A dense arc of radius 350, trimmed at 500: nothing left.
     std::vector<double> arc;
     for (int i = 0; i <= 90; ++i) {

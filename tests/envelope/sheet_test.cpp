@@ -112,3 +112,22 @@ TEST_F(SheetTest, NothingIsMadeWithoutTheFlagOrWithOneCurve) {
 }
 
 }  // namespace
+
+namespace {
+
+class SheetSpanTest : public SheetTest {};
+
+TEST_F(SheetSpanTest, ASheetAroundMoreThanAHalfTurnIsRefused) {
+    const auto curves = sections(3);
+    params_->radial_start = -30.0;
+    params_->radial_end = 180.0;
+    EXPECT_EQ(create_sheet_body(params_.get(), 3, curves.data()), 1);
+    EXPECT_EQ(params_->sheet_body, 0u);
+    EXPECT_TRUE(dialog_shown("Sheet Body", "more than 180 degrees"));
+    EXPECT_EQ(host_testing::count_objects(part_, HM_solid_type), 0);
+    params_->radial_start = 0.0;
+    ASSERT_EQ(create_sheet_body(params_.get(), 3, curves.data()), 0) << "a half turn is lofted";
+    EXPECT_NE(params_->sheet_body, 0u);
+}
+
+}  // namespace
