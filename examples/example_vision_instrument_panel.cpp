@@ -1,5 +1,6 @@
 // Instrument-panel visibility and windshield reflections of a mid-size car's
-// cockpit, as a vehicle-vision engineer sets them up.
+// cockpit, as a vehicle-vision engineer sets them up (the cockpit's
+// dimensions are parameters: examples/instrument_panel_cockpit.h).
 //
 // The eyellipse is the SAE J941 95th-percentile one of the A-pillar example
 // (axes 206.4 x 60.3 x 93.4 mm, x axis tipped 12 degrees, cyclops centroid
@@ -20,6 +21,7 @@
 // Usage: example_vision_instrument_panel [output folder]
 #include "hm_vd_vision.h"
 #include "host_testing.h"
+#include "instrument_panel_cockpit.h"
 #include "j941_eyellipse.h"
 #include "omvra.h"
 #include "quillon.h"
@@ -34,60 +36,15 @@
 namespace {
 
 using host_testing::Point3;
+using ipv_cockpit::count;
+using ipv_cockpit::list_of;
+using ipv_cockpit::named;
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
 constexpr const char* kEyellipse = "root:J941_EYELLIPSE:";
 using j941::kCyclops;
-const Point3 kWheelCentre = {2350.0, -370.0, 950.0};
-constexpr double kRimRadius = 190.0, kRimHalfSection = 15.0, kWheelTilt = 25.0;
-constexpr double kPanelX = 2050.0;
-
-tag_t named(tag_t object, const char* name) {
-    if (object) HM_OBJ_set_name(object, name);
-    return object;
-}
-
-// The wheel plane's normal (towards the driver, up) and its in-plane "up".
-Point3 wheel_normal() { return {std::cos(kWheelTilt * kDeg), 0.0, std::sin(kWheelTilt * kDeg)}; }
-Point3 wheel_up() { return {-std::sin(kWheelTilt * kDeg), 0.0, std::cos(kWheelTilt * kDeg)}; }
-
-tag_t body_of(tag_t feature) {
-    tag_t body = 0;
-    HM_MODL_ask_feat_body(feature, &body);
-    return body;
-}
-
-// The rim: a 30 mm tube round the 380 mm centreline circle.
-tag_t rim() {
-    const tag_t centreline = host_testing::make_arc(kWheelCentre, kRimRadius, 0.0, 2.0 * kPi, {0.0, 1.0, 0.0},
-                                                    wheel_up());
-    tag_t feature = 0;
-    HM_MODL_create_tube(centreline, "30.0", "0.0", &feature);
-    return named(body_of(feature), "RIM");
-}
-
-// The hub: a disc 80 mm across and 30 mm thick about the wheel centre, and
-// 20 mm spokes from the centre to the rim's centreline at 3, 6 and 9 o'clock.
-std::vector<tag_t> hub_and_spokes() {
-    const Point3 n = wheel_normal(), up = wheel_up();
-    const Point3 base = {kWheelCentre[0] - kRimHalfSection * n[0], kWheelCentre[1],
-                         kWheelCentre[2] - kRimHalfSection * n[2]};
-    std::vector<tag_t> out{named(host_testing::make_cylinder(base.data(), n.data(), 80.0, 30.0), "HUB")};
-    const Point3 spokes[3] = {{0.0, 1.0, 0.0}, {-up[0], -up[1], -up[2]}, {0.0, -1.0, 0.0}};
-    const char* names[3] = {"SPOKE_3_OCLOCK", "SPOKE_6_OCLOCK", "SPOKE_9_OCLOCK"};
-    for (int i = 0; i < 3; ++i)
-        out.push_back(named(host_testing::make_cylinder(kWheelCentre.data(), spokes[i].data(), 20.0, kRimRadius),
-                            names[i]));
-    return out;
-}
-
-// A 90 mm gauge: a 20 mm deep cylinder standing 10 mm proud of the panel
-// plane towards the driver.
-tag_t gauge(double y, double z, const char* name) {
-    const double base[3] = {kPanelX - 10.0, y, z}, axis[3] = {1.0, 0.0, 0.0};
-    return named(host_testing::make_cylinder(base, axis, 90.0, 20.0), name);
-}
+// The example's cockpit: change its dimensions here to try another wheel,
+// column or panel.
+const ipv_cockpit::Cockpit kCockpit = ipv_cockpit::kMidSizeCar;
 
 // The windshield: base to top edge, crowned 25 mm across (a quadratic
 // sheet whose middle poles stand 50 mm off the chord along its normal).
@@ -112,19 +69,6 @@ tag_t windshield_face() {
     return face;
 }
 
-int count(hm_list_p_t list) {
-    int n = 0;
-    HM_MODL_ask_list_count(list, &n);
-    return n;
-}
-
-hm_list_p_t list_of(const std::vector<tag_t>& objects) {
-    hm_list_p_t list = nullptr;
-    HM_MODL_create_list(&list);
-    for (tag_t t : objects) HM_MODL_put_list_item(list, t);
-    return list;
-}
-
 void print_xyz(const char* label, const double p[3]) {
     std::printf("  %-34s (%.1f, %.1f, %.1f)\n", label, p[0], p[1], p[2]);
 }
@@ -136,47 +80,37 @@ void print_point(const char* label, tag_t point) {
 }
 
 void run_visibility(vd_eyellipse_t& eyellipse) {
+    const ipv_cockpit::Cockpit& c = kCockpit;
     std::printf("Steering-wheel outline seen from the cyclops eye\n");
-    const double origin[3] = {0, 0, 0}, matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, orient[3] = {1, 0, 0};
-    hm_list_p_t wheel = list_of({rim()}), hub = list_of(hub_and_spokes());
-    double centre[3] = {0, 0, 0}, top[3] = {0, 0, 0};
-    tag_t sw_plane = 0;
-    hm_list_p_t curves = nullptr, hubs = nullptr, see_throughs = nullptr;
-    const int extracted = HM_VD_ipv_extract_sw_curve(origin, matrix, kCyclops.data(), wheel, hub, centre, top,
-                                                     &sw_plane, &curves, &hubs, &see_throughs);
-    std::printf("  extraction result                  %d (0: all built)\n", extracted);
-    print_xyz("wheel centre (mass centroid)", centre);
+    ipv_cockpit::WheelOutline wheel = ipv_cockpit::extract_wheel(c);
+    std::printf("  extraction result                  %d (0: all built)\n", wheel.result);
+    print_xyz("wheel centre (mass centroid)", wheel.centre);
     // The rim's section in the vehicle's x-z plane through the centre is two
-    // 30 mm circles; the upper one's centre is the rim top point.
-    print_xyz("rim top point", top);
-    std::printf("  check: rim top = centre + 190 * (-sin 25, 0, cos 25) = (%.1f, %.1f, %.1f)\n",
-                kWheelCentre[0] - kRimRadius * std::sin(kWheelTilt * kDeg), kWheelCentre[1],
-                kWheelCentre[2] + kRimRadius * std::cos(kWheelTilt * kDeg));
-    std::printf("  upper outline / hub / see-through curves  %d / %d / %d\n", count(curves), count(hubs),
-                count(see_throughs));
+    // circles of the rim's section; the upper one's centre is the rim top point.
+    print_xyz("rim top point", wheel.top);
+    const Point3 top = ipv_cockpit::rim_top(c);
+    std::printf("  check: rim top = centre + %.0f * (-sin %.0f, 0, cos %.0f) = (%.1f, %.1f, %.1f)\n",
+                0.5 * c.rim_diameter, c.column_tilt, c.column_tilt, top[0], top[1], top[2]);
+    std::printf("  upper outline / hub / see-through curves  %d / %d / %d\n", count(wheel.curves), count(wheel.hubs),
+                count(wheel.see_throughs));
     std::printf("\nInstrument-panel visibility through the upper steering wheel\n");
-    const double panel_origin[3] = {kPanelX, -370.0, 900.0}, panel_normal[3] = {1.0, 0.0, 0.0};
-    tag_t ip_plane = 0;
-    HM_MODL_create_plane(panel_origin, panel_normal, &ip_plane);
     // The steering-wheel plane is the wheel's own, from the extraction. The
     // target, the wheel centre, lies in it: the moa there shrinks to the
     // sight point (a degenerate moa), so the wheel's hotdog is its mustache.
-    hm_list_p_t gauges = nullptr;
-    HM_MODL_create_list(&gauges);
-    // Where the sight line meets the panel (the check below): z 768.3.
-    const double sight_z = 950.0 - 300.0 * 238.0 / 393.0;
-    HM_MODL_put_list_item(gauges, gauge(-370.0, sight_z, "SPEEDOMETER"));
-    HM_MODL_put_list_item(gauges, gauge(-270.0, sight_z, "TACHOMETER"));
+    // The gauges stand where the sight line meets the panel (the check below).
+    hm_list_p_t gauges = list_of(ipv_cockpit::gauges(c));
     moa_hotdog_output_t* out = nullptr;
-    const int code = HM_VD_ipv_sw_ss_analysis(origin, matrix, &eyellipse, curves, kWheelCentre.data(), orient,
-                                              ip_plane, sw_plane, gauges, nullptr, 1, &out);
+    const int code = ipv_cockpit::analyse(c, eyellipse, wheel, gauges, &out);
     std::printf("  analysis result                    %d (0: all built)\n", code);
     if (out) {
         print_point("sight point on the panel plane", out->ip_point);
         print_point("sight point on the wheel plane", out->sw_point);
         // The sight line from the cyclops eye through the wheel centre meets
-        // x = 2050 at z = 950 - 300 * 238 / 393.
-        std::printf("  check: panel sight point z = 950 - 300 * 238 / 393 = %.1f\n", 950.0 - 300.0 * 238.0 / 393.0);
+        // the panel plane by similar triangles.
+        const Point3& e = c.cyclops;
+        const Point3& w = c.wheel_centre;
+        std::printf("  check: panel sight point z = %.0f - %.0f * %.0f / %.0f = %.1f\n", w[2], w[0] - c.panel_x,
+                    e[2] - w[2], e[0] - w[0], ipv_cockpit::sight_z(c));
         std::printf("  moa / mustache / hotdog curves     panel %d / %d / %d, wheel %d / %d / %d\n", count(out->ip_moa),
                     count(out->ip_mustache), count(out->ip_hotdog), count(out->sw_moa), count(out->sw_mustache),
                     count(out->sw_hotdog));
@@ -186,13 +120,10 @@ void run_visibility(vd_eyellipse_t& eyellipse) {
         std::printf("  gauge curves on the vision faces   %d (where the gauges cut the faces from the panel's "
                     "outlines to the wheel's: the gauge outlines the driver sees past the rim)\n",
                     count(out->objects_1_curves));
-        hm_list_p_t* lists[] = {&out->ip_moa,         &out->ip_mustache,      &out->ip_hotdog,
-                                &out->sw_moa,         &out->sw_mustache,      &out->sw_hotdog,
-                                &out->objects_1_curves, &out->objects_1_points};
-        for (hm_list_p_t* l : lists) HM_MODL_delete_list(l);
-        SM_free(out);
+        ipv_cockpit::free_output(out);
     }
-    for (hm_list_p_t* l : {&gauges, &curves, &hubs, &see_throughs, &wheel, &hub}) HM_MODL_delete_list(l);
+    HM_MODL_delete_list(&gauges);
+    wheel.release();
     std::printf("\n");
 }
 
@@ -242,7 +173,7 @@ int main(int argc, char** argv) {
     ::mkdir(folder.c_str(), 0755);
     host_testing::reset();
     host_testing::make_part("instrument_panel_vision", false);
-    j941::make_eyellipse("J941_EYELLIPSE");
+    ipv_cockpit::make_eyellipse(kCockpit, "J941_EYELLIPSE");
     vd_eyellipse_t eyellipse{};
     if (HM_VD_initialize_eyellipse(kEyellipse, 0, &eyellipse) != 0) {
         std::fprintf(stderr, "the eyellipse could not be read\n");

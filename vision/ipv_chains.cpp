@@ -30,6 +30,10 @@ namespace {
 using Pt = std::array<double, 3>;
 
 constexpr int kSamplesPerCurve = 100;
+// Longest step between dispersed points: the spline through them stays
+// within half a millimetre of a hotdog whose round end is a few tens of
+// millimetres across (a hotdog several metres round gets several hundred).
+constexpr double kLongestSampleStep = 8.0;
 // Breaks this close (in ring positions) to the start or to the lateral
 // minimum merge into them.
 constexpr int kBreakSnap = 5;
@@ -102,15 +106,24 @@ void lateral_extremes(const std::vector<tag_t>& curves, double lmax[3], double l
     }
 }
 
+// Points dispersed along a curve: 100, or more on a long curve so that no
+// step is longer than the longest (the host's joined curves run by length,
+// so equal steps of the parameter are steps of equal length).
+int dispersed_count(tag_t curve) {
+    double length = 0.0;
+    if (HM_CURVE_ask_arc_length(curve, 0.0, 1.0, &length) != 0 || !std::isfinite(length)) return kSamplesPerCurve;
+    const double steps = std::ceil(length / kLongestSampleStep);
+    return steps > kSamplesPerCurve ? static_cast<int>(std::min(steps, 1.0e5)) : kSamplesPerCurve;
+}
+
 // One run of points per curve, each run turned to follow on from the last.
 bool point_runs(const std::vector<tag_t>& curves, int method, double tol, std::vector<std::vector<Pt>>& runs,
                 std::vector<Pt>& starts) {
     for (size_t i = 0; i < curves.size(); ++i) {
-        int n = 0;
+        int n = method == 0 ? dispersed_count(curves[i]) : 0;
         double** pts = nullptr;
-        const int r = method == 0 ? HM_VD_ipv_disperse_curve(curves[i], kSamplesPerCurve, &pts)
+        const int r = method == 0 ? HM_VD_ipv_disperse_curve(curves[i], n, &pts)
                                   : ipv_ask_chord_points(curves[i], &n, &pts);
-        if (method == 0) n = kSamplesPerCurve;
         if (r != 0) return false;
         std::vector<Pt> run(n);
         for (int k = 0; k < n; ++k) run[k] = {pts[k][0], pts[k][1], pts[k][2]};

@@ -1,8 +1,9 @@
 // Instrument-panel visibility: the three outlines drawn on a plane. The moa
 // (the eyellipse seen through the target point), the mustache (the region
 // the outline curves cover as seen from both outer eyes) and the hotdog (the
-// mustache swept by the moa: stretched so that the moa is a circle, offset
-// outward by its radius and stretched back).
+// mustache swept by the moa: carried from the sight point to the moa's
+// centre, stretched so that the moa is a circle, offset outward by its
+// radius and stretched back).
 #include "hm_vd_vision.h"
 #include "ipv_layer.h"
 #include "vision_ipv.h"
@@ -531,30 +532,26 @@ int HM_VD_ipv_create_hotdog_curve_on_plane(tag_t moa, hm_list_p_t mustache, tag_
         return ipv_offset_curves(mustache, radius, tol[kIpvDistance], hotdog);
     }
     // Carry the sight point to the moa's centre and stretch the moa's short
-    // axis to its long one: the moa becomes a circle of the radius.
+    // axis to its long one: the moa becomes a circle of the radius. Each eye
+    // of the eyellipse sees the outline's shadow about its own image of the
+    // target, and those images are the moa: the swept mustache stays carried
+    // to the moa's centre, and only the stretch is undone (about the same
+    // centre).
     if (conic_frame(moa, &frame) != 0) return -1;
     const double* c = frame.centre;
     const double v[3] = {c[0] - p[0], c[1] - p[1], c[2] - p[2]};
-    double forward_move[12], back_move[12], scale[12], unscale[12], forward[12], back[12];
+    double move[12], scale[12], forward[12], back[12];
     const bool moved = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) >= *threshold;
     double factors[3] = {1, 1, 1}, inverse[3] = {1, 1, 1};
     const int axis = k1 > k2 ? 1 : 0;
     factors[axis] = k1 > k2 ? k1 / k2 : k2 / k1;
     inverse[axis] = 1.0 / factors[axis];
-    if (hm5944(2, c, factors, scale) != 0 || hm5944(2, c, inverse, unscale) != 0) return -1;
+    if (hm5944(2, c, factors, scale) != 0 || hm5944(2, c, inverse, back) != 0) return -1;
     if (moved) {
-        const double minus_v[3] = {-v[0], -v[1], -v[2]};
-        hm5943(v, forward_move);
-        hm5943(minus_v, back_move);
-        hm5942(forward_move, scale, forward);
-        // The way back undoes the way there: unstretch about the centre, then
-        // carry the centre back to the sight point.
-        hm5942(unscale, back_move, back);
+        hm5943(v, move);
+        hm5942(move, scale, forward);
     } else {
-        for (int k = 0; k < 12; ++k) {
-            forward[k] = scale[k];
-            back[k] = unscale[k];
-        }
+        for (int k = 0; k < 12; ++k) forward[k] = scale[k];
     }
     hm_list_p_t stretched = nullptr;
     if (transformed_copies(forward, curves, &stretched) != 0) {

@@ -195,9 +195,12 @@ TEST_F(IpvOutlineTest, MustacheOfAnOffPlaneOutlineIsTheRegionItsTwoEyeCastsShare
     }
 }
 
-TEST_F(IpvOutlineTest, HotdogOfACircleMoaIsTheMustacheOffsetByTheRadiusInPlace) {
+TEST_F(IpvOutlineTest, HotdogOfACircleMoaIsTheMustacheCarriedToTheMoaAndOffsetByTheRadius) {
     // Mustache: a circle of radius 40 about (-2000, 10, 5); moa: a circle of
-    // radius 25 about the plane point (-2000, 0, 0), the sight point elsewhere.
+    // radius 25 about (-2000, 0, 0), the sight point at (-2000, 7, -3). The
+    // eyes see the mustache about the moa, not about the sight point: the
+    // hotdog is the circle of radius 40 + 25 about the mustache's centre
+    // carried by C - P = (0, -7, 3), that is about (-2000, 3, 8).
     const tag_t mustache_circle =
         host_testing::make_arc({-2000, 10, 5}, 40.0, 0.0, 2 * kPi, {0, 1, 0}, {0, 0, 1});
     hm_list_p_t mustache = support::make_list({mustache_circle});
@@ -207,7 +210,7 @@ TEST_F(IpvOutlineTest, HotdogOfACircleMoaIsTheMustacheOffsetByTheRadiusInPlace) 
     hm_list_p_t hotdog = nullptr;
     ASSERT_EQ(HM_VD_ipv_create_hotdog_curve_on_plane(moa, mustache, sight, &threshold, &hotdog), 0);
     double lo = 0, hi = 0;
-    const double c[3] = {-2000, 10, 5};
+    const double c[3] = {-2000, 3, 8};
     Radii(support::list_items(hotdog), c, &lo, &hi);
     EXPECT_NEAR(lo, 65.0, 1e-3);
     EXPECT_NEAR(hi, 65.0, 1e-3);
@@ -216,6 +219,61 @@ TEST_F(IpvOutlineTest, HotdogOfACircleMoaIsTheMustacheOffsetByTheRadiusInPlace) 
     EXPECT_EQ(wcs, 0u);
     HM_MODL_delete_list(&hotdog);
     HM_MODL_delete_list(&mustache);
+}
+
+// The greatest of p . u over points of the curves (2000 a curve).
+double Support(const std::vector<tag_t>& curves, const double u[3]) {
+    double best = -1e300;
+    for (tag_t t : curves)
+        for (int i = 0; i <= 2000; ++i) {
+            double p[3];
+            EXPECT_EQ(HM_VD_CURVE_ask_point_on_curve(t, i / 2000.0, p), 0);
+            best = std::max(best, p[0] * u[0] + p[1] * u[1] + p[2] * u[2]);
+        }
+    return best;
+}
+
+// The hotdog is the mustache swept by the moa as the eyes see it: the moa is
+// the set of the eyes' images of the target, each eye sees the outline's
+// shadow about its own image, so the hotdog is the mustache carried from the
+// sight point P by every point of the moa. In every direction u of the
+// plane its support is the mustache's and the moa's less P . u. Here an
+// ellipsoidal eyellipse (semi-axes 100, 30, 45, its long axis tipped 30
+// degrees up rearward) and a target off its axis (40 aside, 25 up) give a
+// moa of unequal axes whose centre is not the sight point; the outline, a
+// circle of radius 30 about the target, casts a lens.
+TEST_F(IpvOutlineTest, HotdogIsTheMustacheSweptByTheMoaInEveryDirection) {
+    vd_eyellipse_t e = Sphere(1);
+    const double lengths[3] = {200, 60, 90}, c = std::cos(kPi / 6), s = std::sin(kPi / 6);
+    const double axes[3][3] = {{c, 0, s}, {0, 1, 0}, {-s, 0, c}};
+    for (int i = 0; i < 3; ++i) {
+        e.axis_length[i] = lengths[i];
+        for (int k = 0; k < 3; ++k) e.axis_dir[i][k] = axes[i][k];
+    }
+    const double target[3] = {-1000, 40, 25};
+    const tag_t plane = host_testing::make_plane({-2000, 0, 0}, {1, 0, 0});
+    hm_list_p_t outline =
+        support::make_list({host_testing::make_arc({-1000, 40, 25}, 30.0, 0.0, 2 * kPi, {0, 1, 0}, {0, 0, 1})});
+    double sight[3];
+    hm_list_p_t moa = nullptr, mustache = nullptr, hotdog = nullptr;
+    ASSERT_EQ(HM_VD_ipv_create_hotdog_process(&e, outline, target, plane, sight, &moa, &mustache, &hotdog), 0);
+    HM_CURVE_conic_t conic{};
+    EXPECT_EQ(HM_CURVE_ask_conic_data(support::list_items(moa)[0], &conic), 0);
+    EXPECT_GT(std::fabs(conic.k1 - conic.k2), 5.0) << "an ellipse, not a circle";
+    double box[6];
+    EXPECT_EQ(HM_MODL_ask_bounding_box(support::list_items(moa)[0], box), 0);
+    EXPECT_GT(support::distance({0.5 * (box[0] + box[3]), 0.5 * (box[1] + box[4]), 0.5 * (box[2] + box[5])},
+                                {sight[0], sight[1], sight[2]}),
+              2.0)
+        << "the moa's centre is not the sight point";
+    for (int i = 0; i < 36; ++i) {
+        SCOPED_TRACE(i * 10);
+        const double u[3] = {0.0, std::cos(i * kPi / 18), std::sin(i * kPi / 18)};
+        const double expected = Support(support::list_items(mustache), u) + Support(support::list_items(moa), u) -
+                                (sight[0] * u[0] + sight[1] * u[1] + sight[2] * u[2]);
+        EXPECT_NEAR(Support(support::list_items(hotdog), u), expected, 0.05);
+    }
+    for (hm_list_p_t* l : {&moa, &mustache, &hotdog, &outline}) HM_MODL_delete_list(l);
 }
 
 TEST_F(IpvOutlineTest, HotdogOfAnEllipseMoaSweepsItsAxes) {

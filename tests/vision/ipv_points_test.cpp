@@ -6,11 +6,13 @@
 #include "vision_ipv.h"
 
 #include "hm_vd_curve.h"
+#include "kestrin.h"
 #include "omvra.h"
 #include "quillon.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -256,6 +258,34 @@ TEST_F(IpvTest, ReparametrisationGivesOneClosedSplineOrTwoHalves) {
     HM_MODL_delete_list(&lists[0]);
     HM_MODL_delete_list(&lists[1]);
     EXPECT_EQ(ipv_reparam_curves(nullptr, dir, 0, &count, lists), -1);
+    HM_MODL_delete_list(&list);
+}
+
+// A hotdog-like loop joined into one curve: lines 1000 long along y = +-20
+// and half circles of radius 20 about (+-500, 0) for ends, 2126 round. The
+// spline through its dispersed points follows the narrow ends: every point
+// of it stands 20 (within 0.5) from the segment between the ends' centres.
+TEST_F(IpvTest, ReparametrisationFollowsALongLoopRoundItsNarrowEnds) {
+    const tag_t pieces[4] = {host_testing::make_line({-500, -20, 0}, {500, -20, 0}),
+                             host_testing::make_arc({500, 0, 0}, 20.0, -kPi / 2, kPi / 2),
+                             host_testing::make_line({500, 20, 0}, {-500, 20, 0}),
+                             host_testing::make_arc({-500, 0, 0}, 20.0, kPi / 2, 3 * kPi / 2)};
+    tag_t loop = 0;
+    ASSERT_EQ(CRV_JOIN_create_joined_curve(4, pieces, 0.01, 0.01, &loop), 0);
+    hm_list_p_t list = support::make_list({loop});
+    const double dir[3] = {0, 0, 1};
+    int count = 0;
+    hm_list_p_t lists[2] = {nullptr, nullptr};
+    ASSERT_EQ(ipv_reparam_curves(list, dir, 0, &count, lists), 0);
+    const std::vector<tag_t> splines = support::list_items(lists[0]);
+    ASSERT_EQ(splines.size(), 1u);
+    for (int i = 0; i < 2000; ++i) {
+        const Point3 p = At(splines[0], i / 2000.0);
+        const double x = std::max(-500.0, std::min(500.0, p[0]));
+        EXPECT_NEAR(std::hypot(p[0] - x, p[1]), 20.0, 0.5) << "at " << p[0] << ", " << p[1];
+    }
+    HM_MODL_delete_list(&lists[0]);
+    HM_MODL_delete_list(&lists[1]);
     HM_MODL_delete_list(&list);
 }
 

@@ -19,7 +19,9 @@
 #include <BRepOffsetAPI_MakeOffset.hxx>
 #include <BRepLib_FindSurface.hxx>
 #include <BRep_Tool.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomAdaptor_Curve.hxx>
 #include <BRepGProp.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_Plane.hxx>
@@ -52,15 +54,21 @@ std::vector<tag_t> store_edges(const TopoDS_Shape& shape) {
 }
 
 // The edges' curves joined into one curve object where they form one chain
-// at the tolerance; otherwise one curve object per edge.
+// at the tolerance; otherwise one curve object per edge. A piece shorter than
+// the tolerance (the kernel's corner arc where an offset polygon barely
+// turns) is a sliver, not a loop of its own: it is left out, and the
+// neighbours it parted, nearer than the tolerance, join across its place.
 std::vector<tag_t> store_joined(const TopoDS_Shape& shape, double tolerance) {
     std::vector<Handle(Geom_Curve)> pieces;
     for (TopExp_Explorer ex(shape, TopAbs_EDGE); ex.More(); ex.Next()) {
         double first = 0, last = 0;
         Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(ex.Current()), first, last);
-        if (!c.IsNull() && last - first > 0.0) pieces.push_back(new Geom_TrimmedCurve(c, first, last));
+        if (c.IsNull() || !(last - first > 0.0)) continue;
+        if (GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(c, first, last)) < tolerance) continue;
+        pieces.push_back(new Geom_TrimmedCurve(c, first, last));
     }
     std::vector<host::Chain> chains;
+    if (pieces.size() == 1) return {host::store_curve(pieces[0]).tag};
     if (pieces.size() > 1 && host::make_chains(pieces, tolerance, chains) && chains.size() == 1) {
         Handle(Geom_Curve) joined = host::join_chain(pieces, chains[0], tolerance);
         if (!joined.IsNull()) return {host::store_curve(joined).tag};
@@ -135,22 +143,18 @@ int HM_CURVE_create_offset_curve(const HM_CURVE_offset_data_t* data, int* n_curv
         }
         if (result.IsNull()) {
             // Free-form strings the kernel cannot offset exactly (copies
-            // stretched by a non-uniform scaling) are offset as a fine
-            // polygon along them.
+            // stretched by a non-uniform scaling, polylines) are offset as a
+            // fine polygon along them.
             const TopoDS_Face polygon = polygon_face(wire, plane.Surface());
             if (polygon.IsNull()) return HM_ERR_GEOMETRY;
             BRepOffsetAPI_MakeOffset offset(polygon, GeomAbs_Arc);
             offset.Perform(distance);
             if (!offset.IsDone() || offset.Shape().IsNull()) return HM_ERR_GEOMETRY;
-            // The offset polygon's hundreds of lines and corner arcs stand
-            // for one free-form offset: they are handed out as one curve.
-            const std::vector<tag_t> joined = store_joined(offset.Shape(), tolerance);
-            if (joined.empty()) return HM_ERR_GEOMETRY;
-            *n_curves = static_cast<int>(joined.size());
-            *curves = host::tag_array(joined);
-            return 0;
+            result = offset.Shape();
         }
-        const std::vector<tag_t> made = store_edges(result);
+        // The offset of one closed string is one closed curve: its lines and
+        // arcs (hundreds of them along a polygon) are handed out joined.
+        const std::vector<tag_t> made = store_joined(result, tolerance);
         if (made.empty()) return HM_ERR_GEOMETRY;
         *n_curves = static_cast<int>(made.size());
         *curves = host::tag_array(made);

@@ -1,17 +1,40 @@
 // Chains and loops of curves whose ends meet, and joining a chain into one
-// B-spline whose corners stay C0 knots.
+// B-spline whose corners stay C0 knots and whose parameter runs by length.
 #include "core/kernel_guard.h"
 #include "geometry/curves_internal.h"
 #include "hathmor.h"
 #include "kestrin.h"
 #include "quillon.h"
 
+#include <BSplCLib.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <GeomAdaptor_Curve.hxx>
 #include <GeomConvert_CompCurveToBSplineCurve.hxx>
+#include <Precision.hxx>
 #include <Standard_Failure.hxx>
+#include <TColStd_Array1OfReal.hxx>
 
 #include <algorithm>
 
 namespace host {
+
+namespace {
+
+// The piece's knots moved and scaled so that its parameter runs from 0 over
+// its length (the shape unchanged). A piece keeps its own kind of parameter
+// within itself (lines by length, arcs nearly so), but pieces joined end to
+// end then share the parameter by their lengths, not by their own ranges (an
+// arc's in radians beside a line's in millimetres).
+void run_by_length(const Handle(Geom_BSplineCurve)& piece) {
+    constexpr double kLengthTolerance = 1.0e-10;   // of the arc-length integration
+    const double length = GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(piece), kLengthTolerance);
+    TColStd_Array1OfReal knots(1, piece->NbKnots());
+    piece->Knots(knots);
+    BSplCLib::Reparametrize(0.0, std::max(length, Precision::PConfusion()), knots);
+    piece->SetKnots(knots);
+}
+
+}  // namespace
 
 bool make_chains(const std::vector<Handle(Geom_Curve)>& curves, double tolerance, std::vector<Chain>& chains) {
     const size_t n = curves.size();
@@ -91,6 +114,7 @@ Handle(Geom_BSplineCurve) join_chain(const std::vector<Handle(Geom_Curve)>& curv
             Handle(Geom_BSplineCurve) piece = to_bspline(curves[link.index]);
             if (piece.IsNull()) return nullptr;
             if (link.reversed) piece->Reverse();
+            run_by_length(piece);
             if (first) {
                 joiner = GeomConvert_CompCurveToBSplineCurve(piece);
                 first = false;

@@ -1,4 +1,5 @@
-// Loops of curves, joined curves and their C0 break points.
+// Loops of curves, joined curves and their C0 break points; closed strings
+// offset as one joined curve.
 #include "gostrel.h"
 #include "hathmor.h"
 #include "host_fixture.h"
@@ -7,8 +8,10 @@
 #include "omvra.h"
 #include "quillon.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -192,6 +195,112 @@ TEST_F(CurveLoopTest, EdgesFormLoopsAndBadInput) {
     EXPECT_EQ(CRV_LST_make_loops(0, 1, &point, 0.01, &n_closed, &closed, &n_open, &open), HM_ERR_WRONG_TYPE);
     ASSERT_EQ(CRV_LST_make_loops(0, 0, nullptr, 0.01, &n_closed, &closed, &n_open, &open), 0);
     EXPECT_EQ(n_closed + n_open, 0);
+    ExpectNoLeaks();
+}
+
+class CurveOffsetTest : public HostTest {
+protected:
+    // The curves offset as one closed string by the distance (positive:
+    // outward), with both tolerances.
+    std::vector<tag_t> Offset(const std::vector<tag_t>& string, double distance, double tolerance) {
+        HM_STRING_LIST_t strings;
+        HM_MODL_init_string_list(&strings);
+        EXPECT_EQ(HM_MODL_create_string_list(1, static_cast<int>(string.size()), &strings), 0);
+        strings.curve_counts[0] = static_cast<int>(string.size());
+        strings.directions[0] = 1;
+        std::copy(string.begin(), string.end(), strings.curves);
+        HM_CURVE_offset_data_t data{};
+        data.string = &strings;
+        data.tolerances[0] = data.tolerances[1] = tolerance;
+        std::snprintf(data.distance, sizeof data.distance, "%f", distance);
+        int n = 0;
+        tag_t* made = nullptr;
+        EXPECT_EQ(HM_CURVE_create_offset_curve(&data, &n, &made), 0);
+        std::vector<tag_t> out(made, made + n);
+        SM_free(made);
+        HM_MODL_free_string_list(&strings);
+        return out;
+    }
+};
+
+// Distance from p (in the plane z = 0) to a segment along the x axis.
+double ToSegment(const Point3& p, double x0, double x1) {
+    const double x = std::clamp(p[0], x0, x1);
+    return std::hypot(p[0] - x, p[1]);
+}
+
+// Closed strings in the plane z = 0 offset outward by d: one curve comes
+// back, closed, with no piece shorter than the tolerance, and every point
+// of it stands d from the region the string bounds.
+// - A half disc of radius 50 (y >= 0) whose arc is a polyline of 96 pieces
+//   (a degree-1 spline, which the kernel's exact offset refuses): it is
+//   offset as a fine polygon along the string, whose 48 points along the
+//   closing line turn by next to nothing; the polygon stands within 0.03 of
+//   the arc.
+// - A stadium (half circles of radius 20 about (+-30, 0) and the lines
+//   y = +-20 between them), which the kernel offsets exactly.
+TEST_F(CurveOffsetTest, ClosedStringComesBackAsOneCurveAtTheDistance) {
+    std::vector<Point3> arc;
+    for (int i = 0; i <= 96; ++i) arc.push_back({50 * std::cos(i * kPi / 96), 50 * std::sin(i * kPi / 96), 0});
+    struct Case {
+        const char* name;
+        std::vector<tag_t> string;
+        double (*to_region)(const Point3&);
+        double accuracy;
+    } cases[] = {
+        {"polyline half disc",
+         {host_testing::make_spline(arc, 1), host_testing::make_line({-50, 0, 0}, {50, 0, 0})},
+         [](const Point3& p) { return p[1] >= 0 ? std::hypot(p[0], p[1]) - 50 : ToSegment(p, -50, 50); },
+         0.05},
+        {"stadium",
+         {host_testing::make_arc({30, 0, 0}, 20.0, -kPi / 2, kPi / 2),
+          host_testing::make_line({30, 20, 0}, {-30, 20, 0}),
+          host_testing::make_arc({-30, 0, 0}, 20.0, kPi / 2, 3 * kPi / 2),
+          host_testing::make_line({-30, -20, 0}, {30, -20, 0})},
+         [](const Point3& p) { return ToSegment(p, -30, 30) - 20; },
+         1e-4},
+    };
+    const double tolerance = 0.01;
+    for (const Case& c : cases)
+        for (double d : {10.0, 0.1}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", offset " << d);
+            const std::vector<tag_t> offset = Offset(c.string, d, tolerance);
+            ASSERT_EQ(offset.size(), 1u);
+            const tag_t curve = offset[0];
+            EXPECT_LT(support::distance(curve_point(curve, 0.0), curve_point(curve, 1.0)), tolerance) << "closed";
+            std::vector<double> lengths;
+            Breaks(curve, &lengths);
+            for (double length : lengths) EXPECT_GE(length, tolerance) << "a sliver piece";
+            for (int i = 0; i < 400; ++i) {
+                const Point3 p = curve_point(curve, i / 400.0);
+                EXPECT_NEAR(c.to_region(p), d, c.accuracy) << "at " << p[0] << ", " << p[1];
+            }
+            HM_OBJ_delete_object(curve);
+        }
+    ExpectNoLeaks();
+}
+
+// A line of 100 followed by a quarter circle of radius 10 (15.71 long):
+// joined, equal steps of the parameter cover equal lengths, so the arc
+// holds its share (13.6 %) of the parameter, not its turn in radians
+// against the line's length (1.5 %).
+TEST_F(CurveOffsetTest, JoinedCurveRunsByArcLength) {
+    const tag_t line = host_testing::make_line({0, 0, 0}, {100, 0, 0});
+    const tag_t arc = host_testing::make_arc({100, 10, 0}, 10.0, -kPi / 2, 0.0);
+    const tag_t pieces[2] = {line, arc};
+    tag_t joined = 0;
+    ASSERT_EQ(CRV_JOIN_create_joined_curve(2, pieces, 0.01, 0.01, &joined), 0);
+    const double total = 100.0 + 5 * kPi;
+    EXPECT_NEAR(support::curve_length(joined), total, 1e-6);
+    for (int i = 0; i <= 20; ++i) {
+        const double t = i / 20.0;
+        double length = 0.0;
+        ASSERT_EQ(HM_CURVE_ask_arc_length(joined, 0.0, t, &length), 0);
+        // Within the arc, its rational parametrisation strays from its angle
+        // by less than 2 degrees (0.35 of length).
+        EXPECT_NEAR(length, t * total, 0.35) << "t = " << t;
+    }
+    support::expect_point(curve_point(joined, 100.0 / total), {100, 0, 0}, 1e-6);
     ExpectNoLeaks();
 }
 
