@@ -28,25 +28,25 @@ using namespace mirror_vehicle;
 // car's side at y -900. The inside mirror: flat glass 250 x 65 at (650, 0,
 // 1210), tipped 6 degrees down. The backlite from (2500, +-500, 1400) down
 // to (3000, +-575, 1000); the head restraints at x 2300, y -/+370, z 1150.
-inline const Vehicle kSedan = {"sedan",        {1250.0, -370.0, 520.0}, 400.0, 250.0, 297.0, 641.0,
+inline constexpr Vehicle kSedan = {"sedan",        {1250.0, -370.0, 520.0}, 400.0, 250.0, 297.0, 641.0,
                                {650.0, -1000.0, 1000.0}, 1400.0, 190.0, 120.0, -900.0,
                                {650.0, 0.0, 1210.0},    250.0,  65.0,  6.0,
                                {2500.0, 500.0, 1400.0}, {3000.0, 575.0, 1000.0},
                                {2300.0, -370.0, 1150.0}};
 
-inline const V kSgrp = kSedan.sgrp;
+inline constexpr V kSgrp = kSedan.sgrp;
 // SAE J941 95th-percentile eyellipse centroids (left and right eye):
 // (1290, -370 -/+ 32.5, 1158).
-inline const V kLeftCentroid = left_centroid(kSedan);
-inline const V kRightCentroid = right_centroid(kSedan);
+inline constexpr V kLeftCentroid = left_centroid(kSedan);
+inline constexpr V kRightCentroid = right_centroid(kSedan);
 // Mid point of the two eyellipse centroids: where the inside glass is aimed.
-inline const V kMidCentroid = eye_centroid(kSedan);
+inline constexpr V kMidCentroid = eye_centroid(kSedan);
 // Left ocular point of the plain ocular method: SgRP + (0, -32.5, 635).
-inline const V kLeftEye = left_eye(kSedan);
-inline const V kGlassCentre = kSedan.glass_centre;
-inline const double kGlassRadius = kSedan.glass_radius;
-inline const double kCarSide = kSedan.car_side;
-inline const V kInsideCentre = kSedan.inside_centre;
+inline constexpr V kLeftEye = left_eye(kSedan);
+inline constexpr V kGlassCentre = kSedan.glass_centre;
+inline constexpr double kGlassRadius = kSedan.glass_radius;
+inline constexpr double kCarSide = kSedan.car_side;
+inline constexpr V kInsideCentre = kSedan.inside_centre;
 
 // The glass normal halfway between the left eye and the Class III field's centre.
 inline V glass_normal() { return mirror_vehicle::glass_normal(kSedan); }

@@ -18,7 +18,7 @@
 namespace mirror_vehicle {
 
 using V = std::array<double, 3>;
-inline V add(V a, V b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+constexpr V add(V a, V b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
 inline V sub(V a, V b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 inline V scale(double k, V a) { return {k * a[0], k * a[1], k * a[2]}; }
 inline double dot(V a, V b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
@@ -53,21 +53,27 @@ struct Vehicle {
     V restraint_centre;
 };
 
-inline double seat_height(const Vehicle& v) { return v.sgrp[2] - v.heel_z; }
+constexpr double seat_height(const Vehicle& v) { return v.sgrp[2] - v.heel_z; }
 
 // The cyclops centroid of the SAE J941 eyellipse (class A vehicle,
 // automatic): x = PRP x + 664 + 0.587 L6 - 0.176 H30, z = heel z + 638 +
 // H30, on the SgRP's y; to the millimetre, as the eyellipse dialog gives it.
-inline V eye_centroid(const Vehicle& v) {
+// Worked out at compile time, so that every translation unit that names the
+// sedan's centroids sees them as constants.
+constexpr double to_millimetre(double x) {
+    const double r = static_cast<double>(static_cast<long long>(x < 0.0 ? -x + 0.5 : x + 0.5));
+    return x < 0.0 ? -r : r;
+}
+constexpr V eye_centroid(const Vehicle& v) {
     const double h30 = seat_height(v);
-    return {std::round(v.prp_x + 664.0 + 0.587 * v.prp_swc - 0.176 * h30), v.sgrp[1],
-            std::round(v.heel_z + 638.0 + h30)};
+    return {to_millimetre(v.prp_x + 664.0 + 0.587 * v.prp_swc - 0.176 * h30), v.sgrp[1],
+            to_millimetre(v.heel_z + 638.0 + h30)};
 }
 // The left and right eye centroids, 65 mm apart.
-inline V left_centroid(const Vehicle& v) { return add(eye_centroid(v), {0.0, -32.5, 0.0}); }
-inline V right_centroid(const Vehicle& v) { return add(eye_centroid(v), {0.0, 32.5, 0.0}); }
+constexpr V left_centroid(const Vehicle& v) { return add(eye_centroid(v), {0.0, -32.5, 0.0}); }
+constexpr V right_centroid(const Vehicle& v) { return add(eye_centroid(v), {0.0, 32.5, 0.0}); }
 // The left ocular point of the plain ocular method: SgRP + (0, -32.5, 635).
-inline V left_eye(const Vehicle& v) { return add(v.sgrp, {0.0, -32.5, 635.0}); }
+constexpr V left_eye(const Vehicle& v) { return add(v.sgrp, {0.0, -32.5, 635.0}); }
 
 inline tag_t first_face(tag_t body) {
     hm_list_p_t faces = nullptr;
