@@ -125,10 +125,10 @@ struct ScenarioRecord {
 // object. Tags are handed out in increasing order and never reused, so the
 // index is addressed by the tag itself, in pages of kPageSize tags; a page
 // whose objects are all gone is freed, so a run of tags that a deletion or an
-// undo dropped costs nothing. The index points into this table's own tree:
-// a copy (an undo mark's snapshot, or the model set back from one) leaves it
-// behind and builds it again at its first lookup, so that setting a mark
-// copies no more than the objects.
+// undo dropped costs a null entry per page. The index points into this
+// table's own tree: a copy (an undo mark's snapshot, or the model set back
+// from one) leaves it behind and builds it again at its first lookup, so
+// that setting a mark copies no more than the objects.
 class ObjectTable {
 public:
     using Tree = std::map<tag_t, Object>;

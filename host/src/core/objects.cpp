@@ -81,9 +81,11 @@ void ObjectTable::erase(tag_t tag) {
     Page& p = *pages_[page];
     p.slots[tag & (kPageSize - 1)] = iterator{};
     if (--p.used > 0) return;
-    // An empty page goes, and with it the empty pages at either end.
+    // An empty page goes. The index keeps its place in the list of pages
+    // (the newest tags come after it), unless it led the list: the index
+    // then starts at the first page that holds an object.
     pages_[page].reset();
-    while (!pages_.empty() && !pages_.back()) pages_.pop_back();
+    if (page != 0) return;
     size_t leading = 0;
     while (leading < pages_.size() && !pages_[leading]) ++leading;
     pages_.erase(pages_.begin(), pages_.begin() + static_cast<std::ptrdiff_t>(leading));
