@@ -35,12 +35,12 @@ int build_envelope(KBL_arg_slot_t* slots, std::vector<double>& points, ScratchFi
         return code;
     scratch.close();
     points.clear();
-    if (const int code = scratch.open(CFI_OPEN_READ)) return code;
+    PointLines lines;
+    if (!lines.load(scratch.path())) return HM_ERR_FILE;
     detail::SmBlock<double> placed;
     {
         std::vector<double> read;
-        if (const int code = read_points(scratch.number(), count, factor, &read)) return code;
-        scratch.close();
+        if (const int code = read_points(lines, count, factor, &read)) return code;
         placed.reset(static_cast<double*>(SM_alloc(std::max<size_t>(read.size(), 3) * sizeof(double))));
         if (!placed) return -1;
         std::copy(read.begin(), read.end(), placed.get());

@@ -24,9 +24,9 @@ namespace {
 constexpr const char* kEnvelopeMarker = "Envelope";
 
 int write_vertex(int file, const double v[3], double scale) {
-    char line[VD_EVE_PATH_SIZE];
-    std::snprintf(line, sizeof line, "%f %f %f", v[0] * scale, v[1] * scale, v[2] * scale);
-    return CFI_write_line(file, line);
+    const double scaled[3] = {v[0] * scale, v[1] * scale, v[2] * scale};
+    char line[kPointTextSize];
+    return CFI_write_line(file, point_line(scaled, line, VD_EVE_PATH_SIZE));
 }
 
 int write_body(tag_t body, int file, int* count) {

@@ -7,7 +7,7 @@
 #include "toolbox/detail/finite.h"
 #include "toolbox/detail/undo_scope.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <vector>
 
 namespace carvell::envelope {
@@ -15,17 +15,18 @@ namespace {
 
 // -2 when the file ends, or holds an empty line, before n points.
 int read_point_file(const char* path, int n, std::vector<double>* points) {
-    int file = 0;
-    if (CFI_open_file(path, CFI_OPEN_READ, kScratchFileType, 2, &file) != 0) return -1;
-    char line[VD_EVE_PATH_SIZE];
+    PointLines lines;
+    if (!lines.load(path)) return -1;
+    points->reserve(3 * std::min(static_cast<size_t>(n), lines.bytes_left()));
+    const char* begin = nullptr;
+    const char* end = nullptr;
     int read = 0;
-    while (read < n && CFI_read_line(file, line, sizeof line) == 0 && line[0] != '\0') {
-        float x = 0.0f, y = 0.0f, z = 0.0f;
-        if (std::sscanf(line, "%f %f %f", &x, &y, &z) != 3) break;
-        points->insert(points->end(), {x, y, z});
+    while (read < n && lines.next(&begin, &end) && begin != end) {
+        float xyz[3] = {0.0f, 0.0f, 0.0f};
+        if (!parse_point(begin, end, xyz)) break;
+        points->insert(points->end(), xyz, xyz + 3);
         ++read;
     }
-    CFI_close_file(file);
     return read < n ? -2 : 0;
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,11 +72,45 @@ private:
     bool open_ = false;
     bool remove_ = false;
 };
+// The longest text of a point line: three coordinates of the largest
+// magnitude in six decimals, two blanks and the terminating null.
+constexpr size_t kPointTextSize = 3 * (1 + 309 + 1 + 6) + 2 + 1;
+// The text of a point as printf's "%f %f %f" writes it, byte for byte, into
+// `text` (kPointTextSize bytes); its length.
+size_t format_point(const double p[3], char* text);
+// The line of a point as snprintf(line, size, "%f %f %f") leaves it: the
+// text cut to size - 1 bytes. `line` holds kPointTextSize bytes.
+const char* point_line(const double p[3], char* line, size_t size);
+// Whether [begin, end) reads as three numbers as sscanf's "%f %f %f" reads a
+// string (a null byte ends the text); `xyz` gets them when it does.
+bool parse_point(const char* begin, const char* end, float xyz[3]);
+
+// A text file read whole and handed out line by line as the host's line
+// reader would hand it out with a buffer of `size` bytes: a line longer
+// than size - 2 characters comes in pieces, the line end is dropped, and a
+// line reads up to a null byte in it.
+class PointLines {
+public:
+    explicit PointLines(size_t size = VD_EVE_PATH_SIZE) : size_(size) {}
+    // False when the file cannot be opened.
+    bool load(const char* path);
+    // The next line in [*begin, *end); false at the end of the file.
+    bool next(const char** begin, const char** end);
+    // How many more lines there can be at most (each takes a byte).
+    size_t bytes_left() const { return length_ - at_; }
+
+private:
+    std::unique_ptr<char[]> text_;
+    size_t length_ = 0;
+    size_t at_ = 0;
+    size_t size_;
+};
+
 // One point as a line "%f %f %f" of the open file.
 int write_point(int file, const double p[3]);
 // Reads n points ("%f %f %f", single precision) scaled by `scale`; -2 when
 // the file ends or a line is no point.
-int read_points(int file, int n, double scale, std::vector<double>* points);
+int read_points(PointLines& lines, int n, double scale, std::vector<double>* points);
 
 // A hull of points; the request's points are the hull's vertices once made.
 class Hull {
@@ -157,10 +192,10 @@ int place_at_frames(int n, double* points, const double reference[16], int k, x_
 // The same, written to the file.
 int write_framed_points(int n, double* points, const double reference[16], int k, x_DList frames, int* out_count,
                         int file);
-// Reads `total` points from the open file, in chunks of `chunk` points when
+// Reads `total` points from the lines, in chunks of `chunk` points when
 // there are more; each chunk is reduced to its hull's vertices (a chunk too
 // small or flat for a hull kept as it is). The collected points.
-int read_points_in_chunks(int file, int total, int chunk, std::vector<double>* points);
+int read_points_in_chunks(PointLines& lines, int total, int chunk, std::vector<double>* points);
 
 // ---- assemblies of the wizards ----
 // The host-API session bracket, left on every way out.

@@ -82,9 +82,11 @@ int write_points_file(const char* path, int n, int use_pointers, const double* f
     if (CFI_ask_file_exist(path) == 0) reset_protection(path, kTxtProtection, __LINE__);
     std::FILE* file = std::fopen(path, "wt");
     if (!file) return -1;
+    char text[kPointTextSize];
     for (int i = 0; i < n; ++i) {
-        const double* p = use_pointers ? pointers[i] : flat + 3 * i;
-        std::fprintf(file, "%f %f %f\n", p[0], p[1], p[2]);
+        const size_t length = format_point(use_pointers ? pointers[i] : flat + 3 * i, text);
+        text[length] = '\n';
+        std::fwrite(text, 1, length + 1, file);
     }
     std::fclose(file);
     reset_protection(path, kTxtProtection, __LINE__);

@@ -114,11 +114,11 @@ int write_framed_points(int n, double* points, const double reference[16], int k
                            out_count);
 }
 
-int read_points_in_chunks(int file, int total, int chunk, std::vector<double>* points) {
-    if (total <= chunk) return read_points(file, total, 1.0, points);
+int read_points_in_chunks(PointLines& lines, int total, int chunk, std::vector<double>* points) {
+    if (total <= chunk) return read_points(lines, total, 1.0, points);
     for (int start = 0; start < total; start += chunk) {
         std::vector<double> part;
-        if (const int code = read_points(file, std::min(chunk, total - start), 1.0, &part)) return code;
+        if (const int code = read_points(lines, std::min(chunk, total - start), 1.0, &part)) return code;
         Hull hull;
         if (hull.make(part.data(), static_cast<int>(part.size() / 3)) == 0)
             points->insert(points->end(), hull.vertex(0), hull.vertex(0) + 3 * hull.vertex_count());
@@ -163,9 +163,9 @@ int hm_vd_eve_sample_points(KBL_arg_slot_t* slots, int* out_count, double** out_
     int total = 0;
     if (const int code = sample_into(scratch.number(), objects, components, &total)) return code;
     scratch.close();
-    if (const int code = scratch.open(CFI_OPEN_READ)) return code;
+    PointLines lines;
+    if (!lines.load(scratch.path())) return HM_ERR_FILE;
     std::vector<double> points;
-    if (const int code = read_points_in_chunks(scratch.number(), total, kSampleChunk, &points)) return code;
-    scratch.close();
+    if (const int code = read_points_in_chunks(lines, total, kSampleChunk, &points)) return code;
     return hull_vertices(points, out_count, out_points);
 }

@@ -6,8 +6,11 @@
 #include "quillon.h"
 #include "rostval.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace carvell::envelope {
 
@@ -54,19 +57,123 @@ void ScratchFile::close() {
     open_ = false;
 }
 
-int write_point(int file, const double p[3]) {
-    char line[VD_EVE_PATH_SIZE];
-    std::snprintf(line, sizeof line, "%f %f %f", p[0], p[1], p[2]);
-    return CFI_write_line(file, line);
+/* ---- the text of a point ---- */
+
+size_t format_point(const double p[3], char* text) {
+    char* out = text;
+    char* const end = text + kPointTextSize - 1;
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0) *out++ = ' ';
+        // Fixed notation at a precision is printf's "%f" to the byte, the
+        // rounding of a half included.
+        out = std::to_chars(out, end, p[k], std::chars_format::fixed, 6).ptr;
+    }
+    *out = '\0';
+    return static_cast<size_t>(out - text);
 }
 
-int read_points(int file, int n, double scale, std::vector<double>* points) {
-    char line[VD_EVE_PATH_SIZE];
+const char* point_line(const double p[3], char* line, size_t size) {
+    const size_t length = format_point(p, line);
+    if (size > 0 && length >= size) line[size - 1] = '\0';
+    return line;
+}
+
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// One number of the form the envelope writes, [-]digits[.digits], ending at
+// a blank, a null byte or the end of the text; null for any other form,
+// which the C library's scanner reads instead.
+const char* plain_number(const char* at, const char* end, float* value) {
+    const char* p = at;
+    if (p < end && *p == '-') ++p;
+    const char* digits = p;
+    while (p < end && digit(*p)) ++p;
+    if (p == digits) return nullptr;
+    if (p < end && *p == '.')
+        for (++p; p < end && digit(*p);) ++p;
+    if (p < end && *p != '\0' && !blank(*p)) return nullptr;
+    const std::from_chars_result read = std::from_chars(at, p, *value);
+    return read.ec == std::errc{} && read.ptr == p ? p : nullptr;
+}
+
+}  // namespace
+
+bool parse_point(const char* begin, const char* end, float xyz[3]) {
+    const char* p = begin;
+    int k = 0;
+    for (; k < 3; ++k) {
+        while (p < end && blank(*p)) ++p;
+        p = plain_number(p, end, &xyz[k]);
+        if (!p) break;
+    }
+    if (k == 3) return true;
+    // Any other form (a plus sign, an exponent, hexadecimal, infinity, a
+    // number out of range, text): the scanner's own reading of the line.
+    char line[kPointTextSize];
+    const size_t length = std::min(static_cast<size_t>(end - begin), sizeof line - 1);
+    std::memcpy(line, begin, length);
+    line[length] = '\0';
+    return std::sscanf(line, "%f %f %f", &xyz[0], &xyz[1], &xyz[2]) == 3;
+}
+
+bool PointLines::load(const char* path) {
+    text_.reset();
+    length_ = at_ = 0;
+    std::FILE* file = std::fopen(path, "r");
+    if (!file) return false;
+    // One read of the whole file where its size is known, into storage left
+    // unfilled before; a file of unknown size in blocks. A read that fails
+    // (a directory opens but reads nothing) ends the text, as it ends the
+    // line reader's lines.
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    std::rewind(file);
+    size_t capacity = size > 0 ? static_cast<size_t>(size) + 1 : 4096;
+    text_.reset(new char[capacity]);
+    for (size_t got = 0; (got = std::fread(text_.get() + length_, 1, capacity - length_, file)) > 0;) {
+        length_ += got;
+        if (length_ < capacity) continue;
+        std::unique_ptr<char[]> grown(new char[2 * capacity]);
+        std::memcpy(grown.get(), text_.get(), length_);
+        text_ = std::move(grown);
+        capacity *= 2;
+    }
+    std::fclose(file);
+    return true;
+}
+
+bool PointLines::next(const char** begin, const char** end) {
+    if (at_ >= length_ || size_ < 2) return false;
+    const char* start = text_.get() + at_;
+    // A piece of at most size - 1 characters, up to and with its line end.
+    const size_t most = std::min(size_ - 1, length_ - at_);
+    const char* line_end = static_cast<const char*>(std::memchr(start, '\n', most));
+    const size_t piece = line_end ? static_cast<size_t>(line_end - start) + 1 : most;
+    at_ += piece;
+    const char* stop = line_end ? line_end : start + piece;
+    if (const void* null = std::memchr(start, '\0', static_cast<size_t>(stop - start)))
+        stop = static_cast<const char*>(null);
+    *begin = start;
+    *end = stop;
+    return true;
+}
+
+int write_point(int file, const double p[3]) {
+    char line[kPointTextSize];
+    return CFI_write_line(file, point_line(p, line, VD_EVE_PATH_SIZE));
+}
+
+int read_points(PointLines& lines, int n, double scale, std::vector<double>* points) {
+    points->reserve(points->size() + 3 * std::min(static_cast<size_t>(std::max(n, 0)), lines.bytes_left()));
     for (int i = 0; i < n; ++i) {
-        float x = 0.0f, y = 0.0f, z = 0.0f;
-        if (CFI_read_line(file, line, sizeof line) != 0 || std::sscanf(line, "%f %f %f", &x, &y, &z) != 3)
-            return -2;
-        points->insert(points->end(), {x * scale, y * scale, z * scale});
+        const char* begin = nullptr;
+        const char* end = nullptr;
+        float xyz[3] = {0.0f, 0.0f, 0.0f};
+        if (!lines.next(&begin, &end) || !parse_point(begin, end, xyz)) return -2;
+        for (float v : xyz) points->push_back(v * scale);
     }
     return 0;
 }

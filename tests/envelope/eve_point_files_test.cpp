@@ -7,11 +7,16 @@
 #include "tessik.h"
 #include "vd_eve.h"
 
+#include <cstdio>
 #include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
 using eve_test::EveTest;
+using namespace carvell::envelope;
 
 class PointFilesTest : public EveTest {
 protected:
@@ -55,6 +60,80 @@ TEST_F(PointFilesTest, SavedPointsAreWrittenOneALineAndTheirPathRemembered) {
     double* pointers[1] = {a};
     ASSERT_EQ(VD_EVE_save_sampling_points(1, 1, nullptr, pointers), 0);
     EXPECT_EQ(read_file(path("points_list_eve.txt")), "7.000000 8.000000 9.000000\n");
+}
+
+// The envelope's point text is the C library's "%f %f %f" to the byte: the
+// files read and written before stay what they were.
+TEST_F(PointFilesTest, PointTextIsTheCLibrarysFixedTextToTheByte) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const double cases[][3] = {
+        {0.0, -0.0, -4e-7},                       // zeros; a negative rounded to zero keeps its sign
+        {0.0078125, 0.0234375, -0.0078125},       // exact halves at the seventh decimal go to the even digit
+        {0.0000005, 2.4999999e-7, 1.0000005},     // near-halves: the binary value decides
+        {1.5, -1234.5678915, 3912.123456789},     // body-size coordinates in mm
+        {1e15 + 0.3, -2.5e20, 5e-324},            // large and the smallest magnitudes
+        {1e300, -1.7976931348623157e308, 1.0},    // past the line's 256 characters
+        {inf, -inf, nan},
+        {-nan, 1e-6, 999999.9999995},
+    };
+    for (const auto& p : cases) {
+        char expected[2048];
+        std::snprintf(expected, sizeof expected, "%f %f %f", p[0], p[1], p[2]);
+        SCOPED_TRACE(expected);
+        char text[kPointTextSize];
+        EXPECT_EQ(format_point(p, text), std::strlen(expected));
+        EXPECT_STREQ(text, expected);
+        char cut[VD_EVE_PATH_SIZE];
+        std::snprintf(cut, sizeof cut, "%f %f %f", p[0], p[1], p[2]);
+        EXPECT_STREQ(point_line(p, text, VD_EVE_PATH_SIZE), cut) << "cut as a 257-byte line is";
+    }
+    // The saved list file holds the same text.
+    GQ_VECTOR_t half = {0.0078125, -0.0, 2.5};
+    ASSERT_EQ(hm_vd_eve_save_points(1, &half), 0);
+    EXPECT_EQ(read_file(path("points_list_eve.txt")), "0.007812 -0.000000 2.500000\n");
+}
+
+// A point line reads as sscanf's "%f %f %f" reads it, malformed ones too:
+// the same verdict and the same single-precision values, bit for bit.
+TEST_F(PointFilesTest, PointLinesReadAsTheCLibrarysScannerReadsThem) {
+    const std::string cases[] = {
+        "1.000000 2.000000 3.000000", "-0.000000 -1.5 2", "  1 2 3  ", "1. .5 3", "1\t2\v3\r",
+        "0.1 0.2 0.3 and more", "1 2", "", "   ", "+1 2 3", "1e3 -2E-2 3", "0x1p3 2 3", "inf -nan 1",
+        "1,2,3", "1.0-2.0 3.0", "1e40 0 0", "100000000000000000000000000000000000000000.0 1 1",
+        "0.0000000000000000000000000000000000000000000001 1 1", "abc", "1 2 x3", "- 1 2 3", "1..2 3 4",
+        std::string("1 2\0 3", 6), std::string("1 2 3\0", 6),
+    };
+    for (const std::string& line : cases) {
+        SCOPED_TRACE("\"" + line + "\"");
+        float expected[3] = {0, 0, 0}, got[3] = {0, 0, 0};
+        const bool scanned = std::sscanf(line.c_str(), "%f %f %f", &expected[0], &expected[1], &expected[2]) == 3;
+        ASSERT_EQ(parse_point(line.data(), line.data() + line.size(), got), scanned);
+        if (scanned) {
+            EXPECT_EQ(std::memcmp(got, expected, sizeof got), 0) << got[0] << " " << got[1] << " " << got[2];
+        }
+    }
+}
+
+// The lines of a whole-file read are those the host's line reader hands out
+// with the same buffer: a long line in pieces, the text up to a null byte, a
+// last line without its end.
+TEST_F(PointFilesTest, WholeFileLinesAreTheHostReadersLines) {
+    const std::string text = "1 2 3\n\n" + std::string(600, '7') + "\n" + std::string(255, '8') + "\n" +
+                             std::string(256, '9') + std::string("\n4 5\0 6\n\r\nlast", 14);
+    write_file(path("lines.txt"), text);
+    int file = 0;
+    ASSERT_EQ(CFI_open_file(path("lines.txt").c_str(), CFI_OPEN_READ, kScratchFileType, 2, &file), 0);
+    std::vector<std::string> expected;
+    for (char line[VD_EVE_PATH_SIZE]; CFI_read_line(file, line, sizeof line) == 0;) expected.push_back(line);
+    CFI_close_file(file);
+    PointLines lines;
+    ASSERT_TRUE(lines.load(path("lines.txt").c_str()));
+    std::vector<std::string> got;
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    while (lines.next(&begin, &end)) got.emplace_back(begin, end);
+    EXPECT_EQ(got, expected);
+    EXPECT_FALSE(PointLines().load(path("none.txt").c_str()));
 }
 
 TEST_F(PointFilesTest, ALockedListFileGivesWayToTheNextNumberedName) {

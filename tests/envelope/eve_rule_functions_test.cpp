@@ -337,11 +337,10 @@ TEST_F(SamplingTest, AChunkTooSmallForAHullStandsForItself) {
     // A tetrahedron with its centroid, then one point: 6 points in chunks of 5.
     const std::string text = "0 0 0\n1 0 0\n0 1 0\n0 0 1\n0.25 0.25 0.25\n5 5 5\n";
     write_file(path("chunks.dat"), text);
-    int file = 0;
-    ASSERT_EQ(CFI_open_file(path("chunks.dat").c_str(), CFI_OPEN_READ, kScratchFileType, 2, &file), 0);
+    PointLines lines;
+    ASSERT_TRUE(lines.load(path("chunks.dat").c_str()));
     std::vector<double> collected;
-    ASSERT_EQ(read_points_in_chunks(file, 6, 5, &collected), 0);
-    CFI_close_file(file);
+    ASSERT_EQ(read_points_in_chunks(lines, 6, 5, &collected), 0);
     ASSERT_EQ(collected.size(), 15u) << "the tetrahedron's four corners and the lone point";
     EXPECT_EQ(std::vector<double>(collected.end() - 3, collected.end()), (std::vector<double>{5, 5, 5}));
     for (size_t i = 0; i < collected.size(); i += 3) EXPECT_NE(collected[i], 0.25);

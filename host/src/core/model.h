@@ -17,6 +17,7 @@
 #include <any>
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -120,8 +121,73 @@ struct ScenarioRecord {
     bool active = false;
 };
 
+// The object table: the objects in tag order, and an index from a tag to its
+// object. Tags are handed out in increasing order and never reused, so the
+// index is addressed by the tag itself, in pages of kPageSize tags; a page
+// whose objects are all gone is freed, so a run of tags that a deletion or an
+// undo dropped costs a null entry per page. The index points into this
+// table's own tree: a copy (an undo mark's snapshot, or the model set back
+// from one) leaves it behind and builds it again at its first lookup, so
+// that setting a mark copies no more than the objects.
+class ObjectTable {
+public:
+    using Tree = std::map<tag_t, Object>;
+    using iterator = Tree::iterator;
+    using const_iterator = Tree::const_iterator;
+
+    ObjectTable() = default;
+    ObjectTable(const ObjectTable& other) : tree_(other.tree_) {}
+    ObjectTable(ObjectTable&& other) noexcept : tree_(std::move(other.tree_)) { other.forget_index(); }
+    ObjectTable& operator=(const ObjectTable& other);
+    ObjectTable& operator=(ObjectTable&& other) noexcept;
+    ~ObjectTable() = default;
+
+    // The object of a tag; null for a tag of no object (0 included).
+    Object* find(tag_t tag) {
+        if (!indexed_) index_all();
+        const iterator* slot = slot_of(tag);
+        return slot && *slot != iterator{} ? &(*slot)->second : nullptr;
+    }
+    // A new, default object under a tag of no object.
+    Object& add(tag_t tag);
+    // Removes the object of the tag, if any.
+    void erase(tag_t tag);
+
+    iterator begin() { return tree_.begin(); }
+    iterator end() { return tree_.end(); }
+    const_iterator begin() const { return tree_.begin(); }
+    const_iterator end() const { return tree_.end(); }
+    // The first object of a tag greater than `tag`.
+    iterator upper_bound(tag_t tag) { return tree_.upper_bound(tag); }
+    size_t size() const { return tree_.size(); }
+    bool empty() const { return tree_.empty(); }
+
+private:
+    static constexpr unsigned kPageBits = 9;
+    static constexpr tag_t kPageSize = tag_t{1} << kPageBits;
+    struct Page {
+        std::array<iterator, kPageSize> slots{};   // a value-initialised iterator: no object
+        unsigned used = 0;
+    };
+
+    const iterator* slot_of(tag_t tag) const {
+        const tag_t page = tag >> kPageBits;
+        if (page < first_page_ || page - first_page_ >= pages_.size()) return nullptr;
+        const Page* p = pages_[page - first_page_].get();
+        return p ? &p->slots[tag & (kPageSize - 1)] : nullptr;
+    }
+    void index(iterator it);
+    void index_all();
+    void forget_index();
+
+    Tree tree_;
+    std::vector<std::unique_ptr<Page>> pages_;   // pages first_page_, first_page_ + 1, ...
+    tag_t first_page_ = 0;
+    bool indexed_ = false;
+};
+
 struct Model {
-    std::map<tag_t, Object> objects;
+    ObjectTable objects;
     tag_t work_part = 0;
     tag_t display_part = 0;
     RuleStore rules;

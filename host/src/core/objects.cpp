@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 double srfc1 = 0.0254;
 double acom[HM_ACOM_SIZE] = {0.0087266462599716477};   // [0]: half a degree; [147]: below
@@ -25,6 +26,85 @@ const bool g_acom_set = (acom[147] = 1.0e-8, true);
 }  // namespace
 
 namespace host {
+
+/* ---- the object table ---- */
+
+ObjectTable& ObjectTable::operator=(const ObjectTable& other) {
+    if (this != &other) {
+        tree_ = other.tree_;
+        forget_index();
+    }
+    return *this;
+}
+
+ObjectTable& ObjectTable::operator=(ObjectTable&& other) noexcept {
+    if (this != &other) {
+        tree_ = std::move(other.tree_);
+        forget_index();
+        other.forget_index();
+    }
+    return *this;
+}
+
+Object& ObjectTable::add(tag_t tag) {
+    if (!indexed_) index_all();
+    // A new tag is the greatest so far: the tree's end is where it goes.
+    const iterator it = tree_.try_emplace(tree_.end(), tag);
+    index(it);
+    return it->second;
+}
+
+void ObjectTable::index(iterator it) {
+    const tag_t page = it->first >> kPageBits;
+    if (pages_.empty()) {
+        first_page_ = page;
+    } else if (page < first_page_) {
+        std::vector<std::unique_ptr<Page>> grown(first_page_ - page);
+        grown.insert(grown.end(), std::make_move_iterator(pages_.begin()), std::make_move_iterator(pages_.end()));
+        pages_ = std::move(grown);
+        first_page_ = page;
+    }
+    if (page - first_page_ >= pages_.size()) pages_.resize(page - first_page_ + 1);
+    std::unique_ptr<Page>& p = pages_[page - first_page_];
+    if (!p) p = std::make_unique<Page>();
+    iterator& slot = p->slots[it->first & (kPageSize - 1)];
+    if (slot == iterator{}) ++p->used;
+    slot = it;
+}
+
+void ObjectTable::erase(tag_t tag) {
+    if (!indexed_) index_all();
+    const iterator* found = slot_of(tag);
+    if (!found || *found == iterator{}) return;
+    tree_.erase(*found);
+    const tag_t page = (tag >> kPageBits) - first_page_;
+    Page& p = *pages_[page];
+    p.slots[tag & (kPageSize - 1)] = iterator{};
+    if (--p.used > 0) return;
+    // An empty page goes. The index keeps its place in the list of pages
+    // (the newest tags come after it), unless it led the list: the index
+    // then starts at the first page that holds an object.
+    pages_[page].reset();
+    if (page != 0) return;
+    size_t leading = 0;
+    while (leading < pages_.size() && !pages_[leading]) ++leading;
+    pages_.erase(pages_.begin(), pages_.begin() + static_cast<std::ptrdiff_t>(leading));
+    first_page_ += static_cast<tag_t>(leading);
+}
+
+void ObjectTable::index_all() {
+    pages_.clear();
+    first_page_ = 0;
+    for (iterator it = tree_.begin(); it != tree_.end(); ++it) index(it);
+    indexed_ = true;
+}
+
+void ObjectTable::forget_index() {
+    pages_.clear();
+    first_page_ = 0;
+    indexed_ = false;
+}
+
 namespace {
 Model g_model;
 tag_t g_last_tag = 0;
@@ -36,10 +116,8 @@ tag_t next_tag() { return ++g_last_tag; }
 tag_t last_tag() { return g_last_tag; }
 
 Object* find(tag_t tag) {
-    if (tag == 0) return nullptr;
-    auto it = g_model.objects.find(tag);
-    if (it == g_model.objects.end() || it->second.status != HM_OBJ_ALIVE) return nullptr;
-    return &it->second;
+    Object* o = g_model.objects.find(tag);
+    return o && o->status == HM_OBJ_ALIVE ? o : nullptr;
 }
 
 Object* find(tag_t tag, int type) {
@@ -49,7 +127,7 @@ Object* find(tag_t tag, int type) {
 
 Object& create(int type, int subtype, tag_t part) {
     tag_t tag = next_tag();
-    Object& o = g_model.objects[tag];
+    Object& o = g_model.objects.add(tag);
     o.tag = tag;
     o.type = type;
     o.subtype = subtype;
@@ -77,14 +155,14 @@ void set_owner(Object& object, tag_t owner) {
 }
 
 void erase(tag_t tag) {
-    auto it = g_model.objects.find(tag);
-    if (it == g_model.objects.end()) return;
-    std::vector<tag_t> owned = it->second.subtags;
-    unlink_from_owner(it->second);
+    Object* o = g_model.objects.find(tag);
+    if (!o) return;
+    std::vector<tag_t> owned = std::move(o->subtags);
+    unlink_from_owner(*o);
     // A body's faces are no longer projected on (its face and edge objects,
     // owned by it, hold nothing more).
-    if (it->second.type == HM_solid_type && !it->second.owner) forget_face_projectors(it->second.shape);
-    g_model.objects.erase(it);
+    if (o->type == HM_solid_type && !o->owner) forget_face_projectors(o->shape);
+    g_model.objects.erase(tag);
     for (tag_t t : owned) erase(t);
     // Objects that name this one as owner (features of a body, for example)
     // go with it.

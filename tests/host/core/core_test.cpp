@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -193,6 +194,50 @@ TEST_F(ObjectTableTest, CyclesAllObjectsOfOnePartWhateverTheirType) {
     EXPECT_EQ(HM_OBJ_cycle_all(part_, c), 0u);
     EXPECT_EQ(HM_OBJ_cycle_all(other, 0), elsewhere) << "the part itself is not among its objects";
     EXPECT_EQ(HM_OBJ_cycle_all(other, elsewhere), 0u);
+}
+
+// Objects by the hundred in two parts, so that their tags span several
+// pages of the table's index; runs of them deleted, some under an undo mark.
+// Each tag answers its own object, or none once the object is gone, however
+// the table got there.
+TEST_F(ObjectTableTest, EveryTagFindsItsObjectThroughDeletionsUndoAndReset) {
+    const tag_t other = host_testing::make_part("other_part");
+    std::vector<tag_t> tags;
+    for (int i = 0; i < 1500; ++i) {
+        host::Object& o = host::create(HM_point_type, 0, i % 2 ? other : part_);
+        o.name = "p" + std::to_string(i);
+        tags.push_back(o.tag);
+    }
+    auto alive = [&](int i) {
+        char name[16] = "";
+        const int code = HM_OBJ_ask_name(tags[i], name, sizeof name);
+        if (code == 0) {
+            EXPECT_EQ(std::string(name), "p" + std::to_string(i));
+        }
+        return code == 0;
+    };
+    // The first 700 go: whole pages of the index empty out at its front.
+    for (int i = 0; i < 700; ++i) ASSERT_EQ(HM_OBJ_delete_object(tags[i]), 0);
+    const UNDO_mark_t mark = UNDO_KW_set_mark(UNDO_visible, "table");
+    for (int i = 700; i < 1500; i += 3) ASSERT_EQ(HM_OBJ_delete_object(tags[i]), 0);
+    const tag_t later = make_named("later");
+    for (int i = 0; i < 1500; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(alive(i), i >= 700 && (i - 700) % 3 != 0);
+    }
+    ASSERT_EQ(UNDO_KW_undo_to_mark(mark), 0);
+    for (int i = 0; i < 1500; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(alive(i), i >= 700) << "the mark's objects, and only they, are back";
+    }
+    EXPECT_EQ(HM_OBJ_ask_status(later), HM_OBJ_DELETED);
+    const tag_t after_undo = make_named("after undo");
+    EXPECT_GT(after_undo, later) << "a tag is never given twice";
+    EXPECT_EQ(HM_OBJ_ask_status(after_undo), HM_OBJ_ALIVE);
+    EXPECT_EQ(HM_OBJ_cycle_objs_in_part(other, HM_point_type, tags[700]), tags[701]);
+
+    host::reset_objects();
+    for (tag_t t : {tags[700], tags[1499], after_undo}) EXPECT_EQ(HM_OBJ_ask_status(t), HM_OBJ_DELETED);
 }
 
 TEST_F(ObjectTableTest, UnitsInBothConventions) {
