@@ -43,8 +43,10 @@ double largest_step_over_median(int count, double** points) {
 
 class WsVehicleRangeTest : public WindshieldTest {
 protected:
-    // Runs the vehicle's windshield data; the record is released on return.
-    void run(const Vehicle& v, double shares[3]) {
+    // Runs the vehicle's windshield data and checks its figures; the record
+    // is released on return.
+    void check(const Vehicle& v) {
+        SCOPED_TRACE(v.name);
         const Glass glass(v);
         const tag_t windshield = glass.make_sheet();
         ASSERT_NE(windshield, 0u);
@@ -59,7 +61,6 @@ protected:
         EXPECT_EQ(data.percent_status, 0);
         EXPECT_EQ(data.flat_result.status, 0);
         for (int k = 0; k < 3; ++k) {
-            shares[k] = data.percentages[k];
             EXPECT_GT(data.percentages[k], 0.0) << "test area " << k;
             EXPECT_LE(data.percentages[k], 100.0 + kShareSlack) << "test area " << k;
         }
@@ -78,35 +79,48 @@ protected:
     }
 };
 
-TEST_F(WsVehicleRangeTest, EveryGlassOfTheRangeGivesItsFiguresWithinBounds) {
-    // Rake, width, height along the glass, radii across and top to bottom
-    // (0: straight), band; the glass's bottom middle and the eye; driver's
-    // and passenger's wiper (pivot across, arm, blade, sweep).
-    const Vehicle rows[] = {
-        windshield_vehicle::kSedan,
-        // The sedan's glass narrower (its passenger blade's outer end runs
-        // along the glass's side edge at the start of the sweep), rounder
-        // across and rounder top to bottom.
-        {"sedan, 1,400 mm wide", 62, 1400, 950, 4000, 2000, 100, {1200, 0, 950}, {2950, -370, 1150},
-         {-560, 560, 600, 95}, {-20, 500, 450, 90}},
-        {"sedan, radius across 4,500", 62, 1450, 950, 4500, 2000, 100, {1200, 0, 950}, {2950, -370, 1150},
-         {-560, 560, 600, 95}, {-20, 500, 450, 90}},
-        {"sedan, radius top to bottom 1,900", 62, 1450, 950, 4000, 1900, 100, {1200, 0, 950}, {2950, -370, 1150},
-         {-560, 560, 600, 95}, {-20, 500, 450, 90}},
-        {"small car", 60, 1300, 850, 2500, 1500, 80, {1150, 0, 900}, {2750, -350, 1120},
-         {-500, 500, 550, 95}, {-20, 450, 400, 90}},
-        {"low sports car", 70, 1350, 800, 3000, 2500, 60, {1350, 0, 800}, {3100, -370, 1000},
-         {-520, 520, 550, 95}, {-20, 460, 400, 90}},
-        {"SUV", 58, 1500, 1000, 6000, 3000, 110, {1050, 0, 1150}, {2650, -390, 1480},
-         {-580, 580, 650, 95}, {-20, 520, 450, 90}},
-        {"van", 50, 1600, 1050, 8000, 0, 120, {650, 0, 1150}, {2000, -420, 1700},
-         {-600, 600, 650, 95}, {-20, 540, 500, 90}},
-    };
-    for (const Vehicle& v : rows) {
-        SCOPED_TRACE(v.name);
-        double shares[3];
-        run(v, shares);
-    }
+// Each vehicle is a case of its own, so that the test programme's shards run
+// them side by side.
+TEST_F(WsVehicleRangeTest, SedanGivesItsFiguresWithinBounds) { check(windshield_vehicle::kSedan); }
+
+// The sedan's glass narrower (its passenger blade's outer end runs along the
+// glass's side edge at the start of the sweep), rounder across and rounder
+// top to bottom. Rake, width, height along the glass, radii across and top to
+// bottom (0: straight), band; the glass's bottom middle and the eye; driver's
+// and passenger's wiper (pivot across, arm, blade, sweep).
+TEST_F(WsVehicleRangeTest, NarrowerSedanGivesItsFiguresWithinBounds) {
+    check({"sedan, 1,400 mm wide", 62, 1400, 950, 4000, 2000, 100, {1200, 0, 950}, {2950, -370, 1150},
+           {-560, 560, 600, 95}, {-20, 500, 450, 90}});
+}
+
+TEST_F(WsVehicleRangeTest, SedanRounderAcrossGivesItsFiguresWithinBounds) {
+    check({"sedan, radius across 4,500", 62, 1450, 950, 4500, 2000, 100, {1200, 0, 950}, {2950, -370, 1150},
+           {-560, 560, 600, 95}, {-20, 500, 450, 90}});
+}
+
+TEST_F(WsVehicleRangeTest, SedanRounderTopToBottomGivesItsFiguresWithinBounds) {
+    check({"sedan, radius top to bottom 1,900", 62, 1450, 950, 4000, 1900, 100, {1200, 0, 950}, {2950, -370, 1150},
+           {-560, 560, 600, 95}, {-20, 500, 450, 90}});
+}
+
+TEST_F(WsVehicleRangeTest, SmallCarGivesItsFiguresWithinBounds) {
+    check({"small car", 60, 1300, 850, 2500, 1500, 80, {1150, 0, 900}, {2750, -350, 1120}, {-500, 500, 550, 95},
+           {-20, 450, 400, 90}});
+}
+
+TEST_F(WsVehicleRangeTest, LowSportsCarGivesItsFiguresWithinBounds) {
+    check({"low sports car", 70, 1350, 800, 3000, 2500, 60, {1350, 0, 800}, {3100, -370, 1000},
+           {-520, 520, 550, 95}, {-20, 460, 400, 90}});
+}
+
+TEST_F(WsVehicleRangeTest, SuvGivesItsFiguresWithinBounds) {
+    check({"SUV", 58, 1500, 1000, 6000, 3000, 110, {1050, 0, 1150}, {2650, -390, 1480}, {-580, 580, 650, 95},
+           {-20, 520, 450, 90}});
+}
+
+TEST_F(WsVehicleRangeTest, VanGivesItsFiguresWithinBounds) {
+    check({"van", 50, 1600, 1050, 8000, 0, 120, {650, 0, 1150}, {2000, -420, 1700}, {-600, 600, 650, 95},
+           {-20, 540, 500, 90}});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "quillon.h"
 
 #include <BRepAlgoAPI_Section.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
@@ -17,6 +18,7 @@
 #include <BndLib_Add3dCurve.hxx>
 #include <Bnd_Box.hxx>
 #include <Extrema_LocateExtCC.hxx>
+#include <ElSLib.hxx>
 #include <Extrema_POnCurv.hxx>
 #include <GProp_PEquation.hxx>
 #include <Geom2dAPI_InterCurveCurve.hxx>
@@ -31,6 +33,7 @@
 #include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAPI_ExtremaCurveCurve.hxx>
 #include <GeomAPI_IntCS.hxx>
+#include <GeomAPI_Interpolate.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -42,9 +45,13 @@
 #include <Geom_Parabola.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_Surface.hxx>
+#include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <IntRes2d_IntersectionPoint.hxx>
 #include <IntRes2d_IntersectionSegment.hxx>
+#include <IntTools_Context.hxx>
+#include <IntTools_Curve.hxx>
+#include <IntTools_FaceFace.hxx>
 #include <Precision.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeUpgrade_ShapeDivideContinuity.hxx>
@@ -53,6 +60,8 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
+#include <TColStd_HArray1OfReal.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_DataMapOfShapeShape.hxx>
@@ -902,6 +911,380 @@ void section(const TopoDS_Shape& a, const TopoDS_Shape& b, double tolerance, con
     if (!along.IsNull()) sort_points(out);
 }
 
+// ---- a plane against faces ----
+
+// Where the face's edges cross the plane; false when an edge lies in it.
+bool edge_crossings(const TopoDS_Face& face, const Handle(Geom_Plane)& plane, double tolerance,
+                    std::vector<gp_Pnt>& crossings) {
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        if (BRep_Tool::Degenerated(edge)) continue;
+        double f = 0.0, l = 0.0;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(edge, f, l);
+        if (c.IsNull() || !(l > f)) return false;
+        std::vector<Entry> found;
+        curve_plane(new Geom_TrimmedCurve(c, f, l), plane, tolerance, 0, found);
+        for (const Entry& x : found) {
+            if (x.kind != 0) return false;
+            bool known = false;
+            for (const gp_Pnt& p : crossings) known = known || p.Distance(x.point) <= tolerance;
+            if (!known) crossings.push_back(x.point);
+        }
+    }
+    return true;
+}
+
+// The faces of a sheet (no solid, no loose edges or vertices, no creased
+// face) that lie within the plane's face.
+bool plain_faces(const TopoDS_Shape& shape, const TopoDS_Face& plane_face, const gp_Pln& pln,
+                 std::vector<TopoDS_Face>& faces) {
+    if (shape.IsNull() || TopExp_Explorer(shape, TopAbs_SOLID).More() ||
+        TopExp_Explorer(shape, TopAbs_EDGE, TopAbs_FACE).More() ||
+        TopExp_Explorer(shape, TopAbs_VERTEX, TopAbs_EDGE).More())
+        return false;
+    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(e.Current());
+        if (creased(face)) return false;
+        faces.push_back(face);
+    }
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    if (faces.empty() || box.IsVoid()) return false;
+    double u0, u1, v0, v1, x0, y0, z0, x1, y1, z1;
+    BRepTools::UVBounds(plane_face, u0, u1, v0, v1);
+    box.Get(x0, y0, z0, x1, y1, z1);
+    for (double x : {x0, x1})
+        for (double y : {y0, y1})
+            for (double z : {z0, z1}) {
+                double u = 0.0, v = 0.0;
+                ElSLib::Parameters(pln, gp_Pnt(x, y, z), u, v);
+                if (u <= u0 || u >= u1 || v <= v0 || v >= v1) return false;
+            }
+    return true;
+}
+
+// The parameters on the cut where it meets the face's edges, and its ends:
+// the cut runs inside or outside the face between neighbours.
+std::vector<double> breaks_on_cut(const IntTools_Curve& cut, const std::vector<gp_Pnt>& crossings, double reach,
+                                  std::vector<bool>& met) {
+    const Handle(Geom_Curve)& c = cut.Curve();
+    double t1 = c->FirstParameter(), t2 = c->LastParameter();
+    gp_Pnt p1, p2;
+    if (cut.HasBounds()) cut.Bounds(t1, t2, p1, p2);
+    std::vector<double> breaks{t1, t2};
+    for (size_t k = 0; k < crossings.size(); ++k) {
+        double w = 0.0;
+        gp_Pnt nearest;
+        if (!host::nearest_on_curve(c, crossings[k], w, nearest) || nearest.Distance(crossings[k]) > reach) continue;
+        if (host::is_periodic(c)) {
+            w = t1 + std::fmod(w - t1, c->Period());
+            if (w < t1) w += c->Period();
+        }
+        if (w < t1 - Precision::PConfusion() || w > t2 + Precision::PConfusion()) continue;
+        met[k] = true;
+        // A crossing at an end is that end.
+        if (c->Value(t1).Distance(crossings[k]) > reach && c->Value(t2).Distance(crossings[k]) > reach)
+            breaks.push_back(std::clamp(w, t1, t2));
+    }
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end(),
+                             [](double a, double b) { return b - a <= Precision::PConfusion(); }),
+                 breaks.end());
+    return breaks;
+}
+
+// ---- a plane across a face on a torus ----
+//
+// A glass doubly curved as a torus is cut by a plane in curves that the
+// kernel walks in thousands of small steps and then fits. Where the face is
+// the torus's whole rectangle of parameters and no point of it faces the
+// plane square (where the surface's normal is the plane's, the distance to
+// the plane has its only turning points), every piece of the cut runs from
+// the rectangle's side to its side: each is traced from where it enters,
+// in steps that stay on both surfaces exactly, and interpolated.
+
+struct Uv {
+    double u, v;
+};
+
+struct TorusCut {
+    Handle(Geom_ToroidalSurface) torus;
+    double u0, u1, v0, v1;
+    gp_Pln plane;
+    double step;   // along the cut, model units
+
+    // Signed distance of the torus's point from the plane.
+    double distance(const Uv& p) const {
+        return plane.Axis().Direction().XYZ().Dot(torus->Value(p.u, p.v).XYZ() - plane.Location().XYZ());
+    }
+    bool inside(const Uv& p) const { return p.u >= u0 && p.u <= u1 && p.v >= v0 && p.v <= v1; }
+    // The distance of a point from the torus.
+    double off_torus(const gp_Pnt& p) const {
+        const gp_Ax3& frame = torus->Position();
+        const gp_Vec w(frame.Location(), p);
+        const double z = w.Dot(gp_Vec(frame.Direction()));
+        const double rho = std::hypot(w.Dot(gp_Vec(frame.XDirection())), w.Dot(gp_Vec(frame.YDirection())));
+        return std::fabs(std::hypot(rho - torus->MajorRadius(), z) - torus->MinorRadius());
+    }
+};
+
+// An angle brought to the period starting at from.
+double angle_from(double a, double from) {
+    a = from + std::fmod(a - from, 2.0 * M_PI);
+    return a < from ? a + 2.0 * M_PI : a;
+}
+
+// True where the torus's normal is the plane's (either way) at a point of
+// the rectangle or near it.
+bool faces_plane_square(const TorusCut& c) {
+    constexpr double kMargin = 0.05;   // radians around the rectangle
+    const gp_Ax3& frame = c.torus->Position();
+    const gp_Dir& n = c.plane.Axis().Direction();
+    const double x = n.Dot(frame.XDirection()), y = n.Dot(frame.YDirection()), z = n.Dot(frame.Direction());
+    const double rho = std::hypot(x, y);
+    if (rho < 1e-9) return true;
+    const auto near = [&](double u, double v) {
+        return angle_from(u, c.u0 - kMargin) <= c.u1 + kMargin && angle_from(v, c.v0 - kMargin) <= c.v1 + kMargin;
+    };
+    for (double sense : {1.0, -1.0}) {
+        const double u = std::atan2(sense * y, sense * x), v = std::atan2(sense * z, rho);
+        if (near(u, v) || near(u + M_PI, M_PI - v)) return true;
+    }
+    return false;
+}
+
+// Where the cut crosses the rectangle's sides; false when it passes a
+// corner.
+bool side_crossings(const TorusCut& c, std::vector<Uv>& found) {
+    constexpr int kSamples = 128;
+    const Uv corners[5] = {{c.u0, c.v0}, {c.u1, c.v0}, {c.u1, c.v1}, {c.u0, c.v1}, {c.u0, c.v0}};
+    const double resolution = 1e-9 * std::max(c.u1 - c.u0, c.v1 - c.v0);
+    for (int side = 0; side < 4; ++side) {
+        const Uv a = corners[side], b = corners[side + 1];
+        const auto at = [&](double t) { return Uv{a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t}; };
+        double t_prev = 0.0, f_prev = c.distance(a);
+        if (std::fabs(f_prev) <= Precision::Confusion()) return false;
+        for (int i = 1; i <= kSamples; ++i) {
+            const double t = static_cast<double>(i) / kSamples, f = c.distance(at(t));
+            if (i == kSamples && std::fabs(f) <= Precision::Confusion()) return false;
+            if ((f < 0.0) != (f_prev < 0.0)) {
+                double lo = t_prev, hi = t, f_lo = f_prev;
+                while (hi - lo > resolution) {
+                    const double mid = 0.5 * (lo + hi), f_mid = c.distance(at(mid));
+                    if ((f_mid < 0.0) == (f_lo < 0.0))
+                        lo = mid, f_lo = f_mid;
+                    else
+                        hi = mid;
+                }
+                found.push_back(at(0.5 * (lo + hi)));
+            }
+            t_prev = t, f_prev = f;
+        }
+    }
+    return true;
+}
+
+// The point moved onto the plane across the cut's direction.
+bool onto_cut(const TorusCut& c, Uv& p) {
+    const gp_Dir& n = c.plane.Axis().Direction();
+    for (int i = 0; i < 30; ++i) {
+        gp_Pnt at;
+        gp_Vec du, dv;
+        c.torus->D1(p.u, p.v, at, du, dv);
+        const double f = n.XYZ().Dot(at.XYZ() - c.plane.Location().XYZ());
+        if (std::fabs(f) <= 1e-12 * (1.0 + at.XYZ().Modulus())) return true;
+        const double fu = n.XYZ().Dot(du.XYZ()), fv = n.XYZ().Dot(dv.XYZ()), g2 = fu * fu + fv * fv;
+        if (!(g2 > 0.0)) return false;
+        p.u -= f * fu / g2;
+        p.v -= f * fv / g2;
+    }
+    return false;
+}
+
+// The step along the cut from p, in the sense of the previous step where
+// there is one, else into the rectangle.
+bool step_along(const TorusCut& c, const Uv& p, Uv& dir) {
+    gp_Pnt at;
+    gp_Vec du, dv;
+    c.torus->D1(p.u, p.v, at, du, dv);
+    const gp_XYZ& n = c.plane.Axis().Direction().XYZ();
+    const double fu = n.Dot(du.XYZ()), fv = n.Dot(dv.XYZ());
+    Uv t{-fv, fu};
+    const double speed = (du * t.u + dv * t.v).Magnitude();
+    if (!(speed > 0.0)) return false;
+    t = {t.u * c.step / speed, t.v * c.step / speed};
+    if (dir.u == 0.0 && dir.v == 0.0) {
+        if (!c.inside({p.u + 1e-3 * t.u, p.v + 1e-3 * t.v})) t = {-t.u, -t.v};
+    } else if (t.u * dir.u + t.v * dir.v < 0.0) {
+        t = {-t.u, -t.v};
+    }
+    dir = t;
+    return true;
+}
+
+// The cut from the side crossing `start` to the side crossing where it
+// leaves (marked used), its points in order.
+bool trace_piece(const TorusCut& c, const std::vector<Uv>& crossings, size_t start, std::vector<bool>& used,
+                 std::vector<gp_Pnt>& points) {
+    constexpr int kMaxSteps = 100000;
+    Uv p = crossings[start], dir{0.0, 0.0};
+    points.push_back(c.torus->Value(p.u, p.v));
+    used[start] = true;
+    for (int i = 0; i < kMaxSteps; ++i) {
+        if (!step_along(c, p, dir)) return false;
+        Uv next{p.u + dir.u, p.v + dir.v};
+        if (!onto_cut(c, next)) return false;
+        if (c.inside(next)) {
+            p = next;
+            points.push_back(c.torus->Value(p.u, p.v));
+            continue;
+        }
+        // Leaving: at the crossing next to the step.
+        size_t exit = crossings.size();
+        double best = 3.0 * std::hypot(dir.u, dir.v);
+        for (size_t k = 0; k < crossings.size(); ++k) {
+            const double d = std::hypot(crossings[k].u - p.u, crossings[k].v - p.v);
+            if (!used[k] && d <= best) best = d, exit = k;
+        }
+        if (exit == crossings.size()) return false;
+        used[exit] = true;
+        const gp_Pnt end = c.torus->Value(crossings[exit].u, crossings[exit].v);
+        if (end.Distance(points.back()) <= 1e-3 * c.step) points.pop_back();
+        points.push_back(end);
+        return points.size() >= 2;
+    }
+    return false;
+}
+
+// The curve through the points, if it keeps to the plane and the torus
+// between them.
+Handle(Geom_BSplineCurve) cut_curve(const TorusCut& c, const std::vector<gp_Pnt>& points, double fit) {
+    const int n = static_cast<int>(points.size());
+    Handle(TColgp_HArray1OfPnt) poles = new TColgp_HArray1OfPnt(1, n);
+    Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, n);
+    double length = 0.0;
+    for (int i = 1; i <= n; ++i) {
+        if (i > 1) length += points[i - 1].Distance(points[i - 2]);
+        poles->SetValue(i, points[i - 1]);
+        params->SetValue(i, length);
+    }
+    GeomAPI_Interpolate interpolate(poles, params, false, Precision::Confusion());
+    interpolate.Perform();
+    if (!interpolate.IsDone()) return nullptr;
+    Handle(Geom_BSplineCurve) curve = interpolate.Curve();
+    for (int i = 1; i < n; ++i) {
+        const gp_Pnt mid = curve->Value(0.5 * (params->Value(i) + params->Value(i + 1)));
+        if (c.plane.Distance(mid) > fit || c.off_torus(mid) > fit) return nullptr;
+    }
+    return curve;
+}
+
+// The plane's cut of a face on a torus (see above); false where that does
+// not apply (another surface, a face that is not the whole rectangle, a
+// point of it facing the plane square, crossings of its sides that are not
+// those of its edges, a cut that does not close on the sides).
+bool torus_cut_of_face(const TopoDS_Face& face, const Handle(Geom_Plane)& plane, size_t edge_crossings,
+                       std::vector<Entry>& out) {
+    TorusCut c;
+    c.torus = Handle(Geom_ToroidalSurface)::DownCast(BRep_Tool::Surface(face));
+    if (c.torus.IsNull()) return false;
+    BRepTools::UVBounds(face, c.u0, c.u1, c.v0, c.v1);
+    if (c.u1 - c.u0 >= M_PI || c.v1 - c.v0 >= M_PI || !covers_surface(face, c.u0, c.u1, c.v0, c.v1)) return false;
+    c.plane = plane->Pln();
+    if (faces_plane_square(c)) return false;
+    std::vector<Uv> crossings;
+    if (!side_crossings(c, crossings) || crossings.size() != edge_crossings || crossings.size() % 2 != 0) return false;
+    Bnd_Box box;
+    BRepBndLib::Add(face, box);
+    const double size = std::sqrt(box.SquareExtent());
+    // Interpolated between points a sixty-fourth of the face apart, the cut
+    // strays from the exact one by a ten-thousandth of the host's distance
+    // tolerance at most: halved steps until it does not.
+    const double fit = 1.0e-4 * host::distance_tolerance();
+    for (c.step = size / 64.0; c.step >= size / 1024.0; c.step /= 2.0) {
+        std::vector<Entry> cuts;
+        std::vector<bool> used(crossings.size(), false);
+        bool traced = true;
+        for (size_t k = 0; k < crossings.size() && traced; ++k) {
+            if (used[k]) continue;
+            std::vector<gp_Pnt> points;
+            Handle(Geom_BSplineCurve) curve;
+            traced = trace_piece(c, crossings, k, used, points) && !(curve = cut_curve(c, points, fit)).IsNull();
+            if (!traced) break;
+            Entry entry;
+            entry.kind = 2;
+            entry.curve = curve;
+            cuts.push_back(entry);
+        }
+        if (traced) {
+            out.insert(out.end(), cuts.begin(), cuts.end());
+            return true;
+        }
+    }
+    return false;
+}
+
+// The plane cut of one face: the cut of the face's surface by the plane,
+// broken where it meets the face's edges, the pieces inside the face. False
+// where the cut is not plain (the face touching the plane at a point or
+// along an edge, a crossing of an edge that no cut meets): the Boolean
+// section sorts those out.
+bool plane_cut_of_face(const TopoDS_Face& face, const TopoDS_Face& plane_face, const Handle(Geom_Plane)& plane,
+                       double tolerance, const Handle(IntTools_Context)& context, std::vector<Entry>& out) {
+    std::vector<gp_Pnt> crossings;
+    if (!edge_crossings(face, plane, tolerance, crossings)) return false;
+    if (torus_cut_of_face(face, plane, crossings.size(), out)) return true;
+    IntTools_FaceFace cut;
+    cut.SetParameters(true, false, false, 1.0e-7);
+    if (tolerance > Precision::Confusion()) cut.SetFuzzyValue(tolerance);
+    cut.SetContext(context);
+    cut.Perform(face, plane_face);
+    if (!cut.IsDone() || cut.TangentFaces() || cut.Points().Length() > 0) return false;
+    cut.PrepareLines3D(false);
+    std::vector<bool> met(crossings.size(), false);
+    for (int i = 1; i <= cut.Lines().Length(); ++i) {
+        const IntTools_Curve& line = cut.Lines()(i);
+        const Handle(Geom_Curve)& c = line.Curve();
+        const double reach = std::max(tolerance, line.Tolerance()) + Precision::Confusion();
+        if (c.IsNull()) return false;
+        if (!line.HasBounds() &&
+            (Precision::IsInfinite(c->FirstParameter()) || Precision::IsInfinite(c->LastParameter())))
+            return false;
+        const std::vector<double> breaks = breaks_on_cut(line, crossings, reach, met);
+        for (size_t j = 0; j + 1 < breaks.size(); ++j) {
+            if (breaks[j + 1] - breaks[j] <= Precision::PConfusion()) continue;
+            if (!context->IsValidPointForFace(c->Value(0.5 * (breaks[j] + breaks[j + 1])), face, reach)) continue;
+            Handle(Geom_Curve) piece = host::part_of_curve(c, breaks[j], breaks[j + 1]);
+            if (piece.IsNull()) return false;
+            Entry entry;
+            entry.kind = 2;
+            entry.curve = piece;
+            if (Handle(Geom_BSplineCurve) walked = Handle(Geom_BSplineCurve)::DownCast(piece))
+                entry.curve = host::without_straight_poles(walked, kStraightPoles * host::distance_tolerance());
+            out.push_back(entry);
+        }
+    }
+    return std::all_of(met.begin(), met.end(), [](bool m) { return m; });
+}
+
+// Section of a sheet of smooth faces by a plane, without a Boolean: each
+// face's own cut by the plane, kept to the face. The curves are those of
+// the Boolean section (a curve per stretch between the faces' edges); false,
+// with nothing added, where a face's cut is not plain.
+bool plane_cuts_faces(const TopoDS_Shape& shape, const TopoDS_Shape& plane_shape, const Handle(Geom_Plane)& plane,
+                      double tolerance, std::vector<Entry>& out) {
+    if (plane_shape.ShapeType() != TopAbs_FACE) return false;
+    const TopoDS_Face& plane_face = TopoDS::Face(plane_shape);
+    std::vector<TopoDS_Face> faces;
+    if (!plain_faces(shape, plane_face, plane->Pln(), faces)) return false;
+    Handle(IntTools_Context) context = new IntTools_Context;
+    std::vector<Entry> found;
+    for (const TopoDS_Face& face : faces)
+        if (!plane_cut_of_face(face, plane_face, plane, tolerance, context, found)) return false;
+    out.insert(out.end(), found.begin(), found.end());
+    return true;
+}
+
 void intersect(const host::Object& a, const host::Object& b, double tolerance, std::vector<Entry>& out) {
     if (a.type == HM_point_type) return point_object(gp_Pnt(a.point[0], a.point[1], a.point[2]), b, tolerance, out);
     if (b.type == HM_point_type) return point_object(gp_Pnt(b.point[0], b.point[1], b.point[2]), a, tolerance, out);
@@ -911,6 +1294,8 @@ void intersect(const host::Object& a, const host::Object& b, double tolerance, s
     if (!cb.IsNull() && !pa.IsNull()) return curve_plane(cb, pa, tolerance, 1, out);
     if (!ca.IsNull() && !cb.IsNull()) return curve_curve(ca, cb, tolerance, out);
     TopoDS_Shape sa = host::shape_of(a), sb = host::shape_of(b);
+    if (!pa.IsNull() && pb.IsNull() && cb.IsNull() && plane_cuts_faces(sb, sa, pa, tolerance, out)) return;
+    if (!pb.IsNull() && pa.IsNull() && ca.IsNull() && plane_cuts_faces(sa, sb, pb, tolerance, out)) return;
     if (!pa.IsNull() && cb.IsNull()) return section(sb, sa, tolerance, nullptr, out);
     if (!cb.IsNull()) return section(sb, sa, tolerance, cb, out);
     return section(sa, sb, tolerance, ca, out);

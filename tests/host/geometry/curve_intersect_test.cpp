@@ -6,6 +6,21 @@
 #include "omvra.h"
 #include "quillon.h"
 
+#include <BRepAlgoAPI_Section.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <Geom_ToroidalSurface.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Pln.hxx>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -283,6 +298,230 @@ TEST_F(ObjectIntersectionTest, FacesMeetFacesAndLinesWithinTheirBounds) {
     EXPECT_EQ(f.result, 0);
     EXPECT_TRUE(f.points.empty());
     EXPECT_TRUE(f.curves.empty());
+    ExpectNoLeaks();
+}
+
+// A plane's cut of faces. A solid is sectioned whole; its faces one at a
+// time are each cut by the plane alone: the curves must be the same (count,
+// ends, lengths), and where the answer is known, that answer. A face's cut
+// is the plane's own cut of its surface kept to the face where that is
+// plain, the Boolean section elsewhere (a face touching the plane).
+class PlaneSectionTest : public HostTest {
+protected:
+    struct Cut {
+        double length;
+        Point3 a, b;   // ends, the lesser first
+    };
+
+    // The curves found, each with its ends and length, in a fixed order.
+    static std::vector<Cut> Cuts(const std::vector<tag_t>& curves) {
+        std::vector<Cut> cuts;
+        for (tag_t c : curves) {
+            Cut cut{Length(c), support::curve_point(c, 0.0), support::curve_point(c, 1.0)};
+            if (cut.b < cut.a) std::swap(cut.a, cut.b);
+            cuts.push_back(cut);
+        }
+        std::sort(cuts.begin(), cuts.end(), [](const Cut& x, const Cut& y) {
+            if (std::fabs(x.length - y.length) > 1e-6) return x.length < y.length;
+            return x.a < y.a;
+        });
+        return cuts;
+    }
+
+    // The plane's cut of each face of the solid against its section of the
+    // whole solid; answers the cut's total length.
+    static double ExpectFacesCutAsTheSolid(tag_t solid, tag_t plane) {
+        const Found whole = Intersect(plane, solid);
+        EXPECT_EQ(whole.result, 0);
+        std::vector<tag_t> by_face;
+        std::vector<Point3> points;
+        for (tag_t face : support::faces_of(solid)) {
+            const Found f = Intersect(plane, face);
+            EXPECT_EQ(f.result, 0);
+            by_face.insert(by_face.end(), f.curves.begin(), f.curves.end());
+            points.insert(points.end(), f.points.begin(), f.points.end());
+        }
+        // A face touching the plane at a point: a point of the solid's
+        // section, or on one of its curves (where a neighbour face lies
+        // along the plane).
+        for (const Point3& p : points) {
+            double nearest = 1e300;
+            for (const Point3& q : whole.points) nearest = std::min(nearest, support::distance(p, q));
+            for (tag_t c : whole.curves) nearest = std::min(nearest, support::distance_to_curve(c, p));
+            EXPECT_LT(nearest, 1e-6);
+        }
+        EXPECT_LE(whole.points.size(), points.size());
+        const std::vector<Cut> expected = Cuts(whole.curves), found = Cuts(by_face);
+        EXPECT_EQ(found.size(), expected.size());
+        double total = 0;
+        for (size_t i = 0; i < std::min(found.size(), expected.size()); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(found[i].length, expected[i].length, 1e-6);
+            support::expect_point(found[i].a, expected[i].a, 1e-6);
+            support::expect_point(found[i].b, expected[i].b, 1e-6);
+            total += found[i].length;
+        }
+        return total;
+    }
+};
+
+TEST_F(PlaneSectionTest, FacesOfSolidsCutAsTheSolidsSection) {
+    // A box 100 x 60 x 40 with a hole of diameter 20 through it upright at
+    // (50, 30); a cylinder of diameter 50, 100 high; a ball of diameter 100.
+    const double corner[3] = {0, 0, 0}, size[3] = {100, 60, 40}, origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    const double hole_base[3] = {50, 30, -10};
+    const tag_t box = host_testing::make_box(corner, size);
+    const tag_t hole = host_testing::make_cylinder(hole_base, up, 20, 60);
+    int count = 0;
+    tag_t* bodies = nullptr;
+    ASSERT_EQ(GQ_BODY_subtract_bodies(box, 1, &hole, &count, &bodies), 0);
+    ASSERT_EQ(count, 1);
+    const tag_t holed = bodies[0];
+    HM_free(bodies);
+    const tag_t cylinder = host_testing::make_cylinder(origin, up, 50, 100);
+    const tag_t ball = host_testing::make_sphere(origin, 100);
+    const double r525 = std::sqrt(525.0), r75 = std::sqrt(75.0);
+    struct Case {
+        const char* name;
+        tag_t solid;
+        Point3 origin, normal;
+        double total;   // known length of the cut; < 0: not stated
+    } cases[] = {
+        // Across the box's sides at a quarter of its height: its girth.
+        {"box across its sides", box, {0, 0, 10}, {0, 0, 1}, 320},
+        // y = 35 misses the hole's axis by 5: top and bottom lose 2 sqrt(75)
+        // each to the hole, whose wall gives two lines of the box's height.
+        {"box with a hole, beside the hole's axis", holed, {0, 35, 0}, {0, 1, 0},
+         2 * 40 + 2 * (100 - 2 * r75) + 2 * 40},
+        {"box with a hole, across it", holed, {0, 0, 20}, {0, 0, 1}, 320 + 20 * kPi},
+        {"cylinder along its axis", cylinder, {0, 10, 0}, {0, 1, 0}, 2 * 100 + 2 * 2 * r525},
+        {"cylinder across its axis", cylinder, {0, 0, 30}, {0, 0, 1}, 50 * kPi},
+        {"cylinder slanted", cylinder, {0, 0, 50}, {0.3, 0, 1}, -1},
+        {"cylinder touched along its side", cylinder, {25, 0, 0}, {1, 0, 0}, -1},
+        {"ball off its middle", ball, {0, 0, 30}, {0, 0, 1}, 2 * kPi * 40},
+        {"ball slanted", ball, {10, 0, 0}, {1, 1, 1}, -1},
+        {"ball touched at its top", ball, {0, 0, 50}, {0, 0, 1}, -1},
+        {"ball missed", ball, {0, 0, 80}, {0, 0, 1}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double total = ExpectFacesCutAsTheSolid(c.solid, host_testing::make_plane(c.origin, c.normal));
+        if (c.total >= 0) {
+            EXPECT_NEAR(total, c.total, 1e-6);
+        }
+    }
+    ExpectNoLeaks();
+}
+
+// Arc length of z = a x + b x^2 / 2 over x from 0 to x1 (its slope a + b x).
+double ParabolaLength(double a, double b, double x1) {
+    const auto g = [](double s) { return 0.5 * (s * std::sqrt(1 + s * s) + std::asinh(s)); };
+    return (g(a + b * x1) - g(a)) / b;
+}
+
+TEST_F(PlaneSectionTest, DoublyCurvedSheetsCutAlongTheirKnownCurves) {
+    // A Bezier patch 100 x 100, x = 100 t, y = 100 s, z = 80 t (1 - t) +
+    // 60 s (1 - s): poles (50 i, 50 j, zu[i] + zv[j]) with zu = 0, 40, 0
+    // and zv = 0, 30, 0.
+    const double zu[3] = {0, 40, 0}, zv[3] = {0, 30, 0};
+    double poles[27];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            double* p = poles + 3 * (i * 3 + j);
+            p[0] = 50.0 * i, p[1] = 50.0 * j, p[2] = zu[i] + zv[j];
+        }
+    const tag_t patch = host_testing::make_bspline_sheet(3, 3, poles, 2, 2);
+    // A glass of a torus about z (major radius 1000, tube 200), 0.6 rad
+    // around the axis and 1 rad around the tube, its middle on the outer
+    // equator at (1200, 0, 0).
+    const double centre[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, x_dir[3] = {1, 0, 0};
+    const tag_t glass = host_testing::make_toroidal_sheet(centre, axis, x_dir, 1000, 200, -0.3, 0.3, -0.5, 0.5);
+    const double d = 100 * std::sqrt(2.0);
+    struct Case {
+        const char* name;
+        tag_t sheet;
+        Point3 origin, normal;
+        double length;
+        Point3 a, b;   // ends, the lesser first
+    } cases[] = {
+        // t = 0.2: z = 12.8 + 0.6 y - 0.006 y^2.
+        {"patch at x = 20", patch, {20, 0, 0}, {1, 0, 0}, ParabolaLength(0.6, -0.012, 100), {20, 0, 12.8},
+         {20, 100, 12.8}},
+        // s = 0.3: z = 12.6 + 0.8 x - 0.008 x^2.
+        {"patch at y = 30", patch, {0, 30, 0}, {0, 1, 0}, ParabolaLength(0.8, -0.016, 100), {0, 30, 12.6},
+         {100, 30, 12.6}},
+        // t + s = 1: z = 140 t (1 - t), t = u / d along the diagonal.
+        {"patch across its diagonal", patch, {50, 50, 0}, {1, 1, 0}, ParabolaLength(140 / d, -280 / (d * d), d),
+         {0, 100, 0}, {100, 0, 0}},
+        // Through the axis: the tube's circle over 1 rad.
+        {"glass through the axis", glass, {0, 0, 0}, {0, 1, 0}, 200,
+         {1000 + 200 * std::cos(0.5), 0, -200 * std::sin(0.5)}, {1000 + 200 * std::cos(0.5), 0, 200 * std::sin(0.5)}},
+        // Across the axis through the tube's middle: the outer equator over 0.6 rad.
+        {"glass across the axis", glass, {0, 0, 0}, {0, 0, 1}, 720,
+         {1200 * std::cos(0.3), -1200 * std::sin(0.3), 0}, {1200 * std::cos(0.3), 1200 * std::sin(0.3), 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Found f = Intersect(host_testing::make_plane(c.origin, c.normal), c.sheet);
+        ASSERT_EQ(f.result, 0);
+        ASSERT_EQ(f.curves.size(), 1u);
+        EXPECT_TRUE(f.points.empty());
+        const Cut cut = Cuts(f.curves)[0];
+        EXPECT_NEAR(cut.length, c.length, 1e-4);
+        support::expect_point(cut.a, c.a, 1e-6);
+        support::expect_point(cut.b, c.b, 1e-6);
+    }
+    ExpectNoLeaks();
+}
+
+TEST_F(PlaneSectionTest, GlassCutBySlantedPlanesAsTheKernelsSection) {
+    // A windshield-like glass: a torus about z (major radius 2000, tube
+    // 2000: radii 4000 across and 2000 top to bottom), 0.36 rad around the
+    // axis and 0.48 rad around the tube. Planes through points of it at
+    // slants like a wiper blade's, against the kernel's Boolean section of
+    // the same face by the same plane.
+    const double centre[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, x_dir[3] = {1, 0, 0};
+    const tag_t glass = host_testing::make_toroidal_sheet(centre, axis, x_dir, 2000, 2000, -0.18, 0.18, -0.24, 0.24);
+    const TopoDS_Face kernel_glass =
+        BRepBuilderAPI_MakeFace(new Geom_ToroidalSurface(gp_Ax3(gp::Origin(), gp::DZ(), gp::DX()), 2000, 2000), -0.18,
+                                0.18, -0.24, 0.24, 1e-7)
+            .Face();
+    struct Case {
+        const char* name;
+        Point3 origin, normal;
+    } cases[] = {
+        {"blade upright through the middle", {4000, 0, 0}, {0, 1, 0.2}},
+        {"blade slanted off the middle", {3950, 300, 200}, {0.1, 0.8, -0.5}},
+        {"blade across a corner", {3900, 600, 400}, {0.2, 1, 1}},
+        {"blade beside the glass", {3900, 900, 0}, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Found f = Intersect(host_testing::make_plane(c.origin, c.normal), glass);
+        ASSERT_EQ(f.result, 0);
+        const gp_Pln pln(gp_Pnt(c.origin[0], c.origin[1], c.origin[2]), gp_Dir(c.normal[0], c.normal[1], c.normal[2]));
+        BRepAlgoAPI_Section kernel(kernel_glass, BRepBuilderAPI_MakeFace(pln, -1e5, 1e5, -1e5, 1e5).Face(), false);
+        kernel.Approximation(true);
+        kernel.Build();
+        ASSERT_TRUE(kernel.IsDone());
+        std::vector<Cut> expected;
+        for (TopExp_Explorer e(kernel.Shape(), TopAbs_EDGE); e.More(); e.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+            GProp_GProps props;
+            BRepGProp::LinearProperties(edge, props);
+            const gp_Pnt a = BRep_Tool::Pnt(TopExp::FirstVertex(edge)), b = BRep_Tool::Pnt(TopExp::LastVertex(edge));
+            Cut cut{props.Mass(), {a.X(), a.Y(), a.Z()}, {b.X(), b.Y(), b.Z()}};
+            if (cut.b < cut.a) std::swap(cut.a, cut.b);
+            expected.push_back(cut);
+        }
+        const std::vector<Cut> found = Cuts(f.curves);
+        ASSERT_EQ(found.size(), expected.size());
+        for (size_t i = 0; i < found.size(); ++i) {
+            EXPECT_NEAR(found[i].length, expected[i].length, 1e-6);
+            support::expect_point(found[i].a, expected[i].a, 1e-6);
+            support::expect_point(found[i].b, expected[i].b, 1e-6);
+        }
+    }
     ExpectNoLeaks();
 }
 
