@@ -5,13 +5,17 @@
 #   find_package(carvell REQUIRED)
 #   target_link_libraries(app PRIVATE carvell::carvell)   # or carvell2006, carvell2003
 #
-#   <prefix>/lib/                 libcarvell*.so, libcarvell_host*.so
-#   <prefix>/include/carvell/     include/ (with release2006/ and release2003/)
-#   <prefix>/include/carvell_host/  host/include/
+#   <prefix>/lib/                 libcarvell*.so.0.1, libcarvell_host*.so.0.1 (and
+#                                 their .so links)
+#   <prefix>/include/carvell/     include/: a folder per set of releases (common,
+#                                 since2006, curves, current, older, release2006,
+#                                 release2003)
+#   <prefix>/include/carvell_host/  host/include/: common and host2003
 #   <prefix>/lib/cmake/carvell/   carvellConfig.cmake, its version file and targets
 #
-# Each release target brings its host library and its include directories
-# (the 2003 release's own declarations, include/carvell/release2003, first).
+# Each release target brings its host library and the header folders of
+# that release and its host alone (cmake/Releases.cmake names them), so that
+# whatever its headers declare, the release or its host defines.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -24,9 +28,10 @@ foreach(release IN LISTS carvell_installed_releases)
 endforeach()
 list(REMOVE_DUPLICATES carvell_installed_hosts)
 
-# A release finds its host beside it in the installed lib folder.
+# A release finds its host beside it in the installed lib folder. Each
+# library carries the package's version in its name (SONAME lib<name>.so.0.1).
 set_target_properties(${carvell_installed_releases} ${carvell_installed_hosts} PROPERTIES
-  INSTALL_RPATH "$ORIGIN")
+  INSTALL_RPATH "$ORIGIN" VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION})
 install(TARGETS ${carvell_installed_releases} ${carvell_installed_hosts}
   EXPORT carvellTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})

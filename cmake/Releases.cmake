@@ -25,16 +25,28 @@
 #
 #   carvell_release(<library>
 #     FOLDERS <family>...
+#     HEADERS <folder>...
+#     [BUILD_HEADERS <folder>...]
 #     [HOST <host target>]
-#     [HEADERS_FIRST <folder>]
 #     [EVERY_NAME_PLAIN]
 #     [REMOVE_SOURCES <family>/<file.cpp>...]
 #     [REMOVE_EXPORTS <name>...])
 #
-# HEADERS_FIRST names a folder of exported headers that the release's
-# sources (and whatever links the release) see before include/: a release
-# whose exports keep a current name in another form declares that form
-# there, so that a call written for the current form does not compile.
+# HEADERS names, in the order they are searched, the folders of include/
+# that declare what the release exports, and nothing else: whatever links
+# the release sees them (installed under include/carvell/<folder>). A folder
+# of include/ holds what a set of releases shares: common/ every release,
+# since2006/ the current and 2006 releases, curves/ the current curve and
+# spline functions (the current host's and the 2006 release's), current/ the
+# current release alone, older/ the 2006 and 2003 releases, release2006/ and
+# release2003/ one older release each. A header that a shared header
+# includes by name may lie in a per-release folder (vd_eve.h takes
+# vd_eve/release_forms.h from the release's own folder): the include path
+# chooses the release's form, not a preprocessor test. BUILD_HEADERS names
+# the folders (of include/, or of the tree) that the release's own sources
+# and its tests (through the archive) see instead: the release's shared
+# sources also define functions that it does not export, declared in other
+# folders.
 # EVERY_NAME_PLAIN gives the families that export decorated names plain (C)
 # linkage in this release: their export macro takes its linkage from the
 # release target, and their exports.txt rows count as plain.
@@ -151,7 +163,7 @@ endfunction()
 # objects as an archive that the tests link so that they reach internal
 # functions), its export list and its version script.
 function(carvell_release library)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "EVERY_NAME_PLAIN" "HOST;HEADERS_FIRST" "FOLDERS;REMOVE_SOURCES;REMOVE_EXPORTS")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "EVERY_NAME_PLAIN" "HOST" "FOLDERS;HEADERS;BUILD_HEADERS;REMOVE_SOURCES;REMOVE_EXPORTS")
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "carvell_release(${library}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -256,42 +268,53 @@ function(carvell_release library)
   carvell_write_if_changed(${exports_file} "${list_text}")
   carvell_write_if_changed(${script_file} "${script}")
 
-  # The objects: hidden visibility, the exported headers public, and the
-  # project root private so that families include the shared internal layer
-  # as "toolbox/detail/<name>.h".
-  # What the objects and every user of the release compile with: its own
-  # headers first, then include/, and the linkage of the decorated families.
-  set(headers)
-  if(ARG_HEADERS_FIRST)
-    if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${ARG_HEADERS_FIRST})
-      message(FATAL_ERROR "carvell_release(${library}): no header folder ${ARG_HEADERS_FIRST}")
-    endif()
-    list(APPEND headers ${PROJECT_SOURCE_DIR}/${ARG_HEADERS_FIRST})
+  # The header folders: those of the release's interface (HEADERS) and those
+  # its own sources see (BUILD_HEADERS).
+  if(NOT ARG_HEADERS)
+    message(FATAL_ERROR "carvell_release(${library}): no HEADERS")
   endif()
-  list(APPEND headers ${PROJECT_SOURCE_DIR}/include)
+  if(NOT ARG_BUILD_HEADERS)
+    set(ARG_BUILD_HEADERS ${ARG_HEADERS})
+  endif()
+  set(headers)
+  set(installed_headers)
+  foreach(folder IN LISTS ARG_HEADERS)
+    if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/include/${folder})
+      message(FATAL_ERROR "carvell_release(${library}): no header folder include/${folder}")
+    endif()
+    list(APPEND headers ${PROJECT_SOURCE_DIR}/include/${folder})
+    list(APPEND installed_headers include/carvell/${folder})
+  endforeach()
+  set(build_headers)
+  foreach(folder IN LISTS ARG_BUILD_HEADERS)
+    if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/include/${folder})
+      list(APPEND build_headers ${PROJECT_SOURCE_DIR}/include/${folder})
+    elseif(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${folder})
+      list(APPEND build_headers ${PROJECT_SOURCE_DIR}/${folder})
+    else()
+      message(FATAL_ERROR "carvell_release(${library}): no header folder ${folder}")
+    endif()
+  endforeach()
+  # The linkage of the decorated families: C in a release whose every name
+  # is plain, for C++ callers (a C caller knows no other).
   set(linkage)
   if(ARG_EVERY_NAME_PLAIN)
-    set(linkage [[CARVELL_FAMILY_LINKAGE=extern "C"]])
+    set(linkage [[$<$<COMPILE_LANGUAGE:CXX>:CARVELL_FAMILY_LINKAGE=extern "C">]])
   endif()
 
+  # The objects: hidden visibility, the build's header folders, and the
+  # project root so that families include the shared internal layer as
+  # "toolbox/detail/<name>.h".
   add_library(${library}_objects OBJECT ${sources})
-  target_include_directories(${library}_objects
-    PUBLIC ${headers}
-    PRIVATE ${PROJECT_SOURCE_DIR})
+  target_include_directories(${library}_objects PRIVATE ${build_headers} ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${library}_objects PUBLIC ${linkage})
   target_link_libraries(${library}_objects PUBLIC ${ARG_HOST})
   set_target_properties(${library}_objects PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
 
-  # An installed release finds the same folders under include/carvell/
-  # (cmake/Install.cmake installs them there).
-  set(installed_headers)
-  if(ARG_HEADERS_FIRST)
-    file(RELATIVE_PATH first ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/${ARG_HEADERS_FIRST})
-    list(APPEND installed_headers include/carvell/${first})
-  endif()
-  list(APPEND installed_headers include/carvell)
+  # Whatever links the release sees its exported headers alone; installed,
+  # the same folders under include/carvell/ (cmake/Install.cmake).
   add_library(${library} SHARED $<TARGET_OBJECTS:${library}_objects>)
   target_include_directories(${library} PUBLIC
     "$<BUILD_INTERFACE:${headers}>" "$<INSTALL_INTERFACE:${installed_headers}>")
@@ -303,7 +326,7 @@ function(carvell_release library)
   set_property(TARGET ${library} PROPERTY CARVELL_HOST ${ARG_HOST})
 
   add_library(${library}_static STATIC $<TARGET_OBJECTS:${library}_objects>)
-  target_include_directories(${library}_static PUBLIC ${headers})
+  target_include_directories(${library}_static PUBLIC ${build_headers})
   target_compile_definitions(${library}_static INTERFACE ${linkage})
   target_link_libraries(${library}_static PUBLIC ${ARG_HOST})
 
@@ -320,24 +343,32 @@ endforeach()
 # functions, comes from the host's automotive helper library, which links the
 # curves folder's objects (carvell_curves, below).
 carvell_release(carvell
-  FOLDERS toolbox occupant vision mirror windshield envelope stone suspension)
+  FOLDERS toolbox occupant vision mirror windshield envelope stone suspension
+  HEADERS current since2006 common)
 
 # The 2006 release: the same families with the curve and spline functions
 # built in, and its own folder with what it replaces. It runs on a host whose
 # automotive helper library has no curve functions (carvell_host2006).
 carvell_release(carvell2006
   FOLDERS curves toolbox occupant vision mirror windshield envelope stone suspension release2006
-  HOST carvell_host2006)
+  HOST carvell_host2006
+  HEADERS release2006 older since2006 curves common
+  BUILD_HEADERS release2006 older current since2006 curves common)
 
 # The 2003 release: the same families with the curve and spline functions
 # built in (two of them exported in 2003 forms, the others used inside), its
 # own folder with what it replaces, every name plain, and its own
 # declarations of the names it keeps in other forms (include/release2003).
-# It runs on the 2003 host: no curve functions, the older host names.
+# Its build also sees the folders of what it holds without exporting it
+# (the tire-envelope tool, the wizard, the windshield record, ...), and
+# first the declarations of the curve functions that it uses inside
+# (release2003/internal). It runs on the 2003 host: no curve functions, the
+# older host names.
 carvell_release(carvell2003
   FOLDERS curves toolbox occupant vision mirror windshield envelope stone suspension release2003
   HOST carvell_host2003
-  HEADERS_FIRST include/release2003
+  HEADERS release2003 older common
+  BUILD_HEADERS release2003/internal release2003 older current since2006 common
   EVERY_NAME_PLAIN)
 
 # The curve and spline functions as the host builds them: the library's
@@ -345,4 +376,5 @@ carvell_release(carvell2003
 get_property(CARVELL_CURVES_SOURCES GLOBAL PROPERTY CARVELL_FAMILY_curves_SOURCES)
 add_library(carvell_curves OBJECT ${CARVELL_CURVES_SOURCES})
 target_include_directories(carvell_curves PRIVATE
-  ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/host/include)
+  ${PROJECT_SOURCE_DIR}/include/curves ${PROJECT_SOURCE_DIR}/include/common
+  ${PROJECT_SOURCE_DIR}/host/include/common)

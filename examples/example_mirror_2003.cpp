@@ -24,7 +24,7 @@
 // certifies, and if not, why.
 //
 // Usage: example_mirror_2003 [output folder]
-#include "release2003/hm_vd_mc.h"
+#include "hm_vd_mc.h"
 
 #include "host_testing.h"
 #include "mirror_sedan.h"
@@ -309,6 +309,13 @@ int main(int argc, char** argv) {
     const int loaded = driver_run(true, current, &seen);
 
     if (HM_PART_save(part) == 0) std::printf("\nPart saved: %s\n", part_file.c_str());
+    const std::string step = folder + "/mirror_2003.step";
+    const int count = host_testing::write_step(step.c_str());
+    if (count <= 0) {
+        std::fprintf(stderr, "writing %s failed\n", step.c_str());
+        return 1;
+    }
+    std::printf("Result geometry written: %s (%d objects; open it in any CAD viewer)\n", step.c_str(), count);
     std::printf("Live memory-manager blocks after release: %zu\n", host_testing::live_allocations());
     // The backlite of two faces is refused with 3; every other run finishes
     // (its verdict is printed with it).

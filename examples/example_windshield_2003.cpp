@@ -12,7 +12,7 @@
 //
 // Usage: example_windshield_2003 [output folder]
 // (WS_TRACE=1 in the environment also prints the tool's trace lines.)
-#include "release2003/windshield.h"
+#include "windshield.h"
 
 #include "eyellipse_2003.h"
 #include "host_testing.h"

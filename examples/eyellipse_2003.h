@@ -15,7 +15,7 @@
 
 #include "hm_vd_vision/eyellipse.h"
 #include "host_testing.h"
-#include "release2003/ipv.h"
+#include "ipv.h"
 
 #include <cmath>
 #include <cstdio>

@@ -11,6 +11,7 @@
 #include "toolbox/detail/finite.h"
 #include "toolbox/detail/object_kinds.h"
 #include "toolbox/detail/owners.h"
+#include "toolbox/detail/sew_faces.h"
 #include "toolbox/detail/undo_scope.h"
 #include "toolbox/detail/vec3.h"
 

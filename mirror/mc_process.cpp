@@ -18,6 +18,7 @@
 #include "tessik.h"
 #include "toolbox/detail/object_kinds.h"
 #include "toolbox/detail/owners.h"
+#include "toolbox/detail/sew_faces.h"
 
 #include <algorithm>
 #include <cmath>

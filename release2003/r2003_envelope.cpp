@@ -10,6 +10,7 @@
 #include "gostrel.h"
 #include "omvra.h"
 #include "quillon.h"
+#include "quillon_older.h"
 #include "tessik.h"
 #include "yarrowin.h"
 #include "toolbox/detail/finite.h"

@@ -2,7 +2,8 @@
 // the chain of curves, curve trimming, points on planes, mappings through a
 // temporary work coordinate system, the ellipse, the ruled sheet and the box
 // comparison.
-#include "release2003/ipv.h"
+#include "ipv.h"
+#include "r2003_ipv.h"
 #include "vision/vision_ipv.h"
 
 #include "curves/curves_finite.h"

@@ -1,7 +1,8 @@
 // Instrument-panel utilities of the 2003 release that read the eyellipse:
 // the initialiser that stores the semi-axes, the section tangent points and
 // the moa ellipse.
-#include "release2003/ipv.h"
+#include "ipv.h"
+#include "r2003_ipv.h"
 #include "vision/vision_ipv.h"
 
 #include "toolbox/detail/finite.h"

@@ -1,6 +1,7 @@
 // The instrument-panel tool's lower layer in the 2003 release: its own
 // instrument-panel utilities. The eyellipse record holds semi-axes.
-#include "release2003/ipv.h"
+#include "ipv.h"
+#include "r2003_ipv.h"
 #include "vision/ipv_layer.h"
 
 #include "hm_vd.h"

@@ -4,7 +4,7 @@
 #include "curves/curves_spline_rows.h"
 #include "hm_vd.h"
 #include "hm_vd_si.h"
-#include "release2003/si_rd.h"
+#include "si_rd.h"
 
 #include "omvra.h"
 

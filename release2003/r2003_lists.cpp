@@ -3,7 +3,7 @@
 // that meet end to end.
 #include "hm_vd.h"
 #include "hm_vd_curve.h"
-#include "release2003/lists.h"
+#include "lists.h"
 #include "toolbox/detail/finite.h"
 #include "toolbox/detail/owners.h"
 

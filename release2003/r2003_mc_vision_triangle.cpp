@@ -9,6 +9,7 @@
 #include "hm_vd.h"
 #include "hm_vd_mc.h"
 #include "omvra.h"
+#include "omvra_older.h"
 #include "quillon.h"
 #include "toolbox/detail/owners.h"
 #include "toolbox/detail/undo_scope.h"

@@ -5,6 +5,7 @@
 
 #include "hm_vd_motion.h"
 #include "omvra.h"
+#include "omvra_older.h"
 
 namespace carvell::suspension {
 

@@ -1,7 +1,7 @@
 // Two exports of the 2003 release's stone impingement and reflection
 // analysis: the layer of a list's objects, and the colour, layer and name of
 // the objects of a joined reflection feature.
-#include "release2003/si_rd.h"
+#include "si_rd.h"
 #include "toolbox/detail/object_kinds.h"
 #include "toolbox/detail/owners.h"
 #include "toolbox/detail/undo_scope.h"

@@ -1,12 +1,13 @@
 // The 2003 release's wiped percentage: the glass between the four planes of
 // a test area, and the share of it inside the wiped outline.
 #include "r2003_windshield.h"
-#include "release2003/windshield.h"
+#include "windshield.h"
 #include "windshield/ws_internal.h"
 
 #include "hm_vd.h"
 #include "hm_vd_curve.h"
 #include "toolbox/detail/owners.h"
+#include "toolbox/detail/sew_faces.h"
 #include "toolbox/detail/undo_scope.h"
 
 #include "elvosk.h"

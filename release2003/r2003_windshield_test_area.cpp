@@ -2,7 +2,7 @@
 // bounded by the two planes across it, joined into one side curve and
 // sampled at equal parameter steps.
 #include "r2003_windshield.h"
-#include "release2003/windshield.h"
+#include "windshield.h"
 #include "windshield/ws_internal.h"
 
 #include "toolbox/detail/owners.h"

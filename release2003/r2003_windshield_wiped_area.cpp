@@ -2,7 +2,7 @@
 // ends about each pivot on the glass above pivot 1, and the outline of the
 // band (one wiper) or of the two bands (two wipers) as point lists.
 #include "r2003_windshield.h"
-#include "release2003/windshield.h"
+#include "windshield.h"
 #include "windshield/ws_internal.h"
 
 #include "hm_vd.h"

@@ -2,7 +2,7 @@
 // forms the 2006 release exports: axis points as the host's older C points,
 // and the subtree written into an array that the caller sizes, as the
 // tire-envelope tool's child-part enquiry does.
-#include "release2006/vd_eve.h"
+#include "vd_eve.h"
 
 #include "envelope/eve_internal.h"
 

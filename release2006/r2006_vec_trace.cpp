@@ -1,7 +1,7 @@
 // Vector and trace functions of the 2006 release: point-to-line distance and
 // direction, the rotation about an axis through a point, vector length, and
 // the system-log printers. The 2003 release carries the same functions.
-#include "release2006/vec_trace.h"
+#include "vec_trace.h"
 
 #include "envelope/envelope_internal.h"
 #include "toolbox/detail/finite.h"

@@ -11,6 +11,7 @@
 
 #include "omvra.h"
 #include "quillon.h"
+#include "hm_vd_si/grid.h"
 
 #include <cmath>
 

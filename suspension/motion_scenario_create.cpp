@@ -5,6 +5,7 @@
 
 #include "farquil.h"
 #include "hm_vd_motion.h"
+#include "hm_vd_motion/scenarios.h"
 #include "morvish.h"
 #include "omvra.h"
 #include "tolvric.h"

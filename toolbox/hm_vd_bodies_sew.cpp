@@ -7,6 +7,7 @@
 #include "rostval.h"
 
 #include "toolbox/detail/owners.h"
+#include "toolbox/detail/sew_faces.h"
 
 #include <vector>
 

@@ -21,6 +21,7 @@
 #include "toolbox/detail/finite.h"
 #include "toolbox/detail/object_kinds.h"
 #include "toolbox/detail/owners.h"
+#include "toolbox/detail/sew_faces.h"
 #include "toolbox/detail/undo_scope.h"
 
 #include <algorithm>

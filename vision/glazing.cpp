@@ -11,6 +11,7 @@
 #include "tessik.h"
 #include "toolbox/detail/finite.h"
 #include "toolbox/detail/owners.h"
+#include "toolbox/detail/sew_faces.h"
 #include "toolbox/detail/undo_scope.h"
 
 #include <algorithm>

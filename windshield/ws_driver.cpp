@@ -7,6 +7,7 @@
 #include "hm_vd_curve.h"
 #include "toolbox/detail/finite.h"
 #include "toolbox/detail/owners.h"
+#include "toolbox/detail/sew_faces.h"
 
 #include "elvosk.h"
 #include "quillon.h"

@@ -8,6 +8,7 @@
 #include "hm_vd_curve.h"
 #include "toolbox/detail/finite.h"
 #include "toolbox/detail/owners.h"
+#include "toolbox/detail/sew_faces.h"
 #include "toolbox/detail/vec3.h"
 
 #include "elvosk.h"

@@ -50,7 +50,7 @@ enum { MC_NAME_SIZE = 200, MC_MAX_MESSAGES = 10, MC_OUTLINE_POINTS = 129 };
 
 /* ---- input record, filled by the caller: the values the initialisation
    copies, in the order it copies them ---- */
-struct mc_input_data_2003_t {
+typedef struct mc_input_data_2003_t {
     int mirror_kind;          // 0 inside, 1 driver outside, 2 passenger outside
     int standard;             // row of the 2003 standards table of that kind
     int result_layer;
@@ -84,10 +84,10 @@ struct mc_input_data_2003_t {
     int mt_restriction_count;
     const tag_t* mt_restrictions;     // mirror-to-target restrictions, borrowed
     int colours[9];                   // 0: the default colour 2
-};
+} mc_input_data_2003_t;
 
 /* ---- the outline of one sheet or curve loop ---- */
-struct mc_geometry_set_s {
+typedef struct mc_geometry_set_s {
     tag_t sheet;              // 0 when built from curves
     tag_t face;               // the sheet's single face; 0 from curves
     int curve_count;
@@ -95,28 +95,28 @@ struct mc_geometry_set_s {
     tag_t outline;            // the closed curve joined from them
     int point_count;          // MC_OUTLINE_POINTS once sampled
     double** points;          // owned array of owned double[3]
-};
+} mc_geometry_set_s;
 
 /* ---- the mirror surface: s(P) = 2 n.(P - V) + c |P - V|^2 = 0 ---- */
-struct mc_mirror_surface_s {
+typedef struct mc_mirror_surface_s {
     double centre[3];         // sphere centre (a plane: any of its points)
     double curvature;         // 1 / radius; 0 or less: a plane
     double radius;
     double vertex[3];         // where the mirror axis meets the surface
     double normal[3];         // unit normal, the mirror axis
-};
+} mc_mirror_surface_s;
 
 /* ---- result records ---- */
-struct mc_target_result_s {
+typedef struct mc_target_result_s {
     double inboard_point[3];
     double outboard_point[3];
     double inboard_deviation;         // "Inboard Deviation" of the first target
     double outboard_deviation;        // "Outboard Deviation" of the first target
     double achieved_width;
     double ground_distance;
-};
+} mc_target_result_s;
 
-struct mc_outside_result_s {
+typedef struct mc_outside_result_s {
     double ambinocular_angle_at_ground;   // "Ambinocular Angle @ Ground PV"
     double left_eye[3];
     double mid_eye[3];
@@ -134,10 +134,10 @@ struct mc_outside_result_s {
     hm_list_p_t result_objects;
     mc_target_result_s* first;
     mc_target_result_s* second;
-};
+} mc_outside_result_s;
 
 // One pass of the inside analysis ("U_" first, then "D_").
-struct mc_inside_pass_s {
+typedef struct mc_inside_pass_s {
     double search_values[2];          // the second is the head turn
     double plan_angle;                // "Mirror Rotation Angle PV"
     double side_angle;                // "Mirror Rotation Angle LS"
@@ -151,9 +151,9 @@ struct mc_inside_pass_s {
     double ground_target[3];
     double up_angle;                  // "Up Angle LS"
     double down_angle;                // "Down Angle LS"
-};
+} mc_inside_pass_s;
 
-struct mc_inside_result_2003_s {
+typedef struct mc_inside_result_2003_s {
     double left_eye[3];
     double mid_eye[3];
     double right_eye[3];
@@ -162,10 +162,10 @@ struct mc_inside_result_2003_s {
     double ground_point[3];
     mc_inside_pass_s* up;
     mc_inside_pass_s* down;
-};
+} mc_inside_result_2003_s;
 
 /* ---- working record ---- */
-struct mc_data_2003_s {
+typedef struct mc_data_2003_s {
     int units;                        // 0 millimetres, 1 inches
     int mirror_kind;
     int standard;
@@ -228,7 +228,7 @@ struct mc_data_2003_s {
     mc_outside_result_s* outside;
     mc_inside_result_2003_s* inside;
     int result_layer;
-};
+} mc_data_2003_s;
 
 /* ---- the engine ---- */
 

@@ -5,8 +5,8 @@
  * between ground and the wheel centre.
  *
  * The 2003 release's record: it has no no_steering field, and the template
- * always builds the suspension with steering. Beside include/hm_vd_sla_susp.h,
- * which the 2003 build does not see.
+ * always builds the suspension with steering. The current record
+ * (include/since2006/hm_vd_sla_susp.h) is not on this release's path.
  *
  * Conventions. The caller owns the record: HM_VD_SLA_SUSP_initial prepares
  * it, the caller fills the hard points (and, as it wishes, the mirror

@@ -8,6 +8,7 @@
 #include "omvra.h"
 #include "sedan_fixture.h"
 #include "toolbox/detail/owners.h"
+#include "toolbox/detail/sew_faces.h"
 #include "belmorra.h"
 #include "hm_vd/bodies.h"
 #include "hm_vd/objects.h"

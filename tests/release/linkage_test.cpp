@@ -237,8 +237,10 @@ TEST(Release2006LinkageTest, TheCurveFunctionsLiveInThe2006LibraryNotInItsHost) 
         ASSERT_NE(function, nullptr);
         Dl_info info{};
         ASSERT_NE(dladdr(function, &info), 0);
+        // The 2006 library itself (its file name carries the package's version).
         const std::string file = info.dli_fname ? info.dli_fname : "";
-        EXPECT_EQ(file.substr(file.find_last_of('/') + 1), "libcarvell2006.so");
+        const std::string own = release->library;
+        EXPECT_EQ(file.substr(file.find_last_of('/') + 1), own.substr(own.find_last_of('/') + 1));
     }
     dlclose(library);
 }

@@ -4,7 +4,8 @@
 #include "hm_vd.h"
 #include "hm_vd_curve.h"
 #include "hm_vd_vision.h"
-#include "release2003/ipv.h"
+#include "ipv.h"
+#include "r2003_ipv.h"
 #include "ipv_layer.h"
 #include "vision_ipv.h"
 

@@ -3,7 +3,7 @@
 // and the projection of a point along a vector by the projected-curve
 // feature, on triangles, polylines, planes and boxes whose answers are known.
 #include "hm_vd_curve.h"
-#include "release2003/lists.h"
+#include "lists.h"
 
 #include "host_fixture.h"
 #include "test_helpers.h"

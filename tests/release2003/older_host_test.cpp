@@ -4,6 +4,7 @@
 #include "host_fixture.h"
 #include "host_testing.h"
 #include "omvra.h"
+#include "omvra_older.h"
 #include "test_helpers.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // points, the degree-1 result-curve spline and the instrument-panel splines,
 // on small outlines whose curves are known.
 #include "hm_vd_curve.h"
-#include "release2003/ipv.h"
-#include "release2003/si_rd.h"
+#include "ipv.h"
+#include "si_rd.h"
 
 #include "host_fixture.h"
 #include "test_helpers.h"

@@ -2,7 +2,7 @@
 // a list's objects, the attributes of a joined reflection feature, and a
 // stone-impingement run in the older forms (stones thrown one by one, areas
 // only, unprojected degree-1 result curves without labels).
-#include "release2003/si_rd.h"
+#include "si_rd.h"
 #include "tests/stone/stone_fixtures.h"
 
 #include "omvra.h"

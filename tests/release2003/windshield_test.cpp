@@ -3,7 +3,7 @@
 // one and two wipers, the wiped share of a test area, the test-area sides,
 // and what bad input leaves behind.
 #include "r2003_windshield.h"
-#include "release2003/windshield.h"
+#include "windshield.h"
 
 #include "host_fixture.h"
 #include "test_helpers.h"

@@ -2,7 +2,7 @@
 // reference orientation and child-part enquiry, the undo-mark failure of the
 // tire-envelope tool's Y-axis check, and the data-management message of the
 // scenario existence test.
-#include "release2006/vd_eve.h"
+#include "vd_eve.h"
 #include "tests/envelope/eve_fixtures.h"
 #include "host_fixture.h"
 #include "test_helpers.h"

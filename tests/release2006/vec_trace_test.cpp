@@ -1,7 +1,7 @@
 // Vector and trace functions of the 2006 release: distances and feet on a
 // line, the rotation about an axis through a point, and the system-log
 // printers' texts.
-#include "release2006/vec_trace.h"
+#include "vec_trace.h"
 #include "host_fixture.h"
 #include "test_helpers.h"
 

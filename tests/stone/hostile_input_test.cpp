@@ -12,6 +12,7 @@
 #include "hm_vd.h"
 #include "morvish.h"
 #include "quillon.h"
+#include "hm_vd_si/grid.h"
 
 #include <climits>
 #include <cstring>

@@ -6,6 +6,7 @@
 
 #include "hm_vd.h"
 #include "quillon.h"
+#include "hm_vd_si/grid.h"
 
 #include <vector>
 

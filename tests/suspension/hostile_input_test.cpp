@@ -8,6 +8,7 @@
 #include "hm_vd_fla_susp.h"
 #include "hm_vd_mac_susp.h"
 #include "hm_vd_motion.h"
+#include "hm_vd_motion/scenarios.h"
 #include "hm_vd_sla_susp.h"
 
 #include "host_fixture.h"

@@ -6,6 +6,7 @@
 #include "hm_vd/bodies.h"
 #include "omvra.h"
 #include "quillon.h"
+#include "toolbox/detail/sew_faces.h"
 
 #include <array>
 #include <cmath>

@@ -9,6 +9,7 @@
 #include "hm_vd.h"
 #include "morvish.h"
 #include "quillon.h"
+#include "toolbox/detail/sew_faces.h"
 
 #include <algorithm>
 #include <cmath>

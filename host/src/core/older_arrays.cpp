@@ -1,6 +1,7 @@
 // The 2003 host's dynamic arrays: elements of one size in a block of the
 // memory manager that grows by doubling.
 #include "quillon.h"
+#include "quillon_older.h"
 
 #include <cstring>
 

@@ -3,6 +3,7 @@
 #include "farquil.h"
 #include "morvish.h"
 #include "omvra.h"
+#include "omvra_older.h"
 #include "quillon.h"
 #include "tolvric.h"
 #include "vornesk.h"

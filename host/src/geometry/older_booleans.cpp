@@ -3,6 +3,7 @@
 #include "core/model.h"
 #include "geometry/booleans.h"
 #include "omvra.h"
+#include "omvra_older.h"
 
 namespace {
 constexpr int kSubtract = 2;

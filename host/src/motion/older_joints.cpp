@@ -4,6 +4,7 @@
 #include "motion/motion_records.h"
 
 #include "omvra.h"
+#include "omvra_older.h"
 #include "quillon.h"
 #include "tolvric.h"
 

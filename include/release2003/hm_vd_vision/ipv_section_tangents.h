@@ -1,11 +1,9 @@
-// Instrument-panel visibility as the 2003 release holds it: the tangent
-// points of an eyellipse section, with the eye type and tolerances before the
-// point, and semi-axes that the 2003 eyellipse record already holds.
-// Beside include/hm_vd_vision/ipv_section_tangents.h, which the 2003 build
-// does not see: a call written for the current form does not compile here.
+// Instrument-panel visibility's section tangent points: the 2003 release
+// exports none (it holds them in a form of its own, used inside it), so
+// hm_vd_vision/ipv.h finds nothing here. The current form
+// (include/since2006/hm_vd_vision/ipv_section_tangents.h) is not on this
+// release's path: a call written for it does not compile here.
 #ifndef CARVELL_HM_VD_VISION_IPV_SECTION_TANGENTS_H
 #define CARVELL_HM_VD_VISION_IPV_SECTION_TANGENTS_H
-
-#include "release2003/ipv.h"
 
 #endif
