@@ -18,6 +18,7 @@
 #include "hpd.h"
 #include "omvra.h"
 #include "quillon.h"
+#include "result_names.h"
 
 #include <sys/stat.h>
 
@@ -70,11 +71,7 @@ constexpr double kFloorRearX = 1200.0;
 double sae_class_a_x(double z) { return 913.7 + 0.672316 * z - 0.0019553 * z * z; }
 
 using host_testing::Point3;
-
-tag_t named(tag_t object, const char* name) {
-    if (object) HM_OBJ_set_name(object, name);
-    return object;
-}
+using result_names::named;
 
 std::string text_of(const Point3& p) {
     char text[128];

@@ -19,6 +19,7 @@
 #include "host_testing.h"
 #include "mirror_current_runs.h"
 #include "omvra.h"
+#include "result_names.h"
 
 #include <sys/stat.h>
 
@@ -63,7 +64,9 @@ V glass_normal() { return unit(add(unit(sub(kLeftEye, kGlassCentre)), unit(sub(k
 tag_t build_glass(V n) {
     const V centre = sub(kGlassCentre, scale(kGlassRadius, n));
     const V up = unit(sub(V{0, 0, 1}, scale(n[2], n)));
-    return host_testing::make_spherical_patch(centre.data(), kGlassRadius, n.data(), up.data(), 190.0, 120.0);
+    return result_names::named(
+        host_testing::make_spherical_patch(centre.data(), kGlassRadius, n.data(), up.data(), 190.0, 120.0),
+        "DRIVER_MIRROR");
 }
 
 // Backlite of two planar faces: (2500, +-500, 1400) down to (3000, +-575, 1000).
@@ -208,6 +211,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 2; ++i) {
         const tag_t conic = inside_record.eyellipse_conics[i];
         if (conic == 0) continue;
+        result_names::named(conic, i == 0 ? "LEFT_EYELLIPSE_PLAN_CONIC" : "RIGHT_EYELLIPSE_PLAN_CONIC");
         double start[3], quarter[3];
         HM_VD_CURVE_ask_point_on_curve(conic, 0.0, start);
         HM_VD_CURVE_ask_point_on_curve(conic, 0.25, quarter);

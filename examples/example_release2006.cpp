@@ -151,7 +151,10 @@ int stone_run(const std::string& folder) {
     std::printf("\n-- 2006 run, band mode asked (contour angles 10 to 30 by 10 degrees) --\n");
     const int status = HM_VD_SI_main(rec.get());
     std::printf("HM_VD_SI_main: %d, error log entries: %d\n", status, rec->error_count);
-    for (int f = 0; f < 2; ++f) print_face(names[f], rec->face_results[f]);
+    for (int f = 0; f < 2; ++f) {
+        print_face(names[f], rec->face_results[f]);
+        name_results(rec->face_results[f], f == 0 ? "FLOOR" : "ROCKER");
+    }
     const std::string step_file = folder + "/release2006_stone.step";
     const int written = host_testing::write_step(step_file.c_str());
     std::printf("result geometry: %d objects in %s\n", written, step_file.c_str());

@@ -45,7 +45,7 @@ constexpr double kFloorFront = 400.0, kFloorRear = 2500.0;
 
 tag_t mud_flap() {
     const double corner[3] = {kFlapX, 560, kFlapBottom}, u[3] = {0, 260, 0}, v[3] = {0, 0, kFlapTop - kFlapBottom};
-    return host_testing::make_planar_sheet(corner, u, v);
+    return result_names::named(host_testing::make_planar_sheet(corner, u, v), "MUD_FLAP");
 }
 
 void print_log(const si_data_s& rec) {
@@ -106,6 +106,7 @@ void print_run(const si_data_s& rec, int status, bool bands) {
         const si_face_result_s* r = rec.face_results[f];
         std::printf("%s: %s\n", names[f], !r ? "outside the tread" : (r->face_hit ? "hit" : "not hit"));
         if (!r) continue;
+        name_results(r, f == 0 ? "FLOOR" : "ROCKER");
         int paths = 0;
         HM_MODL_ask_list_count(r->stone_path_list, &paths);
         std::printf("  stone path curves (one per radial section that landed): %d\n", paths);

@@ -18,6 +18,7 @@
 #include "j941_eyellipse.h"
 #include "omvra.h"
 #include "quillon.h"
+#include "result_names.h"
 
 #include <sys/stat.h>
 
@@ -29,6 +30,7 @@
 namespace {
 
 using host_testing::Point3;
+using result_names::named;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
@@ -36,11 +38,6 @@ constexpr const char* kEyellipse = "J941_EYELLIPSE";
 using j941::kCyclops;
 const Point3 kBaseLeft = {1250.0, -690.0, 1000.0};
 const Point3 kTopLeft = {2000.0, -600.0, 1400.0};
-
-tag_t named(tag_t object, const char* name) {
-    if (object) HM_OBJ_set_name(object, name);
-    return object;
-}
 
 struct Car {
     tag_t windshield_face = 0;
@@ -158,12 +155,13 @@ void run_apillar(const char* title, int rule_set, int kind, const Car& car, cons
     }
     print_line("left sight line", out.sight_lines[0]);
     print_line("right sight line", out.sight_lines[1]);
-    const char* suffix = eye_point_mode == 2 ? "_CLOSEST" : rule_set == 0 ? "" : "_2";
+    const char* suffix = kind == 1 ? "_LIMIT" : eye_point_mode == 2 ? "_CLOSEST" : rule_set == 0 ? "" : "_2";
     named(out.sight_lines[0], (std::string("SIGHT_LEFT") + suffix).c_str());
     named(out.sight_lines[1], (std::string("SIGHT_RIGHT") + suffix).c_str());
     int section_curves = 0;
     HM_MODL_ask_list_count(out.section_curves, &section_curves);
     std::printf("  section curves / points    %d / %d\n", section_curves, out.section_point_count);
+    result_names::name_unnamed(out.section_curves, (std::string("PILLAR_SECTION") + suffix).c_str());
     print_point("reference point R", out.reference_point);
     if (status) HM_VD_APO_display_failmessage(status);
     for (int i = 0; i < out.section_point_count; ++i) SM_free(out.section_points[i]);

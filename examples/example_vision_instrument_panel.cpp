@@ -25,6 +25,7 @@
 #include "j941_eyellipse.h"
 #include "omvra.h"
 #include "quillon.h"
+#include "result_names.h"
 
 #include <sys/stat.h>
 
@@ -39,6 +40,7 @@ using host_testing::Point3;
 using ipv_cockpit::count;
 using ipv_cockpit::list_of;
 using ipv_cockpit::named;
+using result_names::name_unnamed;
 
 constexpr const char* kEyellipse = "root:J941_EYELLIPSE:";
 using j941::kCyclops;
@@ -93,6 +95,9 @@ void run_visibility(vd_eyellipse_t& eyellipse) {
                 0.5 * c.rim_diameter, c.column_tilt, c.column_tilt, top[0], top[1], top[2]);
     std::printf("  upper outline / hub / see-through curves  %d / %d / %d\n", count(wheel.curves), count(wheel.hubs),
                 count(wheel.see_throughs));
+    name_unnamed(wheel.curves, "WHEEL_UPPER_OUTLINE");
+    name_unnamed(wheel.hubs, "WHEEL_HUB_OUTLINE");
+    name_unnamed(wheel.see_throughs, "WHEEL_SEE_THROUGH");
     std::printf("\nInstrument-panel visibility through the upper steering wheel\n");
     // The steering-wheel plane is the wheel's own, from the extraction. The
     // target, the wheel centre, lies in it: the moa there shrinks to the
@@ -120,6 +125,16 @@ void run_visibility(vd_eyellipse_t& eyellipse) {
         std::printf("  gauge curves on the vision faces   %d (where the gauges cut the faces from the panel's "
                     "outlines to the wheel's: the gauge outlines the driver sees past the rim)\n",
                     count(out->objects_1_curves));
+        result_names::named(out->ip_point, "PANEL_SIGHT_POINT");
+        result_names::named(out->sw_point, "WHEEL_SIGHT_POINT");
+        name_unnamed(out->ip_moa, "PANEL_MOA");
+        name_unnamed(out->ip_mustache, "PANEL_MUSTACHE");
+        name_unnamed(out->ip_hotdog, "PANEL_HOTDOG");
+        name_unnamed(out->sw_moa, "WHEEL_MOA");
+        name_unnamed(out->sw_mustache, "WHEEL_MUSTACHE");
+        name_unnamed(out->sw_hotdog, "WHEEL_HOTDOG");
+        name_unnamed(out->objects_1_points, "GAUGE_SIGHT_HIT");
+        name_unnamed(out->objects_1_curves, "GAUGE_OUTLINE_SEEN");
         ipv_cockpit::free_output(out);
     }
     HM_MODL_delete_list(&gauges);
