@@ -157,6 +157,11 @@ int apply_envelope_offsets(double** points, int* count, int per_position, x_DLis
 void combine_offset_directions(const double a[3], const double b[3], double out[3]);
 int envelope_line_intersect(const double p0[3], const double p1[3], const double q[3], const double d[3],
                             double out[3]);
+// The move of every hull vertex (three doubles a vertex, in the hull's
+// vertex order) per unit of clearance: the shortest move that takes the
+// vertex at least one unit away from the plane of every facet through it.
+// 0, or HM_ERR_GEOMETRY when a vertex's facet planes meet nowhere.
+int hull_clearing_moves(const Hull& hull, std::vector<double>* moves);
 // Whether the offsets write trace lines, defined once per release
 // (eve_enlarge_rule.cpp in this one).
 bool enlarge_traces();

@@ -68,100 +68,6 @@ int replace_points(double** points, int* count, const std::vector<double>& resul
     return 0;
 }
 
-// Facet normals closer than this (1 - cosine of their angle: about 1.4e-6
-// radians) are one plane through the vertex, as the triangles of a flat face
-// are.
-constexpr double kSameNormal = 1e-12;
-// A move may fall short of a facet by this fraction of the clearance
-// (rounding of the small solves below).
-constexpr double kClearanceSlack = 1e-9;
-// Normals whose triple product is below this are dependent: three such
-// planes fix no corner of their own.
-constexpr double kDependentNormals = 1e-12;
-
-using Normal = std::array<double, 3>;
-
-double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-// The move of least length that meets the plane of each of the given unit
-// normals at one unit (d . n = 1), lying in their span: a normal itself;
-// for two, their bisector (n1 + n2) / (1 + n1 . n2); for three, the corner
-// of the planes, (n2 x n3 + n3 x n1 + n1 x n2) / (n1 . n2 x n3). False when
-// the normals are dependent.
-bool move_meeting(const Normal* const* set, int m, double d[3]) {
-    const double* a = set[0]->data();
-    if (m == 1) {
-        std::memcpy(d, a, 3 * sizeof(double));
-        return true;
-    }
-    const double* b = set[1]->data();
-    if (m == 2) {
-        const double c = 1.0 + dot(a, b);
-        if (c < kDependentNormals) return false;
-        for (int k = 0; k < 3; ++k) d[k] = (a[k] + b[k]) / c;
-        return true;
-    }
-    const double* c = set[2]->data();
-    double bc[3], ca[3], ab[3];
-    cross(b, c, bc);
-    cross(c, a, ca);
-    cross(a, b, ab);
-    const double volume = dot(a, bc);
-    if (std::fabs(volume) < kDependentNormals) return false;
-    for (int k = 0; k < 3; ++k) d[k] = (bc[k] + ca[k] + ab[k]) / volume;
-    return true;
-}
-
-// The shortest move of a hull vertex that takes it at least one unit away
-// from the plane of every facet through it (d . n >= 1 for each unit facet
-// normal n): the corner of the facet planes offset by one unit, or a point
-// on their edge or face where fewer planes bind. The shortest such move is
-// fixed by at most three of the planes, so the shortest move meeting each
-// set of one, two or three normals that clears all the others is it. A
-// sharp corner's move is long: the offset planes meet far out.
-bool clearing_move(const std::vector<Normal>& normals, double out[3]) {
-    const int k = static_cast<int>(normals.size());
-    double best = std::numeric_limits<double>::infinity();
-    const auto clears_all = [&](const double d[3]) {
-        for (const Normal& n : normals)
-            if (dot(d, n.data()) < 1.0 - kClearanceSlack) return false;
-        return true;
-    };
-    const auto consider = [&](const Normal* const* set, int m) {
-        double d[3];
-        if (!move_meeting(set, m, d)) return;
-        const double length = dot(d, d);
-        if (length < best && clears_all(d)) {
-            best = length;
-            std::memcpy(out, d, sizeof d);
-        }
-    };
-    for (int i = 0; i < k; ++i) {
-        const Normal* one[1] = {&normals[i]};
-        consider(one, 1);
-        for (int j = i + 1; j < k; ++j) {
-            const Normal* two[2] = {&normals[i], &normals[j]};
-            consider(two, 2);
-            for (int l = j + 1; l < k; ++l) {
-                const Normal* three[3] = {&normals[i], &normals[j], &normals[l]};
-                consider(three, 3);
-            }
-        }
-    }
-    return best < std::numeric_limits<double>::infinity();
-}
-
-// Adds a facet's unit normal to a vertex's set unless a normal of the same
-// plane is there already.
-void add_normal(const double normal[3], std::vector<Normal>* normals) {
-    double n[3];
-    unit(normal, 0.0, n);
-    if (is_zero(n, kZeroDirection)) return;
-    for (const Normal& m : *normals)
-        if (1.0 - dot(m.data(), n) < kSameNormal) return;
-    normals->push_back({n[0], n[1], n[2]});
-}
-
 // The hull vertices of one position, each moved so that its distance to
 // the plane of every facet through it grows by at least `distance`: the
 // hull of the moved vertices contains the position's hull grown by the
@@ -181,20 +87,18 @@ int enlarge_position(const double* points, int n, double distance, std::vector<d
             trace("\n+++ hull_verts.verts[%d].coord i.e vert[%d] = point(%f, %f, %f)", i, i, hull.vertex(i)[0],
                   hull.vertex(i)[1], hull.vertex(i)[2]);
     }
-    std::vector<std::vector<Normal>> normals(static_cast<size_t>(nv));
-    for (int j = 0; j < hull.facet_count(); ++j) {
-        const CHULL_facet_t& f = hull.facet(j);
-        for (int i = 0; i < 3; ++i) {
-            if (traced)
+    if (traced)
+        for (int j = 0; j < hull.facet_count(); ++j) {
+            const CHULL_facet_t& f = hull.facet(j);
+            for (int i = 0; i < 3; ++i)
                 trace("\n+++ jnx = %d, i = %d, vert[%d], normal(%f, %f, %f)", j, i, f.verts[i], f.normal[0],
                       f.normal[1], f.normal[2]);
-            add_normal(f.normal, &normals[static_cast<size_t>(f.verts[i])]);
+            trace("\n");
         }
-        if (traced) trace("\n");
-    }
+    std::vector<double> moves;
+    if (const int code = hull_clearing_moves(hull, &moves)) return code;
     for (int i = 0; i < nv; ++i) {
-        double d[3] = {0.0, 0.0, 0.0};
-        if (!clearing_move(normals[static_cast<size_t>(i)], d)) return HM_ERR_GEOMETRY;
+        const double* d = &moves[3 * static_cast<size_t>(i)];
         if (traced) trace("\n+++ temp_pts2[%d].coord = point(%f, %f, %f)", i, d[0], d[1], d[2]);
         for (int k = 0; k < 3; ++k) result->push_back(hull.vertex(i)[k] + distance * d[k]);
         if (traced)

@@ -49,10 +49,12 @@ const transverse_engine::Engine kEngine = transverse_engine::example_engine();
 // A frame rolled by `degrees` about the crank axis.
 ArgValue roll_frame(double degrees) {
     const double a = degrees * kPi / 180.0;
-    // Rotation about y through (0, 0, kEngine.crank_z): x' = (cos a, 0, -sin a), y' = y.
+    // Rotation about y through C = (0, 0, kEngine.crank_z): x' = (cos a, 0, -sin a), y' = y, z' = (sin a, 0,
+    // cos a). A frame places a point p at origin + R p (its axes the columns of R), so the origin C - R C
+    // keeps the crank axis where it is.
     const double x_axis[3] = {std::cos(a), 0.0, -std::sin(a)};
     const double y_axis[3] = {0.0, 1.0, 0.0};
-    const double origin[3] = {kEngine.crank_z * std::sin(a), 0.0, kEngine.crank_z - kEngine.crank_z * std::cos(a)};
+    const double origin[3] = {-kEngine.crank_z * std::sin(a), 0.0, kEngine.crank_z - kEngine.crank_z * std::cos(a)};
     return ArgValue::frame(origin, x_axis, y_axis);
 }
 

@@ -13,8 +13,10 @@ namespace carvell::r2003 {
 // the unit vector by distance x factor and the result is the facet-vertex
 // list of the hull of everything swept (three points a facet); *points is
 // then a new block and the old one is freed. Any other mode enlarges: each
-// (position k from 1, distance) pair pushes the hull vertices of position
-// k's per_position points out across the hull's faces by distance x factor;
+// (position k from 1, distance) pair moves each hull vertex of position k's
+// per_position points so that it stands distance x factor further from the
+// plane of every hull facet through it (the shortest such move; points
+// inside the hull stay);
 // the positions named are written in pair order over the caller's block and
 // *count becomes the number written. A position out of range is skipped with
 // its distance; no more positions are written than the points hold. A

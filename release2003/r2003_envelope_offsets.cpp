@@ -5,7 +5,6 @@
 // metres.
 #include "r2003_envelope.h"
 
-#include "../release2006/r2006_offset_corner.h"
 #include "envelope/eve_internal.h"
 
 #include "omvra.h"
@@ -25,8 +24,6 @@ using envelope::Hull;
 
 // Distances below this skip their pair.
 constexpr double kNoDistance = 1e-7;
-// A vertex direction this short is still unset.
-constexpr double kZeroDirection = 1e-5;
 
 // The three doubles of a vector item (a point or a vector value).
 bool vector_item(const Value& item, double out[3]) {
@@ -98,28 +95,16 @@ struct KeyHash {
     }
 };
 
-// The points of one position, each hull vertex pushed by distance along the
-// direction its faces give it (points inside the hull stay), appended to out.
+// The points of one position, appended to out: each hull vertex moved so
+// that its distance to the plane of every facet through it grows by at
+// least `distance` (points inside the hull stay), so that the hull of the
+// moved points holds the position's hull grown by the clearance.
 int enlarge_group(const double* group, int n, double distance, std::vector<double>* out) {
     Hull hull;
     if (const int code = hull.make(group, n)) return code;
     const int nv = hull.vertex_count();
-    std::vector<double> directions(3 * static_cast<size_t>(nv), 0.0);
-    for (int f = 0; f < hull.facet_count(); ++f) {
-        const CHULL_facet_t& facet = hull.facet(f);
-        for (int v : facet.verts) {
-            double* d = &directions[3 * static_cast<size_t>(v)];
-            int zero = 0;
-            HM_VEC3_is_zero(d, kZeroDirection, &zero);
-            if (zero) {
-                std::memcpy(d, facet.normal, sizeof facet.normal);
-            } else {
-                double combined[3];
-                r2006::combine_offset_directions(d, facet.normal, combined);
-                std::memcpy(d, combined, sizeof combined);
-            }
-        }
-    }
+    std::vector<double> directions;
+    if (const int code = envelope::hull_clearing_moves(hull, &directions)) return code;
     std::unordered_map<Key, int, KeyHash> vertex_of;
     vertex_of.reserve(static_cast<size_t>(nv));
     for (int v = 0; v < nv; ++v) vertex_of.emplace(Key{hull.vertex(v)[0], hull.vertex(v)[1], hull.vertex(v)[2]}, v);

@@ -14,6 +14,7 @@
 #include "omvra.h"
 #include "quillon.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -104,6 +105,34 @@ TEST_F(OffsetPointsTest, EnlargeMovesEveryCubeCornerOutAcrossItsThreeFaces) {
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(points_[3 * i + k], cube[3 * i + k] == 0.0 ? -1.0 : 2.0, 1e-9);
+    }
+}
+
+// A square pyramid, base +-100 mm at z = 0 and apex 300 mm up, in metres.
+// Each side face has the unit normal (3, 0, 1)/sqrt(10) (or its turns): to
+// stand 10 mm off all four the apex rises by 10 sqrt(10) = 31.623 mm; a
+// base corner moves 10 mm down and 10 (1 + 1/sqrt(10)) sqrt(10) / 3 =
+// 13.874 mm out in x and y (d . n = 10 off its two side faces and the base).
+TEST_F(OffsetPointsTest, EnlargeTakesAPyramidsCornersTheClearanceOffEveryFaceThroughThem) {
+    const std::vector<double> pyramid = {-0.1, -0.1, 0.0, 0.1, -0.1, 0.0, 0.1, 0.1, 0.0, -0.1, 0.1, 0.0, 0.0, 0.0, 0.3};
+    points_ = hm_points(pyramid);
+    count_ = 5;
+    const x_DList list = host_testing::make_value_list({ArgValue::integer(1), ArgValue::number(10.0)});
+    ASSERT_EQ(offset_envelope_points(&points_, &count_, 5, list, 1, 0.001), 0);
+    ASSERT_EQ(count_, 5);
+    const double out = 100.0 + (10.0 + 10.0 / std::sqrt(10.0)) * std::sqrt(10.0) / 3.0;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const double q[3] = {points_[3 * i] * 1000.0, points_[3 * i + 1] * 1000.0, points_[3 * i + 2] * 1000.0};
+        if (i == 4) {
+            EXPECT_NEAR(q[0], 0.0, 1e-6);
+            EXPECT_NEAR(q[1], 0.0, 1e-6);
+            EXPECT_NEAR(q[2], 300.0 + 10.0 * std::sqrt(10.0), 1e-6);
+        } else {
+            EXPECT_NEAR(q[0], pyramid[3 * i] > 0.0 ? out : -out, 1e-6);
+            EXPECT_NEAR(q[1], pyramid[3 * i + 1] > 0.0 ? out : -out, 1e-6);
+            EXPECT_NEAR(q[2], -10.0, 1e-6);
+        }
     }
 }
 
