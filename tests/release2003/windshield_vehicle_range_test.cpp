@@ -150,6 +150,8 @@ TEST_F(Release2003WindshieldRangeTest, TandemWipersOfRealCarsGiveASoundRingAndSh
         {"a longer arm: the outer circles pass over the top edge", 950, 580, 600, 80},
         {"a longer blade: inner circle 2 within outer circle 1", 950, 530, 650, 80},
         {"pivots closer together", 950, 530, 600, 40},
+        {"a lower glass: outer circle 2 leaves test area A over its upper side and comes back", 900, 530, 600, 80},
+        {"a glass lower still, the same", 880, 530, 600, 80},
         {"a small car", 850, 480, 500, 80},
         {"a large car", 1000, 600, 650, 80},
     };

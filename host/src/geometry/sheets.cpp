@@ -48,6 +48,7 @@
 #include <gp_Dir.hxx>
 #include <gp_Pnt2d.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -221,6 +222,45 @@ std::vector<TopoDS_Shape> off_the_edge(const std::vector<TopoDS_Shape>& tools, c
     return out;
 }
 
+// The surfaces of the sheet's faces, each as a face over its face's
+// parameter box widened by the box's own size on every side (within the
+// surface's bounds, and within one period where it closes on itself). A
+// curve projected onto a trimmed face loses the stretch that comes back
+// onto the face after running along or over the face's edge; projected
+// onto the wider surface it stays whole, and the split takes from it only
+// what lies on the sheet.
+TopoDS_Shape widened_surfaces(const TopoDS_Shape& sheet) {
+    TopoDS_Compound out;
+    BRep_Builder builder;
+    builder.MakeCompound(out);
+    for (TopExp_Explorer ex(sheet, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+        if (surface.IsNull()) return sheet;
+        double box[4], bounds[4];
+        BRepTools::UVBounds(face, box[0], box[1], box[2], box[3]);
+        surface->Bounds(bounds[0], bounds[1], bounds[2], bounds[3]);
+        const bool periodic[2] = {surface->IsUPeriodic(), surface->IsVPeriodic()};
+        for (int d = 0; d < 2; ++d) {
+            double& low = box[2 * d];
+            double& high = box[2 * d + 1];
+            const double size = high - low;
+            if (periodic[d]) {
+                const double period = d == 0 ? surface->UPeriod() : surface->VPeriod();
+                const double grow = std::max(0.0, std::min(size, 0.5 * (period - size)));
+                low -= grow, high += grow;
+            } else {
+                low = std::max(bounds[2 * d], low - size);
+                high = std::min(bounds[2 * d + 1], high + size);
+            }
+        }
+        BRepBuilderAPI_MakeFace wide(surface, box[0], box[1], box[2], box[3], Precision::Confusion());
+        if (!wide.IsDone()) return sheet;
+        builder.Add(out, wide.Face());
+    }
+    return out;
+}
+
 // The bounding curve brought onto the sheet: along the normals (or the
 // direction); the curve as it is when the projection gives nothing.
 TopoDS_Shape projected_tool(const TopoDS_Shape& edge, const TopoDS_Shape& sheet, const HM_MODL_proj_method_t* method) {
@@ -235,7 +275,7 @@ TopoDS_Shape projected_tool(const TopoDS_Shape& edge, const TopoDS_Shape& sheet,
             if (proj.IsDone() && !proj.Shape().IsNull()) return proj.Shape();
             return edge;
         }
-        BRepAlgo_NormalProjection proj(sheet);
+        BRepAlgo_NormalProjection proj(widened_surfaces(sheet));
         proj.Add(edge);
         proj.Build();
         if (proj.IsDone() && !proj.Projection().IsNull()) {
