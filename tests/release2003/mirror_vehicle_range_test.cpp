@@ -4,7 +4,7 @@
 // the driver's convex outside mirror at a legal bound of its radius from the
 // lowest to the highest SgRP. Every run answers 0 with figures a driver
 // could see; a glass that cannot show the eye is still refused.
-#include "release2003/hm_vd_mc.h"
+#include "hm_vd_mc.h"
 
 #include "../mirror/vehicle_range.h"
 #include "examples/mirror_eyellipse.h"
