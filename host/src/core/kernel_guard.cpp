@@ -38,18 +38,18 @@ bool tagged_part_of_older_body(const Object& o, tag_t mark) {
 
 }  // namespace
 
-void enter_kernel_call() {
+// Every tag comes from next_tag(), so the last one given bounds every object
+// alive now, and an object made later has a greater tag; no walk of the
+// object table is needed for the mark. It is set before the injected fault
+// can strike, so a failure discards only what the call made.
+void enter_kernel_call(tag_t& mark) {
+    mark = last_tag();
     const long call = g_fault.calls++;
     if (call == g_fault.fail_at) {
         g_fault.fail_at = -1;
         throw InjectedKernelFault();
     }
 }
-
-// Every tag comes from next_tag(), so the last one given bounds every object
-// alive now, and an object made later has a greater tag; no walk of the
-// object table is needed for it.
-tag_t newest_object_tag() { return last_tag(); }
 
 int kernel_failure(const char* entry, int code, tag_t mark) {
     std::string what;

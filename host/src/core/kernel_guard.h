@@ -15,12 +15,11 @@
 
 namespace host {
 
-// Counts a guarded call; throws the injected kernel fault when the fixture
-// armed it for this call.
-void enter_kernel_call();
-// The last tag given out at the time of the call: objects made later have
-// greater tags.
-tag_t newest_object_tag();
+// Opens a guarded call: sets `mark` to the last tag given out at the time of
+// the call (objects made later have greater tags), then counts the call and
+// throws the injected kernel fault when the fixture armed it for this call.
+// One call on every entry, however cheap the entry point's own work.
+void enter_kernel_call(tag_t& mark);
 // Inside a catch: classifies the exception in flight, records it for the
 // entry point in the error sink, discards the objects made after `mark`
 // and answers `code`.
@@ -30,9 +29,9 @@ int kernel_failure(const char* entry, int code, tag_t mark);
 // failure answers `code` (HM_ERR_GEOMETRY by default).
 template <class Body>
 int guarded(const char* entry, int code, Body&& body) {
-    const tag_t mark = newest_object_tag();
+    tag_t mark = 0;
     try {
-        enter_kernel_call();
+        enter_kernel_call(mark);
         return body();
     } catch (...) {
         return kernel_failure(entry, code, mark);
@@ -47,9 +46,9 @@ int guarded(const char* entry, Body&& body) {
 // failure.
 template <class T, class Body>
 T guarded_value(const char* entry, T failed, Body&& body) {
-    const tag_t mark = newest_object_tag();
+    tag_t mark = 0;
     try {
-        enter_kernel_call();
+        enter_kernel_call(mark);
         return body();
     } catch (...) {
         kernel_failure(entry, HM_ERR_GEOMETRY, mark);

@@ -76,9 +76,10 @@ Object& store_curve(const Handle(Geom_Curve)& curve) {
 
 HM_EVAL_s* new_evaluator(const Handle(Geom_Curve)& curve) {
     if (curve.IsNull()) return nullptr;
+    const double first = curve->FirstParameter(), last = curve->LastParameter();
     void* memory = SM_alloc(sizeof(HM_EVAL_s));
     if (!memory) return nullptr;
-    return new (memory) HM_EVAL_s{curve};
+    return new (memory) HM_EVAL_s{curve, first, last};
 }
 
 void free_evaluator(HM_EVAL_s* evaluator) {
@@ -260,19 +261,33 @@ int length_between(const Handle(Geom_Curve)& curve, double start, double end, do
     return 0;
 }
 
-// The point and the first n derivatives (0 to 3, with respect to the
-// normalised parameter) at a normalised parameter; no derivative beyond
-// those asked is evaluated.
-int evaluate_at(const Handle(Geom_Curve)& curve, int n, double parm, double point[3], double derivatives[]) {
-    const double u0 = curve->FirstParameter(), u1 = curve->LastParameter();
-    double u = u0 + parm * (u1 - u0);
-    if (!(parm >= 0.0 && parm <= 1.0) && !host::checked_kernel_parameter(curve, parm, u)) return HM_ERR_BAD_ARGUMENT;
+// The kernel parameter for a normalised one on the curve bounded by the
+// kernel parameters [u0, u1]: directly inside [0, 1], else as
+// checked_kernel_parameter() allows; false for a parameter off the curve.
+inline bool kernel_parameter_in(const Handle(Geom_Curve)& curve, double u0, double u1, double parm, double& u) {
+    u = u0 + parm * (u1 - u0);
+    return (parm >= 0.0 && parm <= 1.0) || host::checked_kernel_parameter(curve, parm, u);
+}
+
+// The point alone, the common request: one kernel call.
+inline int point_at(const Handle(Geom_Curve)& curve, double u0, double u1, double parm, double point[3]) {
+    double u = 0.0;
+    if (!kernel_parameter_in(curve, u0, u1, parm, u)) return HM_ERR_BAD_ARGUMENT;
+    gp_Pnt p;
+    curve->D0(u, p);
+    host::put(p, point);
+    return 0;
+}
+
+// The point and the first n derivatives (1 to 3, with respect to the
+// normalised parameter); no derivative beyond those asked is evaluated.
+int point_and_derivatives_at(const Handle(Geom_Curve)& curve, double u0, double u1, int n, double parm,
+                             double point[3], double derivatives[]) {
+    double u = 0.0;
+    if (!kernel_parameter_in(curve, u0, u1, parm, u)) return HM_ERR_BAD_ARGUMENT;
     gp_Pnt p;
     gp_Vec d[3];
     switch (n) {
-    case 0:
-        curve->D0(u, p);
-        break;
     case 1:
         curve->D1(u, p, d[0]);
         break;
@@ -290,6 +305,18 @@ int evaluate_at(const Handle(Geom_Curve)& curve, int n, double parm, double poin
         host::put(d[i] * scale, derivatives + 3 * i);
     }
     return 0;
+}
+
+// The point and the first n derivatives (0 to 3) at a normalised parameter
+// of the curve bounded by the kernel parameters [u0, u1].
+inline int evaluate_at(const Handle(Geom_Curve)& curve, double u0, double u1, int n, double parm, double point[3],
+                       double derivatives[]) {
+    return n == 0 ? point_at(curve, u0, u1, parm, point)
+                  : point_and_derivatives_at(curve, u0, u1, n, parm, point, derivatives);
+}
+
+inline int evaluate_at(const Handle(Geom_Curve)& curve, int n, double parm, double point[3], double derivatives[]) {
+    return evaluate_at(curve, curve->FirstParameter(), curve->LastParameter(), n, parm, point, derivatives);
 }
 
 }  // namespace
@@ -369,7 +396,8 @@ int HM_EVAL_evaluate(HM_EVAL_p_t evaluator, int n_derivatives, double parm, doub
     return host::guarded(__func__, [&]() -> int {
         if (!evaluator || !point || (n_derivatives > 0 && !derivatives)) return HM_ERR_NULL_POINTER;
         if (n_derivatives < 0 || n_derivatives > 3) return HM_ERR_BAD_ARGUMENT;
-        return evaluate_at(evaluator->curve, n_derivatives, parm, point, derivatives);
+        return evaluate_at(evaluator->curve, evaluator->first, evaluator->last, n_derivatives, parm, point,
+                           derivatives);
     });
 }
 

@@ -19,10 +19,14 @@
 #include <array>
 #include <vector>
 
-// An evaluator: the bounded curve it evaluates over normalised parameters.
+// An evaluator: the bounded curve it evaluates over normalised parameters,
+// with the curve's kernel parameter range taken once when it is made (the
+// curve is never changed after), so that a point costs no range queries.
 // Allocated with SM_alloc (so the memory manager counts open evaluators).
 struct HM_EVAL_s {
     Handle(Geom_Curve) curve;
+    double first = 0.0;   // kernel parameter at normalised 0
+    double last = 0.0;    // kernel parameter at normalised 1
 };
 
 namespace host {
