@@ -30,11 +30,11 @@ constexpr double kShareSlack = 1e-3;
 // The largest step between neighbouring points of an outline over its
 // median step.
 double largest_step_over_median(int count, double** points) {
-    std::vector<double> steps;
+    if (count < 3) return 0.0;
+    std::vector<double> steps(static_cast<std::size_t>(count - 1));
     for (int j = 1; j < count; ++j)
-        steps.push_back(std::hypot(points[j][0] - points[j - 1][0], points[j][1] - points[j - 1][1],
-                                   points[j][2] - points[j - 1][2]));
-    if (steps.size() < 2) return 0.0;
+        steps[j - 1] = std::hypot(points[j][0] - points[j - 1][0], points[j][1] - points[j - 1][1],
+                                  points[j][2] - points[j - 1][2]);
     std::vector<double> sorted = steps;
     std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
     const double median = sorted[sorted.size() / 2];
