@@ -5,7 +5,7 @@
 // each FMVSS 104 test area a share within 0 to 100 % that is the share of
 // the test area inside the ring, measured here apart from the exports on a
 // grid over the glass.
-#include "release2003/windshield.h"
+#include "windshield.h"
 
 #include "examples/windshield_2003_car.h"
 #include "host_fixture.h"
