@@ -27,15 +27,17 @@ const char* const kOutOfRange = "\nSpecified radius out of legal range - for stu
 
 class Release2003VehicleRangeTest : public HostTest {
 public:
-    const mc_data_2003_s& Data() const { return data_; }
     // FMVSS 111 (standard 0, eyes from the eyellipse): the vehicle's glass
     // aimed at `aim` pivoting about `pivot`, the one-face backlite, the rear
     // head restraints as 250 x 200 sheets facing the driver; 20 degrees of
     // view, the road seen from 61000 mm. `eye_type` as the dialog gives it:
     // 0 the sample farthest from the pivot, 1 the nearest, 2 the middle.
-    int Inside(const Vehicle& v, int eye_type, V aim, V pivot, tag_t glass = NULL_TAG) {
+    // The glass, eyellipse, head restraints and backlite are set up once:
+    // the engine turns a copy of the glass and leaves the caller's geometry
+    // as it found it, so the runs that follow share them.
+    void SetUpInside(const Vehicle& v, V aim, V pivot, tag_t glass = NULL_TAG) {
         eyellipse_ = "EYE_" + std::to_string(++vehicles_);
-        if (mirror_eyellipse::make(eyellipse_.c_str(), v) != 0) return -100;
+        eyellipse_made_ = mirror_eyellipse::make(eyellipse_.c_str(), v);
         prefix_ = "root:" + eyellipse_ + ":";
         if (glass == NULL_TAG) glass = mirror_vehicle::inside_glass(v, aim);
         restraints_.clear();
@@ -45,28 +47,36 @@ public:
                          up[3] = {0.0, 0.0, 200.0};
             restraints_.push_back(host_testing::make_planar_sheet(corner, across, up));
         }
-        mc_input_data_2003_t in{};
-        in.mirror_kind = 0;
-        in.standard = 0;
-        in.result_layer = 200;
-        in.eyellipse_name = prefix_.c_str();
-        in.eye_type = eye_type;
+        in_ = {};
+        in_.mirror_kind = 0;
+        in_.standard = 0;
+        in_.result_layer = 200;
+        in_.eyellipse_name = prefix_.c_str();
         const V prime = mirror_vehicle::inside_prime_point(v, aim);
         for (int i = 0; i < 3; ++i) {
-            in.eye_reference_point[i] = v.sgrp[i];
-            in.pivot_point[i] = pivot[i];
-            in.prime_point[i] = prime[i];
+            in_.eye_reference_point[i] = v.sgrp[i];
+            in_.pivot_point[i] = pivot[i];
+            in_.prime_point[i] = prime[i];
         }
-        in.mirror_sheet = glass;
-        in.backlite_sheet = mirror_vehicle::backlite_sheets(v, false)[0];
-        in.standard_distance = 61000.0;
-        in.standard_angle = 20.0;
-        in.standard_width = 2.0 * 61000.0 * std::tan(10.0 * M_PI / 180.0);
-        in.mt_restriction_count = static_cast<int>(restraints_.size());
-        in.mt_restrictions = restraints_.data();
+        in_.mirror_sheet = glass;
+        in_.backlite_sheet = mirror_vehicle::backlite_sheets(v, false)[0];
+        in_.standard_distance = 61000.0;
+        in_.standard_angle = 20.0;
+        in_.standard_width = 2.0 * 61000.0 * std::tan(10.0 * M_PI / 180.0);
+        in_.mt_restriction_count = static_cast<int>(restraints_.size());
+        in_.mt_restrictions = restraints_.data();
+    }
+    // The run set up last with the eye type.
+    int RunInside(int eye_type) {
+        if (eyellipse_made_ != 0) return -100;
+        in_.eye_type = eye_type;
         HM_VD_MC_release_data(&data_);
-        if (HM_VD_MC_init_data(&in, &data_) != 0) return -101;
+        if (HM_VD_MC_init_data(&in_, &data_) != 0) return -101;
         return HM_VD_MC_process(&data_);
+    }
+    int Inside(const Vehicle& v, int eye_type, V aim, V pivot, tag_t glass = NULL_TAG) {
+        SetUpInside(v, aim, pivot, glass);
+        return RunInside(eye_type);
     }
     // Pass U_'s figures: a view wider than nothing and no wider than a
     // glass of 230 to 280 mm shows from 500 to 800 mm away, the road seen
@@ -81,10 +91,59 @@ public:
         EXPECT_LT(std::fabs(u.plan_angle), 20.0);
         EXPECT_LT(std::fabs(u.side_angle), 20.0);
     }
+    // The vehicle's glass aimed at its eye centroids, with each eye option.
+    // The vision triangle's judge unites the two outer eyes' views of
+    // mirror and backlite, coplanar sheets on the centering plane; on the
+    // van they meet along their edges.
+    void ExpectEachEyeOptionAnswers(const Vehicle& v) {
+        SetUpInside(v, mirror_vehicle::eye_centroid(v), v.inside_centre);
+        for (int eye_type : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(v.name) + ", eye type " + std::to_string(eye_type));
+            const int status = RunInside(eye_type);
+            EXPECT_EQ(status, 0);
+            if (status == 0) ExpectPhysical();
+        }
+    }
+    // The sedan's glass pivoting elsewhere, aimed elsewhere, or seen from an
+    // eyellipse moved with the seat, for the default eye.
+    struct Moved {
+        const char* what;
+        V aim_shift, pivot_shift, seat_shift;
+    };
+    void ExpectTheSedanAnswersMoved(std::initializer_list<Moved> cases) {
+        using mirror_sedan::kSedan;
+        const V eye = mirror_vehicle::eye_centroid(kSedan);
+        for (const Moved& c : cases) {
+            SCOPED_TRACE(c.what);
+            Vehicle v = kSedan;
+            v.sgrp = mirror_vehicle::add(v.sgrp, c.seat_shift);
+            v.heel_z += c.seat_shift[2];
+            v.heel_x += c.seat_shift[0];
+            v.prp_x += c.seat_shift[0];
+            const int status = Inside(v, 0, mirror_vehicle::add(eye, c.aim_shift),
+                                      mirror_vehicle::add(v.inside_centre, c.pivot_shift));
+            EXPECT_EQ(status, 0);
+            if (status == 0) ExpectPhysical();
+        }
+    }
     int Count(const char* text) const {
         int n = 0;
         for (int i = 0; i < data_.message_count; ++i) n += std::string(data_.messages[i]) == text;
         return n;
+    }
+    // Runs the outside input: it answers 0 with the radius legal and
+    // figures a driver could see.
+    void ExpectOutsideRunAnswers(mc_input_data_2003_t* in) {
+        HM_VD_MC_release_data(&data_);
+        ASSERT_EQ(HM_VD_MC_init_data(in, &data_), 0);
+        EXPECT_EQ(HM_VD_MC_process(&data_), 0);
+        EXPECT_EQ(Count(kOutOfRange), 0);
+        const mc_outside_result_s& o = *data_.outside;
+        EXPECT_GT(o.ambinocular_angle_at_ground, 0.0);
+        EXPECT_LT(o.max_ambinocular_angle, 90.0);
+        EXPECT_LT(std::fabs(o.mirror_rotation_angle_pv), 45.0);
+        EXPECT_LT(std::fabs(o.mirror_rotation_angle_ls), 45.0);
+        EXPECT_GT(o.first->achieved_width, 0.0);
     }
     void TearDown() override {
         HM_VD_MC_release_data(&data_);
@@ -92,7 +151,9 @@ public:
     }
 
 protected:
+    mc_input_data_2003_t in_{};
     mc_data_2003_s data_{};
+    int eyellipse_made_ = 0;
     std::string eyellipse_, prefix_;
     int vehicles_ = 0;
     std::vector<tag_t> restraints_;
@@ -112,9 +173,10 @@ TEST_F(Release2003VehicleRangeTest, TheSedansInsideMirrorIsAimedForTheFarthestAn
         {"farthest (the default)", 0, 2.05, -3.88, 21.07, 14707.0},
         {"middle", 2, 0.86, -2.69, 22.79, 14331.0},
     };
+    SetUpInside(kSedan, eye, kSedan.inside_centre);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(Inside(kSedan, c.eye_type, eye, kSedan.inside_centre), 0);
+        ASSERT_EQ(RunInside(c.eye_type), 0);
         EXPECT_EQ(Count(kBadStartText), 0);
         const mc_inside_pass_s& u = *data_.inside->up;
         EXPECT_NEAR(u.plan_angle, c.plan, 0.05);
@@ -136,57 +198,76 @@ TEST_F(Release2003VehicleRangeTest, AGlassThatCannotShowTheEyeStillWarnsOfABadSt
     EXPECT_EQ(Count(kBadStartText), 1);
 }
 
-void InsideOverTheRange(Release2003VehicleRangeTest* test, std::initializer_list<int> eye_types) {
-    for (const Vehicle& v : vehicle_range::vehicles())
-        for (int eye_type : eye_types) {
-            SCOPED_TRACE(std::string(v.name) + ", eye type " + std::to_string(eye_type));
-            const int status = test->Inside(v, eye_type, mirror_vehicle::eye_centroid(v), v.inside_centre);
-            EXPECT_EQ(status, 0);
-            if (status == 0) test->ExpectPhysical();
+// Each vehicle is a case of its own, so that the test programme's shards run
+// them side by side.
+TEST_F(Release2003VehicleRangeTest, TheSportsCoupesInsideMirrorIsAimedWithEachEyeOption) {
+    ExpectEachEyeOptionAnswers(vehicle_range::kSportsCoupe);
+}
+
+TEST_F(Release2003VehicleRangeTest, TheSmallHatchbacksInsideMirrorIsAimedWithEachEyeOption) {
+    ExpectEachEyeOptionAnswers(vehicle_range::kSmallHatchback);
+}
+
+TEST_F(Release2003VehicleRangeTest, TheSedansInsideMirrorIsAimedWithEachEyeOption) {
+    ExpectEachEyeOptionAnswers(mirror_sedan::kSedan);
+}
+
+TEST_F(Release2003VehicleRangeTest, TheSuvsInsideMirrorIsAimedWithEachEyeOption) {
+    ExpectEachEyeOptionAnswers(vehicle_range::kSuv);
+}
+
+TEST_F(Release2003VehicleRangeTest, TheFullSizeVansInsideMirrorIsAimedWithEachEyeOption) {
+    ExpectEachEyeOptionAnswers(vehicle_range::kFullSizeVan);
+}
+
+// The sedan moved, for the default eye: the run still answers.
+TEST_F(Release2003VehicleRangeTest, TheSedansInsideMirrorAnswersWithItsPivotMoved) {
+    ExpectTheSedanAnswersMoved({{"pivot 30 mm towards the driver", {0, 0, 0}, {0, -30, 0}, {0, 0, 0}},
+                                {"pivot 30 mm higher", {0, 0, 0}, {0, 0, 30}, {0, 0, 0}}});
+}
+
+TEST_F(Release2003VehicleRangeTest, TheSedansInsideMirrorAnswersAimedElsewhere) {
+    ExpectTheSedanAnswersMoved({{"aimed 100 mm towards the passenger", {0, 100, 0}, {0, 0, 0}, {0, 0, 0}},
+                                {"aimed 80 mm lower", {0, 0, -80}, {0, 0, 0}, {0, 0, 0}}});
+}
+
+TEST_F(Release2003VehicleRangeTest, TheSedansInsideMirrorAnswersWithItsEyellipseMovedWithTheSeat) {
+    ExpectTheSedanAnswersMoved({{"seat 60 mm rearward", {0, 0, 0}, {0, 0, 0}, {60, 0, 0}},
+                                {"seat 40 mm higher", {0, 0, 0}, {0, 0, 0}, {0, 0, 40}}});
+}
+
+// ECE R46.01 class III (kind 1, standard 1, eyes 635 mm above the SgRP):
+// the vehicle's glass R 1200 at the lower and at the upper legal bound. The
+// engine turns a copy of the glass: both runs share it.
+void ExpectTheDriverMirrorAnswersAtEitherBound(Release2003VehicleRangeTest* test, const Vehicle& v) {
+    const tag_t glass = mirror_vehicle::glass_patch(v, 1200.0, v.glass_width, v.glass_height);
+    const V prime = mirror_vehicle::edge_middle(glass, {0.0, 1.0, 0.0});
+    for (const bool lower : {true, false}) {
+        SCOPED_TRACE(std::string(v.name) + " SgRP z " + std::to_string(v.sgrp[2]) +
+                     (lower ? ", at the lower bound" : ", at the upper bound"));
+        mc_input_data_2003_t in{};
+        in.mirror_kind = 1;
+        in.standard = 1;
+        in.result_layer = 200;
+        in.mirror_sheet = glass;
+        for (int i = 0; i < 3; ++i) {
+            in.eye_reference_point[i] = v.sgrp[i];
+            in.pivot_point[i] = v.glass_centre[i];
+            in.prime_point[i] = prime[i];
         }
-}
-
-// Each vehicle's glass aimed at its eye centroids, with each eye option.
-// The vision triangle's judge unites the two outer eyes' views of mirror
-// and backlite, coplanar sheets on the centering plane; on the van they
-// meet along their edges.
-TEST_F(Release2003VehicleRangeTest, EveryVehiclesInsideMirrorIsAimedWithEachEyeOption) {
-    InsideOverTheRange(this, {0, 1, 2});
-}
-
-// The sedan's glass pivoting elsewhere, aimed elsewhere, and seen from an
-// eyellipse moved with the seat, for the default eye: the run still answers.
-TEST_F(Release2003VehicleRangeTest, TheSedansInsideMirrorAnswersWithPivotAimAndEyellipseMoved) {
-    using mirror_sedan::kSedan;
-    const V eye = mirror_vehicle::eye_centroid(kSedan);
-    struct Case {
-        const char* what;
-        V aim_shift, pivot_shift, seat_shift;
-    } cases[] = {
-        {"pivot 30 mm towards the driver", {0, 0, 0}, {0, -30, 0}, {0, 0, 0}},
-        {"pivot 30 mm higher", {0, 0, 0}, {0, 0, 30}, {0, 0, 0}},
-        {"aimed 100 mm towards the passenger", {0, 100, 0}, {0, 0, 0}, {0, 0, 0}},
-        {"aimed 80 mm lower", {0, 0, -80}, {0, 0, 0}, {0, 0, 0}},
-        {"seat 60 mm rearward", {0, 0, 0}, {0, 0, 0}, {60, 0, 0}},
-        {"seat 40 mm higher", {0, 0, 0}, {0, 0, 0}, {0, 0, 40}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Vehicle v = kSedan;
-        v.sgrp = mirror_vehicle::add(v.sgrp, c.seat_shift);
-        v.heel_z += c.seat_shift[2];
-        v.heel_x += c.seat_shift[0];
-        v.prp_x += c.seat_shift[0];
-        const int status =
-            Inside(v, 0, mirror_vehicle::add(eye, c.aim_shift), mirror_vehicle::add(v.inside_centre, c.pivot_shift));
-        EXPECT_EQ(status, 0);
-        if (status == 0) ExpectPhysical();
+        in.mirror_shape = 1;
+        in.mirror_radius[0] = 1200.0;
+        in.mirror_radius[1] = lower ? 1200.0 : 100.0;
+        in.mirror_radius[2] = lower ? 999999.0 : 1200.0;
+        in.standard_distance = 20000.0;
+        in.standard_width = 4000.0;
+        in.caller_points[0][1] = v.car_side;
+        test->ExpectOutsideRunAnswers(&in);
     }
 }
 
-// ECE R46.01 class III (kind 1, standard 1, eyes 635 mm above the SgRP),
-// the glass R 1200 at the lower and at the upper legal bound, the sedan's
-// SgRP from 250 to 700 mm and each vehicle's own.
+// The sedan's SgRP from 250 to 700 mm and each vehicle's own: the outside
+// runs are light, one case holds them.
 TEST_F(Release2003VehicleRangeTest, ADriverMirrorAtALegalBoundAnswersAtEverySgrpHeight) {
     std::vector<Vehicle> rows;
     for (double z : {250.0, 400.0, 520.0, 700.0}) {
@@ -195,41 +276,10 @@ TEST_F(Release2003VehicleRangeTest, ADriverMirrorAtALegalBoundAnswersAtEverySgrp
         v.sgrp[2] = z;
         rows.push_back(v);
     }
-    for (const Vehicle& v : vehicle_range::vehicles()) rows.push_back(v);
-    for (const Vehicle& v : rows)
-        for (const bool lower : {true, false}) {
-            SCOPED_TRACE(std::string(v.name) + " SgRP z " + std::to_string(v.sgrp[2]) +
-                         (lower ? ", at the lower bound" : ", at the upper bound"));
-            const tag_t glass = mirror_vehicle::glass_patch(v, 1200.0, v.glass_width, v.glass_height);
-            mc_input_data_2003_t in{};
-            in.mirror_kind = 1;
-            in.standard = 1;
-            in.result_layer = 200;
-            in.mirror_sheet = glass;
-            const V prime = mirror_vehicle::edge_middle(glass, {0.0, 1.0, 0.0});
-            for (int i = 0; i < 3; ++i) {
-                in.eye_reference_point[i] = v.sgrp[i];
-                in.pivot_point[i] = v.glass_centre[i];
-                in.prime_point[i] = prime[i];
-            }
-            in.mirror_shape = 1;
-            in.mirror_radius[0] = 1200.0;
-            in.mirror_radius[1] = lower ? 1200.0 : 100.0;
-            in.mirror_radius[2] = lower ? 999999.0 : 1200.0;
-            in.standard_distance = 20000.0;
-            in.standard_width = 4000.0;
-            in.caller_points[0][1] = v.car_side;
-            HM_VD_MC_release_data(&data_);
-            ASSERT_EQ(HM_VD_MC_init_data(&in, &data_), 0);
-            EXPECT_EQ(HM_VD_MC_process(&data_), 0);
-            EXPECT_EQ(Count(kOutOfRange), 0);
-            const mc_outside_result_s& o = *data_.outside;
-            EXPECT_GT(o.ambinocular_angle_at_ground, 0.0);
-            EXPECT_LT(o.max_ambinocular_angle, 90.0);
-            EXPECT_LT(std::fabs(o.mirror_rotation_angle_pv), 45.0);
-            EXPECT_LT(std::fabs(o.mirror_rotation_angle_ls), 45.0);
-            EXPECT_GT(o.first->achieved_width, 0.0);
-        }
+    for (const Vehicle& v : {vehicle_range::kSportsCoupe, vehicle_range::kSmallHatchback, mirror_sedan::kSedan,
+                             vehicle_range::kSuv, vehicle_range::kFullSizeVan})
+        rows.push_back(v);
+    for (const Vehicle& v : rows) ExpectTheDriverMirrorAnswersAtEitherBound(this, v);
 }
 
 }  // namespace

@@ -120,69 +120,91 @@ void ExpectHandedOutAsDrawn(tag_t handed_out, const std::vector<tag_t>& drawn) {
 // analysis answers 0, the panel's hotdog is one loop handed out as drawn,
 // and it reaches beyond the mustache, across and up and down, as far as the
 // moa reaches beyond the sight point.
-TEST_F(IpvVehicleRangeTest, OrdinaryCockpitsFromASmallCarToAPickup) {
-    auto with = [](auto change) {
-        Cockpit c = kMidSizeCar;
-        change(c);
-        return c;
-    };
-    const struct Row {
-        const char* name;
-        Cockpit cockpit;
-    } rows[] = {
-        {"mid-size car", kMidSizeCar},
-        {"column 20 degrees", with([](Cockpit& c) { c.column_tilt = 20.0; })},
-        {"column 30 degrees", with([](Cockpit& c) { c.column_tilt = 30.0; })},
-        {"sports wheel, rim 340", with([](Cockpit& c) { c.rim_diameter = 340.0; })},
-        {"small car, rim 370, panel at x 1950", with([](Cockpit& c) {
-             c.rim_diameter = 370.0;
-             c.panel_x = 1950.0;
-         })},
-        {"small car, rim 370, wheel at x 2400", with([](Cockpit& c) {
-             c.rim_diameter = 370.0;
-             c.wheel_centre[0] = 2400.0;
-         })},
-        {"pickup, rim 400, column 30 degrees, eyes and wheel 150 higher", with([](Cockpit& c) {
-             c.rim_diameter = 400.0;
-             c.column_tilt = 30.0;
-             c.cyclops[2] += 150.0;
-             c.wheel_centre[2] += 150.0;
-         })},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const Cockpit& c = row.cockpit;
-        vd_eyellipse_t e = Eyellipse(c);
-        ipv_cockpit::WheelOutline wheel = ipv_cockpit::extract_wheel(c);
-        ASSERT_EQ(wheel.result, 0);
-        hm_list_p_t gauges = ipv_cockpit::list_of(ipv_cockpit::gauges(c));
-        moa_hotdog_output_t* out = nullptr;
-        EXPECT_EQ(ipv_cockpit::analyse(c, e, wheel, gauges, &out), 0);
-        ASSERT_NE(out, nullptr);
-        const std::vector<tag_t> hotdog = support::list_items(out->ip_hotdog);
-        ASSERT_EQ(hotdog.size(), 1u) << "one hotdog loop";
-        EXPECT_LT(support::distance(support::curve_point(hotdog[0], 0.0), support::curve_point(hotdog[0], 1.0)), 0.01);
-        // The offset as the tool draws it on the panel, before it is handed out.
-        double sight[3];
-        hm_list_p_t moa = nullptr, mustache = nullptr, drawn = nullptr;
-        ASSERT_EQ(HM_VD_ipv_create_hotdog_process(&e, wheel.curves, c.wheel_centre.data(), ipv_cockpit::panel_plane(c),
-                                                  sight, &moa, &mustache, &drawn),
-                  0);
-        ExpectHandedOutAsDrawn(hotdog[0], support::list_items(drawn));
-        // Swept by the moa: across and up and down, the drawn hotdog reaches
-        // as far beyond the mustache as the moa beyond the sight point.
-        const auto moa_box = Box(support::list_items(moa)), mustache_box = Box(support::list_items(mustache));
-        const auto hotdog_box = Box(support::list_items(drawn));
-        for (const Direction& u : kAcrossAndUpDown) {
-            SCOPED_TRACE(u.name);
-            const double reach = Reach(moa_box, u, sight[u.index % 3]);
-            EXPECT_GT(reach, 0.0);
-            EXPECT_NEAR(Reach(hotdog_box, u, 0.0), Reach(mustache_box, u, 0.0) + reach, 0.1);
-        }
-        for (hm_list_p_t* l : {&moa, &mustache, &drawn, &gauges}) HM_MODL_delete_list(l);
-        ipv_cockpit::free_output(out);
-        wheel.release();
+void ExpectOrdinaryCockpit(const Cockpit& c, vd_eyellipse_t e) {
+    ipv_cockpit::WheelOutline wheel = ipv_cockpit::extract_wheel(c);
+    ASSERT_EQ(wheel.result, 0);
+    hm_list_p_t gauges = ipv_cockpit::list_of(ipv_cockpit::gauges(c));
+    moa_hotdog_output_t* out = nullptr;
+    EXPECT_EQ(ipv_cockpit::analyse(c, e, wheel, gauges, &out), 0);
+    ASSERT_NE(out, nullptr);
+    const std::vector<tag_t> hotdog = support::list_items(out->ip_hotdog);
+    ASSERT_EQ(hotdog.size(), 1u) << "one hotdog loop";
+    EXPECT_LT(support::distance(support::curve_point(hotdog[0], 0.0), support::curve_point(hotdog[0], 1.0)), 0.01);
+    // The offset as the tool draws it on the panel, before it is handed out.
+    double sight[3];
+    hm_list_p_t moa = nullptr, mustache = nullptr, drawn = nullptr;
+    ASSERT_EQ(HM_VD_ipv_create_hotdog_process(&e, wheel.curves, c.wheel_centre.data(), ipv_cockpit::panel_plane(c),
+                                              sight, &moa, &mustache, &drawn),
+              0);
+    ExpectHandedOutAsDrawn(hotdog[0], support::list_items(drawn));
+    // Swept by the moa: across and up and down, the drawn hotdog reaches
+    // as far beyond the mustache as the moa beyond the sight point.
+    const auto moa_box = Box(support::list_items(moa)), mustache_box = Box(support::list_items(mustache));
+    const auto hotdog_box = Box(support::list_items(drawn));
+    for (const Direction& u : kAcrossAndUpDown) {
+        SCOPED_TRACE(u.name);
+        const double reach = Reach(moa_box, u, sight[u.index % 3]);
+        EXPECT_GT(reach, 0.0);
+        EXPECT_NEAR(Reach(hotdog_box, u, 0.0), Reach(mustache_box, u, 0.0) + reach, 0.1);
     }
+    for (hm_list_p_t* l : {&moa, &mustache, &drawn, &gauges}) HM_MODL_delete_list(l);
+    ipv_cockpit::free_output(out);
+    wheel.release();
+}
+
+// The mid-size car with `change` made to it.
+template <typename Change>
+Cockpit MidSizeCarWith(Change change) {
+    Cockpit c = kMidSizeCar;
+    change(c);
+    return c;
+}
+
+// Each cockpit is a case of its own, so that the test programme's shards run
+// them side by side.
+TEST_F(IpvVehicleRangeTest, OrdinaryCockpitOfAMidSizeCar) { ExpectOrdinaryCockpit(kMidSizeCar, Eyellipse(kMidSizeCar)); }
+
+TEST_F(IpvVehicleRangeTest, OrdinaryCockpitColumnTilted20Degrees) {
+    const Cockpit cockpit = MidSizeCarWith([](Cockpit& c) { c.column_tilt = 20.0; });
+    ExpectOrdinaryCockpit(cockpit, Eyellipse(cockpit));
+}
+
+TEST_F(IpvVehicleRangeTest, OrdinaryCockpitColumnTilted30Degrees) {
+    const Cockpit cockpit = MidSizeCarWith([](Cockpit& c) { c.column_tilt = 30.0; });
+    ExpectOrdinaryCockpit(cockpit, Eyellipse(cockpit));
+}
+
+TEST_F(IpvVehicleRangeTest, OrdinaryCockpitSportsWheelRim340) {
+    const Cockpit cockpit = MidSizeCarWith([](Cockpit& c) { c.rim_diameter = 340.0; });
+    ExpectOrdinaryCockpit(cockpit, Eyellipse(cockpit));
+}
+
+TEST_F(IpvVehicleRangeTest, OrdinaryCockpitSmallCarRim370PanelAtX1950) {
+    const Cockpit cockpit = MidSizeCarWith([](Cockpit& c) {
+        c.rim_diameter = 370.0;
+        c.panel_x = 1950.0;
+    });
+    ExpectOrdinaryCockpit(cockpit, Eyellipse(cockpit));
+}
+
+TEST_F(IpvVehicleRangeTest, OrdinaryCockpitSmallCarRim370WheelAtX2400) {
+    const Cockpit cockpit = MidSizeCarWith([](Cockpit& c) {
+        c.rim_diameter = 370.0;
+        c.wheel_centre[0] = 2400.0;
+    });
+    ExpectOrdinaryCockpit(cockpit, Eyellipse(cockpit));
+}
+
+// A full-size pickup: rim 400, column 30 degrees, the eyes and the wheel
+// 150 mm higher.
+TEST_F(IpvVehicleRangeTest, OrdinaryCockpitPickupRim400Column30EyesAndWheel150Higher) {
+    const Cockpit cockpit = MidSizeCarWith([](Cockpit& c) {
+        c.rim_diameter = 400.0;
+        c.column_tilt = 30.0;
+        c.cyclops[2] += 150.0;
+        c.wheel_centre[2] += 150.0;
+    });
+    ExpectOrdinaryCockpit(cockpit, Eyellipse(cockpit));
 }
 
 }  // namespace
