@@ -47,6 +47,29 @@ inline const Vehicle kFullSizeVan = {"full-size van", {1300.0, -420.0, 900.0}, 5
                                      {5000.0, 700.0, 1950.0}, {5020.0, 700.0, 1450.0},
                                      {2600.0, -450.0, 1500.0}};
 
+// The sedan's inside glass pivoting elsewhere, aimed elsewhere, or seen from
+// an eyellipse moved with the seat (the driver's package, SgRP, heel and
+// pedal reference points, goes with the seat, and the eyellipse with it).
+struct Moved {
+    const char* what;
+    mirror_vehicle::V aim_shift, pivot_shift, seat_shift;
+};
+inline const Moved kPivotMoves[] = {{"pivot 30 mm towards the driver", {0, 0, 0}, {0, -30, 0}, {0, 0, 0}},
+                                    {"pivot 30 mm higher", {0, 0, 0}, {0, 0, 30}, {0, 0, 0}}};
+inline const Moved kAimMoves[] = {{"aimed 100 mm towards the passenger", {0, 100, 0}, {0, 0, 0}, {0, 0, 0}},
+                                  {"aimed 80 mm lower", {0, 0, -80}, {0, 0, 0}, {0, 0, 0}}};
+inline const Moved kSeatMoves[] = {{"seat 60 mm rearward", {0, 0, 0}, {0, 0, 0}, {60, 0, 0}},
+                                   {"seat 40 mm higher", {0, 0, 0}, {0, 0, 0}, {0, 0, 40}}};
+
+inline Vehicle sedan_with_seat_moved(const mirror_vehicle::V& shift) {
+    Vehicle v = mirror_sedan::kSedan;
+    v.sgrp = mirror_vehicle::add(v.sgrp, shift);
+    v.heel_x += shift[0];
+    v.heel_z += shift[2];
+    v.prp_x += shift[0];
+    return v;
+}
+
 }  // namespace vehicle_range
 
 #endif

@@ -86,19 +86,13 @@ protected:
     }
     // The sedan's glass pivoting elsewhere, aimed elsewhere, or seen from an
     // eyellipse moved with the seat.
-    struct Moved {
-        const char* what;
-        V aim_shift, pivot_shift, seat_shift;
-    };
-    void ExpectTheSedanAnswersMoved(std::initializer_list<Moved> cases) {
+    template <std::size_t N>
+    void ExpectTheSedanAnswersMoved(const vehicle_range::Moved (&cases)[N]) {
         using mirror_sedan::kSedan;
         const V eye = mirror_vehicle::eye_centroid(kSedan);
-        for (const Moved& c : cases) {
+        for (const vehicle_range::Moved& c : cases) {
             SCOPED_TRACE(c.what);
-            Vehicle v = kSedan;
-            v.sgrp = mirror_vehicle::add(v.sgrp, c.seat_shift);
-            v.heel_z += c.seat_shift[2];
-            v.prp_x += c.seat_shift[0];
+            const Vehicle v = vehicle_range::sedan_with_seat_moved(c.seat_shift);
             const int status = Inside(v, 0, mirror_vehicle::add(eye, c.aim_shift),
                                       mirror_vehicle::add(v.inside_centre, c.pivot_shift));
             EXPECT_EQ(status, 0) << data_.error_text;
@@ -137,18 +131,15 @@ TEST_F(VehicleRangeTest, TheFullSizeVansInsideMirrorIsAimedWithEachEyeOption) {
 
 // The sedan moved: the run still answers.
 TEST_F(VehicleRangeTest, TheSedansInsideMirrorAnswersWithItsPivotMoved) {
-    ExpectTheSedanAnswersMoved({{"pivot 30 mm towards the driver", {0, 0, 0}, {0, -30, 0}, {0, 0, 0}},
-                                {"pivot 30 mm higher", {0, 0, 0}, {0, 0, 30}, {0, 0, 0}}});
+    ExpectTheSedanAnswersMoved(vehicle_range::kPivotMoves);
 }
 
 TEST_F(VehicleRangeTest, TheSedansInsideMirrorAnswersAimedElsewhere) {
-    ExpectTheSedanAnswersMoved({{"aimed 100 mm towards the passenger", {0, 100, 0}, {0, 0, 0}, {0, 0, 0}},
-                                {"aimed 80 mm lower", {0, 0, -80}, {0, 0, 0}, {0, 0, 0}}});
+    ExpectTheSedanAnswersMoved(vehicle_range::kAimMoves);
 }
 
 TEST_F(VehicleRangeTest, TheSedansInsideMirrorAnswersWithItsEyellipseMovedWithTheSeat) {
-    ExpectTheSedanAnswersMoved({{"seat 60 mm rearward", {0, 0, 0}, {0, 0, 0}, {60, 0, 0}},
-                                {"seat 40 mm higher", {0, 0, 0}, {0, 0, 0}, {0, 0, 40}}});
+    ExpectTheSedanAnswersMoved(vehicle_range::kSeatMoves);
 }
 
 // The sedan's inside run with the one-face backlite (the set-up of the
