@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -261,17 +262,33 @@ TEST_F(IpvTest, ReparametrisationGivesOneClosedSplineOrTwoHalves) {
     HM_MODL_delete_list(&list);
 }
 
-// A hotdog-like loop joined into one curve: lines 1000 long along y = +-20
-// and half circles of radius 20 about (+-500, 0) for ends, 2126 round. The
+// A hotdog-like loop as the host's offset hands it back, one curve running
+// by length: a 1000 x 2 strip offset outward by 19, lines 1000 long along
+// y = +-20 and round ends of radius 19 about (+-500, +-1), 2124 round. The
 // spline through its dispersed points follows the narrow ends: every point
-// of it stands 20 (within 0.5) from the segment between the ends' centres.
+// of it stands 19 (within 0.5) from the strip.
 TEST_F(IpvTest, ReparametrisationFollowsALongLoopRoundItsNarrowEnds) {
-    const tag_t pieces[4] = {host_testing::make_line({-500, -20, 0}, {500, -20, 0}),
-                             host_testing::make_arc({500, 0, 0}, 20.0, -kPi / 2, kPi / 2),
-                             host_testing::make_line({500, 20, 0}, {-500, 20, 0}),
-                             host_testing::make_arc({-500, 0, 0}, 20.0, kPi / 2, 3 * kPi / 2)};
-    tag_t loop = 0;
-    ASSERT_EQ(CRV_JOIN_create_joined_curve(4, pieces, 0.01, 0.01, &loop), 0);
+    const tag_t strip[4] = {host_testing::make_line({-500, -1, 0}, {500, -1, 0}),
+                            host_testing::make_line({500, -1, 0}, {500, 1, 0}),
+                            host_testing::make_line({500, 1, 0}, {-500, 1, 0}),
+                            host_testing::make_line({-500, 1, 0}, {-500, -1, 0})};
+    HM_STRING_LIST_t strings;
+    HM_MODL_init_string_list(&strings);
+    ASSERT_EQ(HM_MODL_create_string_list(1, 4, &strings), 0);
+    strings.curve_counts[0] = 4;
+    strings.directions[0] = 1;
+    std::copy(strip, strip + 4, strings.curves);
+    HM_CURVE_offset_data_t offset{};
+    offset.string = &strings;
+    offset.tolerances[0] = offset.tolerances[1] = 0.01;
+    std::snprintf(offset.distance, sizeof offset.distance, "%f", 19.0);
+    int made_count = 0;
+    tag_t* made = nullptr;
+    ASSERT_EQ(HM_CURVE_create_offset_curve(&offset, &made_count, &made), 0);
+    HM_MODL_free_string_list(&strings);
+    ASSERT_EQ(made_count, 1);
+    const tag_t loop = made[0];
+    SM_free(made);
     hm_list_p_t list = support::make_list({loop});
     const double dir[3] = {0, 0, 1};
     int count = 0;
@@ -282,7 +299,8 @@ TEST_F(IpvTest, ReparametrisationFollowsALongLoopRoundItsNarrowEnds) {
     for (int i = 0; i < 2000; ++i) {
         const Point3 p = At(splines[0], i / 2000.0);
         const double x = std::max(-500.0, std::min(500.0, p[0]));
-        EXPECT_NEAR(std::hypot(p[0] - x, p[1]), 20.0, 0.5) << "at " << p[0] << ", " << p[1];
+        const double y = std::max(-1.0, std::min(1.0, p[1]));
+        EXPECT_NEAR(std::hypot(p[0] - x, p[1] - y), 19.0, 0.5) << "at " << p[0] << ", " << p[1];
     }
     HM_MODL_delete_list(&lists[0]);
     HM_MODL_delete_list(&lists[1]);

@@ -70,7 +70,10 @@ std::vector<tag_t> store_joined(const TopoDS_Shape& shape, double tolerance) {
     std::vector<host::Chain> chains;
     if (pieces.size() == 1) return {host::store_curve(pieces[0]).tag};
     if (pieces.size() > 1 && host::make_chains(pieces, tolerance, chains) && chains.size() == 1) {
-        Handle(Geom_Curve) joined = host::join_chain(pieces, chains[0], tolerance);
+        // An offset outline of lines and arcs runs by length, so that equal
+        // steps of its parameter put as many points on a round end as on a
+        // straight of the same length.
+        Handle(Geom_Curve) joined = host::join_chain(pieces, chains[0], tolerance, host::JoinedParameter::by_length);
         if (!joined.IsNull()) return {host::store_curve(joined).tag};
     }
     return store_edges(shape);

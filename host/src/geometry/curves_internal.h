@@ -114,9 +114,12 @@ struct Chain {
 // chain of its own; null curves are left out. False when the ends of a
 // curve cannot be evaluated.
 bool make_chains(const std::vector<Handle(Geom_Curve)>& curves, double tolerance, std::vector<Chain>& chains);
+// How a joined curve's parameter runs: each piece over its own range, or the
+// pieces sharing the parameter by their lengths.
+enum class JoinedParameter { by_pieces, by_length };
 // One B-spline along the chain; corners stay C0 knots. Null on failure.
 Handle(Geom_BSplineCurve) join_chain(const std::vector<Handle(Geom_Curve)>& curves, const Chain& chain,
-                                     double tolerance);
+                                     double tolerance, JoinedParameter parameter = JoinedParameter::by_pieces);
 // Joins the curve objects into one new curve object when they form exactly
 // one chain at the tolerance: 0 and *joined, or a host code.
 int join_objects(const std::vector<tag_t>& curves, double tolerance, tag_t* joined);

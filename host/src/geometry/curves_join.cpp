@@ -1,5 +1,6 @@
 // Chains and loops of curves whose ends meet, and joining a chain into one
-// B-spline whose corners stay C0 knots and whose parameter runs by length.
+// B-spline whose corners stay C0 knots, its parameter by the pieces' own
+// ranges or by their lengths.
 #include "core/kernel_guard.h"
 #include "geometry/curves_internal.h"
 #include "hathmor.h"
@@ -106,7 +107,7 @@ bool make_chains(const std::vector<Handle(Geom_Curve)>& curves, double tolerance
 }
 
 Handle(Geom_BSplineCurve) join_chain(const std::vector<Handle(Geom_Curve)>& curves, const Chain& chain,
-                                     double tolerance) {
+                                     double tolerance, JoinedParameter parameter) {
     try {
         GeomConvert_CompCurveToBSplineCurve joiner;
         bool first = true;
@@ -114,7 +115,7 @@ Handle(Geom_BSplineCurve) join_chain(const std::vector<Handle(Geom_Curve)>& curv
             Handle(Geom_BSplineCurve) piece = to_bspline(curves[link.index]);
             if (piece.IsNull()) return nullptr;
             if (link.reversed) piece->Reverse();
-            run_by_length(piece);
+            if (parameter == JoinedParameter::by_length) run_by_length(piece);
             if (first) {
                 joiner = GeomConvert_CompCurveToBSplineCurve(piece);
                 first = false;

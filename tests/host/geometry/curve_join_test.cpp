@@ -284,23 +284,40 @@ TEST_F(CurveOffsetTest, ClosedStringComesBackAsOneCurveAtTheDistance) {
 // joined, equal steps of the parameter cover equal lengths, so the arc
 // holds its share (13.6 %) of the parameter, not its turn in radians
 // against the line's length (1.5 %).
-TEST_F(CurveOffsetTest, JoinedCurveRunsByArcLength) {
+// The offset of a closed outline of lines and arcs runs by length: a 60 x 20
+// rectangle offset by 10 is 160 of straights and four quarter circles of
+// radius 10 (20 pi), and equal steps of its parameter are equal lengths.
+TEST_F(CurveOffsetTest, OffsetOutlineRunsByArcLength) {
+    const std::vector<tag_t> rectangle = {
+        host_testing::make_line({0, 0, 0}, {60, 0, 0}), host_testing::make_line({60, 0, 0}, {60, 20, 0}),
+        host_testing::make_line({60, 20, 0}, {0, 20, 0}), host_testing::make_line({0, 20, 0}, {0, 0, 0})};
+    const std::vector<tag_t> offset = Offset(rectangle, 10.0, 0.01);
+    ASSERT_EQ(offset.size(), 1u);
+    const double total = 160.0 + 20.0 * kPi;
+    EXPECT_NEAR(support::curve_length(offset[0]), total, 1e-6);
+    for (int i = 0; i <= 40; ++i) {
+        const double t = i / 40.0;
+        double length = 0.0;
+        ASSERT_EQ(HM_CURVE_ask_arc_length(offset[0], 0.0, t, &length), 0);
+        // Within an arc, its rational parametrisation strays from its angle
+        // by less than 2 degrees (0.35 of length).
+        EXPECT_NEAR(length, t * total, 0.35) << "t = " << t;
+    }
+    HM_OBJ_delete_object(offset[0]);
+    ExpectNoLeaks();
+}
+
+// A plain join keeps each piece's own range: a line of 100 and a quarter
+// circle of radius 10 share the parameter as 100 to pi / 2, so the corner
+// between them stands at 100 / (100 + pi / 2).
+TEST_F(CurveOffsetTest, JoinedCurveKeepsItsPiecesRanges) {
     const tag_t line = host_testing::make_line({0, 0, 0}, {100, 0, 0});
     const tag_t arc = host_testing::make_arc({100, 10, 0}, 10.0, -kPi / 2, 0.0);
     const tag_t pieces[2] = {line, arc};
     tag_t joined = 0;
     ASSERT_EQ(CRV_JOIN_create_joined_curve(2, pieces, 0.01, 0.01, &joined), 0);
-    const double total = 100.0 + 5 * kPi;
-    EXPECT_NEAR(support::curve_length(joined), total, 1e-6);
-    for (int i = 0; i <= 20; ++i) {
-        const double t = i / 20.0;
-        double length = 0.0;
-        ASSERT_EQ(HM_CURVE_ask_arc_length(joined, 0.0, t, &length), 0);
-        // Within the arc, its rational parametrisation strays from its angle
-        // by less than 2 degrees (0.35 of length).
-        EXPECT_NEAR(length, t * total, 0.35) << "t = " << t;
-    }
-    support::expect_point(curve_point(joined, 100.0 / total), {100, 0, 0}, 1e-6);
+    EXPECT_NEAR(support::curve_length(joined), 100.0 + 5 * kPi, 1e-6);
+    support::expect_point(curve_point(joined, 100.0 / (100.0 + kPi / 2)), {100, 0, 0}, 1e-6);
     ExpectNoLeaks();
 }
 
