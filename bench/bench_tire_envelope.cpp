@@ -3,8 +3,10 @@
 //
 //   tire_envelope/curves/<records>  create_tire_envelope_curves of a 235/55
 //                                   R18 front wheel from 0 to 180 degrees
-//                                   (19 sections) with about 9, 35 and 140
-//                                   spindle records; the sections' points
+//                                   (19 sections) with about 35, 140 and 560
+//                                   spindle records (a sparser grid leaves
+//                                   sections whose outline walk stops short,
+//                                   which the engine refuses); the sections' points
 //                                   grow with the records, and so does the
 //                                   whole run, about in proportion;
 //   tire_envelope/sheet/library     gen_tire_envelope through 19 section
@@ -106,13 +108,15 @@ void BM_Curves(benchmark::State& state) {
         int count = 0;
         tag_t splines[64], profile, wheel, tire, spindle;
         state.ResumeTiming();
-        if (create_tire_envelope_curves(&p, &count, splines, &profile, &wheel, &tire, &spindle) != 0)
+        if (create_tire_envelope_curves(&p, &count, splines, &profile, &wheel, &tire, &spindle) != 0) {
             state.SkipWithError("create_tire_envelope_curves failed");
+            break;
+        }
         made = count;
     }
     state.counters["splines"] = made;
 }
-BENCHMARK(BM_Curves)->Name("tire_envelope/curves")->Arg(9)->Arg(35)->Arg(140)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_Curves)->Name("tire_envelope/curves")->Arg(35)->Arg(140)->Arg(560)->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
 // The 19 section outlines: points of a tire-like envelope section at each
@@ -181,8 +185,8 @@ int main(int argc, char** argv) {
     ::mkdir(kTmp.c_str(), 0755);
     return run_with_ratios(argc, argv,
                            {{"sheet library/kernel", "tire_envelope/sheet/library", "tire_envelope/sheet/kernel"},
-                            {"curves 35/9 records", "tire_envelope/curves/35/iterations:2",
-                             "tire_envelope/curves/9/iterations:2"},
                             {"curves 140/35 records", "tire_envelope/curves/140/iterations:2",
-                             "tire_envelope/curves/35/iterations:2"}});
+                             "tire_envelope/curves/35/iterations:2"},
+                            {"curves 560/140 records", "tire_envelope/curves/560/iterations:2",
+                             "tire_envelope/curves/140/iterations:2"}});
 }
