@@ -123,4 +123,9 @@ TEST_F(WsVehicleRangeTest, VanGivesItsFiguresWithinBounds) {
            {-20, 540, 500, 90}});
 }
 
+TEST_F(WsVehicleRangeTest, PickupTruckGivesItsFiguresWithinBounds) {
+    check({"pickup truck", 57, 1600, 1000, 6500, 0, 120, {1000, 0, 1300}, {2550, -420, 1650}, {-600, 600, 650, 95},
+           {-20, 540, 500, 90}});
+}
+
 }  // namespace
