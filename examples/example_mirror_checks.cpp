@@ -87,21 +87,6 @@ std::vector<tag_t> build_backlite() {
     return {face(top_l, top_r, mid_l, mid_r), face(mid_l, mid_r, low_l, low_r)};
 }
 
-std::vector<tag_t> edges_of(tag_t body) {
-    hm_list_p_t faces = nullptr, edges = nullptr;
-    tag_t face = 0;
-    HM_MODL_ask_body_faces(body, &faces);
-    HM_MODL_ask_list_item(faces, 0, &face);
-    HM_MODL_delete_list(&faces);
-    HM_MODL_ask_face_edges(face, &edges);
-    int n = 0;
-    HM_MODL_ask_list_count(edges, &n);
-    std::vector<tag_t> result(n);
-    for (int i = 0; i < n; ++i) HM_MODL_ask_list_item(edges, i, &result[i]);
-    HM_MODL_delete_list(&edges);
-    return result;
-}
-
 void print_checks(tag_t glass, const std::vector<tag_t>& bezel, const std::vector<tag_t>& backlite) {
     std::printf("Input checks of the mirror dialog\n");
     std::printf("  bezel (the glass's %zu edges) is one closed loop: %s\n", bezel.size(),
@@ -195,7 +180,7 @@ int main(int argc, char** argv) {
 
     const V n = glass_normal();
     const tag_t glass = build_glass(n);
-    const std::vector<tag_t> bezel = edges_of(glass);
+    const std::vector<tag_t> bezel = mirror_vehicle::edges_of(glass);
     const std::vector<tag_t> backlite = build_backlite();
     print_checks(glass, bezel, backlite);
 

@@ -13,6 +13,10 @@
 
 #include "../../examples/mirror_sedan.h"
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+
 namespace vehicle_range {
 
 using mirror_vehicle::Vehicle;
@@ -68,6 +72,19 @@ inline Vehicle sedan_with_seat_moved(const mirror_vehicle::V& shift) {
     v.heel_z += shift[2];
     v.prp_x += shift[0];
     return v;
+}
+
+// Pass U_'s figures within physical bounds, for either engine: a view wider
+// than nothing and no wider than a glass of 230 to 280 mm shows from 500 to
+// 800 mm away, the road seen behind the car within a few hundred metres, the
+// glass turned a few degrees from its aim (degrees, millimetres).
+inline void expect_physical_pass(double ambinocular, double ground_distance, double plan_angle, double side_angle) {
+    EXPECT_GT(ambinocular, 5.0);
+    EXPECT_LT(ambinocular, 45.0);
+    EXPECT_GT(ground_distance, 3000.0);
+    EXPECT_LT(ground_distance, 300000.0);
+    EXPECT_LT(std::fabs(plan_angle), 20.0);
+    EXPECT_LT(std::fabs(side_angle), 20.0);
 }
 
 }  // namespace vehicle_range

@@ -58,18 +58,11 @@ protected:
         SetUpInside(v, aim, pivot);
         return RunInside(eye_mode);
     }
-    // Pass U_'s figures: a view wider than nothing and no wider than a glass
-    // of 230 to 280 mm shows from 500 to 800 mm away, the road seen behind
-    // the car within a few hundred metres, the glass turned a few degrees
-    // from its aim.
+    // Pass U_'s figures within physical bounds.
     void ExpectPhysical() const {
         const mc_inside_target_s& u = *data_.inside->upper;
-        EXPECT_GT(u.ambinocular_angle_checked, 5.0);
-        EXPECT_LT(u.ambinocular_angle_checked, 45.0);
-        EXPECT_GT(u.ground_distance, 3000.0);
-        EXPECT_LT(u.ground_distance, 300000.0);
-        EXPECT_LT(std::fabs(u.plan_view_angle), 20.0);
-        EXPECT_LT(std::fabs(u.side_view_angle), 20.0);
+        vehicle_range::expect_physical_pass(u.ambinocular_angle_checked, u.ground_distance, u.plan_view_angle,
+                                            u.side_view_angle);
     }
     // The vehicle's glass aimed at its eye centroids, with each eye option.
     // For the nearest and the middle eye the host must unite the mirror's

@@ -78,18 +78,10 @@ public:
         SetUpInside(v, aim, pivot, glass);
         return RunInside(eye_type);
     }
-    // Pass U_'s figures: a view wider than nothing and no wider than a
-    // glass of 230 to 280 mm shows from 500 to 800 mm away, the road seen
-    // behind the car within a few hundred metres, the glass turned a few
-    // degrees from its aim.
+    // Pass U_'s figures within physical bounds.
     void ExpectPhysical() const {
         const mc_inside_pass_s& u = *data_.inside->up;
-        EXPECT_GT(u.ambinocular_angle[0], 5.0);
-        EXPECT_LT(u.ambinocular_angle[0], 45.0);
-        EXPECT_GT(u.ground_distance, 3000.0);
-        EXPECT_LT(u.ground_distance, 300000.0);
-        EXPECT_LT(std::fabs(u.plan_angle), 20.0);
-        EXPECT_LT(std::fabs(u.side_angle), 20.0);
+        vehicle_range::expect_physical_pass(u.ambinocular_angle[0], u.ground_distance, u.plan_angle, u.side_angle);
     }
     // The vehicle's glass aimed at its eye centroids, with each eye option.
     // The vision triangle's judge unites the two outer eyes' views of
