@@ -29,6 +29,7 @@
 #include "host_testing.h"
 #include "mirror_sedan.h"
 #include "omvra.h"
+#include "result_names.h"
 #include "mirror_eyellipse.h"
 
 #include <sys/stat.h>
@@ -135,7 +136,10 @@ bool print_verdict(int status, const mc_data_2003_s& d, const char* extra) {
     return false;
 }
 
-void print_run(const char* title, int status, const mc_data_2003_s& d, hm_list_p_t results, std::string* seen) {
+// `left_colour` and `right_colour`: the colours the run gives what the left
+// and the right eye see (its restriction images).
+void print_run(const char* title, int status, const mc_data_2003_s& d, hm_list_p_t results, int left_colour,
+               int right_colour, std::string* seen) {
     std::printf("\n=== %s\n  HM_VD_MC_process: %d\n", title, status);
     for (int i = 0; i < d.message_count; ++i) {
         std::string m = d.messages[i];
@@ -143,6 +147,7 @@ void print_run(const char* title, int status, const mc_data_2003_s& d, hm_list_p
             if (c == '\n') c = ' ';
         std::printf("  message %d:%s\n", i + 1, m.c_str());
     }
+    name_run_results(results, left_colour, right_colour);
     print_result_objects(results, d.result_layer, "(unnamed)");
     print_new_listing(seen);
 }
@@ -198,7 +203,7 @@ int inside_run(bool two_faces, CurrentFigures& current, std::string* seen) {
     const int status = HM_VD_MC_process(&d);
     print_run(two_faces ? "Inside mirror, FMVSS 111 (kind 0, standard 0, eyellipse), backlite of two faces"
                         : "Inside mirror, FMVSS 111 (kind 0, standard 0, eyellipse), backlite of one face",
-              status, d, d.inside->result_objects, seen);
+              status, d, d.inside->result_objects, in.colours[3], in.colours[4], seen);   // the upper pass's eyes
     const char* short_of = nullptr;
     if (status == 0) {
         std::printf("  eye: the eyellipse sample farthest from the mirror's pivot (the engine's default, as the "
@@ -222,6 +227,7 @@ int inside_run(bool two_faces, CurrentFigures& current, std::string* seen) {
     }
     print_verdict(status, d, short_of);
     HM_VD_MC_release_data(&d);
+    HM_MODL_update();   // the host's update after the command: the run's temporary bodies go
     return status;
 }
 
@@ -229,6 +235,7 @@ int driver_run(bool loaded, CurrentFigures& current, std::string* seen) {
     const tag_t glass = glass_patch(190.0, 120.0);
     HM_OBJ_set_name(glass, loaded ? "DRIVER_MIRROR_LOADED" : "DRIVER_MIRROR");
     const tag_t opening = glass_patch(180.0, 110.0, 15.0);   // the bezel's opening, 15 mm proud of the glass
+    HM_OBJ_set_name(opening, loaded ? "BEZEL_OPENING_LOADED" : "BEZEL_OPENING");
     const std::vector<tag_t> bezel = edges_of(opening);
     mc_input_data_2003_t in = base_input(1, 1);
     in.mirror_sheet = glass;
@@ -258,9 +265,12 @@ int driver_run(bool loaded, CurrentFigures& current, std::string* seen) {
     mc_data_2003_s d{};
     if (int r = HM_VD_MC_init_data(&in, &d)) return r;
     const int status = HM_VD_MC_process(&d);
+    // With the car loaded, the engine's copies of the bezel in the loaded
+    // position stay in the part.
+    if (loaded) result_names::name_unnamed(d.bezel_curves, "BEZEL_EDGE_LOADED");
     print_run(loaded ? "Driver outside mirror, ECE R46.01 (kind 1, standard 1, eyes from the SgRP), loaded"
                      : "Driver outside mirror, ECE R46.01 (kind 1, standard 1, eyes from the SgRP)",
-              status, d, d.outside->result_objects, seen);
+              status, d, d.outside->result_objects, in.colours[1], in.colours[2], seen);
     if (loaded && status == 0)
         std::printf("  loaded: SgRP (%.1f, %.1f, %.1f) at (%.1f, %.1f, %.1f), mirror pivot z %.1f at %.1f\n",
                     d.eye_reference_copy[0], d.eye_reference_copy[1], d.eye_reference_copy[2], d.eye_reference[0],
@@ -282,6 +292,7 @@ int driver_run(bool loaded, CurrentFigures& current, std::string* seen) {
     }
     print_verdict(status, d, nullptr);
     HM_VD_MC_release_data(&d);
+    HM_MODL_update();   // the host's update after the command: the run's temporary bodies go
     return status;
 }
 

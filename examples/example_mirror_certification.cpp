@@ -25,6 +25,7 @@
 #include "mirror_current_runs.h"
 #include "mirror_sedan.h"
 #include "omvra.h"
+#include "result_names.h"
 
 #include <sys/stat.h>
 
@@ -51,10 +52,14 @@ void print_verdict(const mc_data_s& d) {
     if (!certifies && reasons.empty()) std::printf("    reason: a finding for study only (see the report)\n");
 }
 
-void print_results(const char* title, int status, const mc_data_s& d, hm_list_p_t results) {
+// `left_colour` and `right_colour`: the colours the run gives what the left
+// and the right eye see (its restriction images).
+void print_results(const char* title, int status, const mc_data_s& d, hm_list_p_t results, int left_colour,
+                   int right_colour) {
     std::printf("\n=== %s\n  HM_VD_MC_process: %d%s%s\n", title, status, status ? " - " : "", d.error_text);
     if (status == 0) print_verdict(d);
-    print_result_objects(results, d.result_layer, "(point)");
+    name_run_results(results, left_colour, right_colour);
+    print_result_objects(results, d.result_layer, "(unnamed)");
 }
 
 int inside_run(std::string* seen) {
@@ -63,8 +68,9 @@ int inside_run(std::string* seen) {
     mc_data_s d{};
     HM_VD_MC_init_data(&in, &d);
     const int status = HM_VD_MC_process(&d);
+    // The inside analysis shows the left eye's objects in the second colour, the right eye's in the third.
     print_results("Inside mirror, FMVSS 111 (kind 0, row 0, eyellipse), positioning on", status, d,
-                  d.inside->result_objects);
+                  d.inside->result_objects, d.colours[1], d.colours[2]);
     if (status == 0) {
         const mc_inside_target_s& u = *d.inside->upper;
         std::printf("  FMVSS 111: horizontal angle of view from the eyes at least 20.0 deg -> tool %.2f deg (%s)\n",
@@ -77,6 +83,7 @@ int inside_run(std::string* seen) {
         print_new_listing(seen);
     }
     HM_VD_MC_release_data(&d);
+    HM_MODL_update();   // the host's update after the command: the run's temporary bodies go
     return status;
 }
 
@@ -91,7 +98,12 @@ int driver_run(const char* title, bool loaded, Prime prime, std::string* seen) {
     mc_data_s d{};
     HM_VD_MC_init_data(&in, &d);
     const int status = HM_VD_MC_process(&d);
-    print_results(title, status, d, d.outside->result_objects);
+    // With the car loaded, the engine's copies of the bezel in the loaded
+    // position are results too.
+    if (loaded) result_names::name_unnamed(d.bezels, "BEZEL_EDGE_LOADED");
+    // The outside analysis colours by the eyes' sides: on the driver's mirror
+    // the left eye is the outboard one (third colour), the right the inboard.
+    print_results(title, status, d, d.outside->result_objects, d.colours[2], d.colours[1]);
     if (status == 0) {
         const mc_outside_result_s& o = *d.outside;
         if (loaded)
@@ -110,6 +122,7 @@ int driver_run(const char* title, bool loaded, Prime prime, std::string* seen) {
         print_new_listing(seen);
     }
     HM_VD_MC_release_data(&d);
+    HM_MODL_update();   // the host's update after the command: the run's temporary bodies go
     return status;
 }
 

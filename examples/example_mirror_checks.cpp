@@ -159,8 +159,11 @@ void print_pierce(V n) {
         std::printf("  HM_VD_MC_reflex: the reflected ray misses the corner by %.4f deg (%.1f mm at 20 m)\n", off,
                     off * M_PI / 180.0 * 20000.0);
     }
-    host_testing::make_line({kLeftEye[0], kLeftEye[1], kLeftEye[2]}, {x[0], x[1], x[2]});
-    host_testing::make_line({x[0], x[1], x[2]}, {kFarOuterCorner[0], kFarOuterCorner[1], kFarOuterCorner[2]});
+    result_names::named(host_testing::make_line({kLeftEye[0], kLeftEye[1], kLeftEye[2]}, {x[0], x[1], x[2]}),
+                        "SIGHT_EYE_TO_GLASS");
+    result_names::named(
+        host_testing::make_line({x[0], x[1], x[2]}, {kFarOuterCorner[0], kFarOuterCorner[1], kFarOuterCorner[2]}),
+        "SIGHT_GLASS_TO_FAR_OUTER_CORNER");
 }
 
 }  // namespace

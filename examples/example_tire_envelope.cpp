@@ -20,6 +20,7 @@
 #include "host_testing.h"
 #include "omvra.h"
 #include "quillon.h"
+#include "result_names.h"
 #include "tire_envelope.h"
 
 #include <sys/stat.h>
@@ -176,6 +177,25 @@ int main(int argc, char** argv) {
     std::printf("gen_tire_envelope status: \"%s\"\n", host_testing::status_texts().back().c_str());
     const std::string copy = folder + "/spindle_file.pts";
     std::printf("Spindle file copy kept: %s\n", copy.c_str());
+    // The engine leaves its geometry unnamed; each piece is named for what it
+    // is: the section splines by their angle (as the layer categories name
+    // the sections), the profile spline, the three reference lines and the
+    // envelope sheet.
+    for (int i = 0; i < count; ++i) {
+        int layer = 0;
+        HM_OBJ_ask_layer(splines[i], &layer);
+        const double angle = p.section_angles[layer - p.sec1_layer];
+        char name[40];
+        std::snprintf(name, sizeof name, static_cast<int>(angle * 10.0) % 10 == 0 ? "RADIAL_SECTION_%03.0f"
+                                                                                 : "RADIAL_SECTION_%05.1f",
+                      angle);
+        result_names::named(splines[i], name);
+    }
+    result_names::named(profile, "TIRE_PROFILE");
+    result_names::named(wheel, "WHEEL_LINE");
+    result_names::named(tire, "TIRE_LINE");
+    result_names::named(spindle, "SPINDLE_LINE");
+    result_names::named(p.sheet_body, "TIRE_ENVELOPE");
     const std::string step = folder + "/tire_envelope.step";
     const int written = host_testing::write_step(step.c_str());
     std::printf("Result geometry written: %s (%d objects; open it in any CAD viewer)\n", step.c_str(), written);

@@ -131,6 +131,7 @@ void run_apillar(const char* title, int rule_set, int kind, const Car& car, cons
     }
     apo_result_t out;
     HM_VD_APO_init_result_struct(&out);
+    const tag_t last = result_names::last_object();
     const int status = HM_VD_APO_main(&in, &out);
     print_status(status);
     std::printf("  side                       %d (%s eye works the target)\n", out.side,
@@ -162,6 +163,10 @@ void run_apillar(const char* title, int rule_set, int kind, const Car& car, cons
     HM_MODL_ask_list_count(out.section_curves, &section_curves);
     std::printf("  section curves / points    %d / %d\n", section_curves, out.section_point_count);
     result_names::name_unnamed(out.section_curves, (std::string("PILLAR_SECTION") + suffix).c_str());
+    // With tilted sections the result lists no section curve: the sections
+    // the run cut stay in the part, the curves it made that are still unnamed.
+    if (section_curves == 0)
+        result_names::name_unnamed_curves_after(last, (std::string("PILLAR_SECTION") + suffix).c_str());
     print_point("reference point R", out.reference_point);
     if (status) HM_VD_APO_display_failmessage(status);
     for (int i = 0; i < out.section_point_count; ++i) SM_free(out.section_points[i]);

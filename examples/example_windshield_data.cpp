@@ -72,6 +72,20 @@ void name_curves(const Group& g, const char* name) {
     name_curves(g, 0, g.count, name);
 }
 
+// The steps find their reference point on the glass's section by the
+// vehicle's centre plane (y = 0) and leave that section in the part: each
+// unnamed spline lying in the centre plane is named for it.
+void name_centre_sections() {
+    const tag_t part = HM_ASSEM_ask_work_part();
+    for (tag_t t = HM_OBJ_cycle_objs_in_part(part, HM_spline_type, 0); t;
+         t = HM_OBJ_cycle_objs_in_part(part, HM_spline_type, t)) {
+        char had[2] = "";
+        double box[6];
+        if (HM_OBJ_ask_name(t, had, sizeof had) != 0 || had[0] || HM_MODL_ask_bounding_box(t, box) != 0) continue;
+        if (std::fabs(box[1]) < 1e-3 && std::fabs(box[4]) < 1e-3) HM_OBJ_set_name(t, "CENTRE_SECTION");
+    }
+}
+
 std::set<tag_t> bodies() {
     std::set<tag_t> out;
     const tag_t part = HM_ASSEM_ask_work_part();
@@ -176,6 +190,7 @@ int main(int argc, char** argv) {
     name_curves(data.wiped_result, 0, data.wiped_result.first_wiper_curve_count, "WIPED_OUTLINE_DRIVER");
     name_curves(data.wiped_result, data.wiped_result.first_wiper_curve_count, data.wiped_result.count,
                 "WIPED_OUTLINE_PASSENGER");
+    name_centre_sections();
     const double inset = 2.0 * (v.band + kClearVisionOffset);
     const double inner_w = v.width - inset, inner_h = v.slope_length - inset;
     std::printf("\nAreas (mm^2):\n");

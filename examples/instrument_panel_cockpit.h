@@ -84,8 +84,9 @@ inline tag_t body_of(tag_t feature) {
 
 // The rim: a tube of the section round the centreline circle.
 inline tag_t rim(const Cockpit& c) {
-    const tag_t centreline =
-        host_testing::make_arc(c.wheel_centre, 0.5 * c.rim_diameter, 0.0, 2.0 * kPi, {0.0, 1.0, 0.0}, wheel_up(c));
+    const tag_t centreline = named(
+        host_testing::make_arc(c.wheel_centre, 0.5 * c.rim_diameter, 0.0, 2.0 * kPi, {0.0, 1.0, 0.0}, wheel_up(c)),
+        "RIM_CENTRELINE");
     char section[32];
     std::snprintf(section, sizeof section, "%.1f", c.rim_section);
     tag_t feature = 0;

@@ -74,6 +74,36 @@ inline tag_t inside_glass(V eye = kMidCentroid, const char* name = "INSIDE_MIRRO
     return mirror_vehicle::inside_glass(kSedan, eye, name);
 }
 
+// Names what a run leaves unnamed in its result list, so that it comes out
+// of the STEP file under what it is: the images of each restriction as one
+// eye sees it, first on the glass and then on the target plane (a pair per
+// restriction, in the colour the run's input gave that eye's objects:
+// `left_colour` for the left eye, `right_colour` for the right), and the two
+// points on the glass whose deviations the report gives, inboard then
+// outboard. A name the engine gave stays.
+inline void name_run_results(hm_list_p_t results, int left_colour, int right_colour) {
+    int n = 0, images = 0, points = 0;
+    HM_MODL_ask_list_count(results, &n);
+    for (int i = 0; i < n; ++i) {
+        tag_t t = 0;
+        char had[2] = "";
+        if (HM_MODL_ask_list_item(results, i, &t) != 0 || HM_OBJ_ask_name(t, had, sizeof had) != 0 || had[0])
+            continue;
+        int type = 0, subtype = 0, colour = 0;
+        HM_OBJ_ask_type_and_subtype(t, &type, &subtype);
+        if (type == HM_point_type) {
+            HM_OBJ_set_name(t, points++ % 2 == 0 ? "INBOARD_MIRROR_POINT" : "OUTBOARD_MIRROR_POINT");
+            continue;
+        }
+        if (type != HM_solid_type || HM_OBJ_ask_color(t, &colour) != 0) continue;
+        const char* eye = colour == left_colour ? "L" : colour == right_colour ? "R" : nullptr;
+        if (!eye) continue;
+        const std::string name =
+            std::string(eye) + (images++ % 2 == 0 ? "_RESTRICTION_MIRROR_IMAGE" : "_RESTRICTION_TARGET_IMAGE");
+        HM_OBJ_set_name(t, name.c_str());
+    }
+}
+
 // Prints the names of the run's result objects, six to a line (`unnamed`
 // for an object without a name).
 inline void print_result_objects(hm_list_p_t results, int layer, const char* unnamed) {
