@@ -3,8 +3,9 @@
 #   -DPROGRAM=<example> -DWORK_DIR=<scratch folder> -DSTEP_FILE=<file name>
 #   -DNAMES=<products the file must hold, ;-separated>
 # Fails when the example fails, when a named product is missing, or when a
-# product carries no name or the name of a shape type (what the kernel
-# gives an unnamed one).
+# product carries no name, the name of a shape type (what the kernel gives
+# an unnamed one) or the name of its layer ("layer <n> body", what the host
+# writes for an object the example left unnamed).
 cmake_minimum_required(VERSION 3.25)
 foreach(var PROGRAM WORK_DIR STEP_FILE NAMES)
   if(NOT DEFINED ${var})
@@ -23,13 +24,15 @@ if(NOT EXISTS ${step})
   message(FATAL_ERROR "${PROGRAM} wrote no ${STEP_FILE}")
 endif()
 
-# One product entity a line: PRODUCT('<id>','<name>',...).
-file(STRINGS ${step} lines REGEX "PRODUCT\\('")
+# PRODUCT('<id>','<name>',...). The writer breaks long entities over lines,
+# within a text as well, and a reader ignores the line ends: so does this one.
+file(READ ${step} text)
+string(REGEX REPLACE "[\r\n]" "" text "${text}")
+string(REGEX MATCHALL "PRODUCT\\('[^']*', *'[^']*'" entities "${text}")
 set(products)
-foreach(line IN LISTS lines)
-  if(line MATCHES "PRODUCT\\('[^']*','([^']*)'")
-    list(APPEND products "${CMAKE_MATCH_1}")
-  endif()
+foreach(entity IN LISTS entities)
+  string(REGEX REPLACE "^PRODUCT\\('[^']*', *'([^']*)'$" "\\1" name "${entity}")
+  list(APPEND products "${name}")
 endforeach()
 list(LENGTH products count)
 if(count EQUAL 0)
@@ -39,7 +42,7 @@ endif()
 set(shape_types SOLID COMPSOLID SHELL FACE WIRE EDGE VERTEX COMPOUND SHAPE)
 foreach(product IN LISTS products)
   string(TOUPPER "${product}" upper)
-  if(product STREQUAL "" OR upper IN_LIST shape_types)
+  if(product STREQUAL "" OR upper IN_LIST shape_types OR product MATCHES "^layer [0-9]+ (body|curve|point)$")
     message(FATAL_ERROR "${STEP_FILE}: a product is named '${product}', not for its object")
   endif()
 endforeach()
