@@ -250,6 +250,13 @@ bool PointLines::next(const char** begin, const char** end) {
     return true;
 }
 
+double point_file_movement(double largest) {
+    // Half the last decimal, then half a float's step at the magnitude, in
+    // each of the three coordinates.
+    const double per_coordinate = 0.5e-6 + std::ldexp(largest + 1e-6, -24);
+    return std::sqrt(3.0) * per_coordinate;
+}
+
 int write_point(int file, const double p[3]) {
     char line[kPointTextSize];
     return CFI_write_line(file, point_line(p, line, VD_EVE_PATH_SIZE));
