@@ -55,14 +55,10 @@ int build_envelope(KBL_arg_slot_t* slots, std::vector<double>& points, ScratchFi
     points.clear();
     PointLines lines;
     if (!lines.load(scratch.path())) return HM_ERR_FILE;
-    detail::SmBlock<double> placed;
-    {
-        std::vector<double> read;
-        if (const int code = read_points(lines, count, factor, &read)) return code;
-        placed.reset(static_cast<double*>(SM_alloc(std::max<size_t>(read.size(), 3) * sizeof(double))));
-        if (!placed) return -1;
-        std::copy(read.begin(), read.end(), placed.get());
-    }
+    detail::SmBlock<double> placed(
+        static_cast<double*>(SM_alloc(3 * std::max<size_t>(static_cast<size_t>(count), 1) * sizeof(double))));
+    if (!placed) return -1;
+    if (const int code = read_points(lines, count, factor, placed.get())) return code;
     const int per_position = frames >= 1 ? count / frames : count;
     if (KBL_list_length(slots[6].list) > 0) {
         double* block = placed.release();

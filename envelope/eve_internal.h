@@ -112,9 +112,10 @@ private:
 double point_file_movement(double largest);
 // One point as a line "%f %f %f" of the open file.
 int write_point(int file, const double p[3]);
-// Reads n points ("%f %f %f", single precision) scaled by `scale`; -2 when
-// the file ends or a line is no point.
-int read_points(PointLines& lines, int n, double scale, std::vector<double>* points);
+// Reads n points ("%f %f %f", single precision) scaled by `scale` into
+// `points` (room for 3 n doubles); -2 when the file ends or a line is no
+// point.
+int read_points(PointLines& lines, int n, double scale, double* points);
 
 // A hull of points; the request's points are the hull's vertices once made.
 class Hull {

@@ -262,14 +262,13 @@ int write_point(int file, const double p[3]) {
     return CFI_write_line(file, point_line(p, line, VD_EVE_PATH_SIZE));
 }
 
-int read_points(PointLines& lines, int n, double scale, std::vector<double>* points) {
-    points->reserve(points->size() + 3 * std::min(static_cast<size_t>(std::max(n, 0)), lines.bytes_left()));
+int read_points(PointLines& lines, int n, double scale, double* points) {
     for (int i = 0; i < n; ++i) {
         const char* begin = nullptr;
         const char* end = nullptr;
         float xyz[3] = {0.0f, 0.0f, 0.0f};
         if (!lines.next(&begin, &end) || !parse_point(begin, end, xyz)) return -2;
-        for (float v : xyz) points->push_back(v * scale);
+        for (int k = 0; k < 3; ++k) points[3 * i + k] = xyz[k] * scale;
     }
     return 0;
 }
