@@ -13,11 +13,29 @@
 #include "toolbox/detail/owners.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace carvell::envelope {
 namespace {
+
+// The points that can be hull vertices once the scratch file has rounded
+// them, written to it, and the solid of their hull made from the file.
+int write_and_wrap(const double* points, int count, ScratchFile& scratch, tag_t* body) {
+    double largest = 0.0;
+    for (int i = 0; i < 3 * count; ++i) largest = std::max(largest, std::fabs(points[i]));
+    const std::vector<char> keep = possible_hull_vertices(points, count, point_file_movement(largest));
+    if (const int code = scratch.open(CFI_OPEN_WRITE)) return code;
+    int written = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!keep[i]) continue;
+        if (const int code = write_point(scratch.number(), points + 3 * i)) return code;
+        ++written;
+    }
+    scratch.close();
+    return VD_EVE_create_bv_body_from_points(scratch.path(), written, body);
+}
 
 // The placed points written to the scratch file, read back in metres,
 // offset when asked; the solid made of them. *body 0 when none was made.
@@ -37,14 +55,10 @@ int build_envelope(KBL_arg_slot_t* slots, std::vector<double>& points, ScratchFi
     points.clear();
     PointLines lines;
     if (!lines.load(scratch.path())) return HM_ERR_FILE;
-    detail::SmBlock<double> placed;
-    {
-        std::vector<double> read;
-        if (const int code = read_points(lines, count, factor, &read)) return code;
-        placed.reset(static_cast<double*>(SM_alloc(std::max<size_t>(read.size(), 3) * sizeof(double))));
-        if (!placed) return -1;
-        std::copy(read.begin(), read.end(), placed.get());
-    }
+    detail::SmBlock<double> placed(
+        static_cast<double*>(SM_alloc(3 * std::max<size_t>(static_cast<size_t>(count), 1) * sizeof(double))));
+    if (!placed) return -1;
+    if (const int code = read_points(lines, count, factor, placed.get())) return code;
     const int per_position = frames >= 1 ? count / frames : count;
     if (KBL_list_length(slots[6].list) > 0) {
         double* block = placed.release();
@@ -52,11 +66,7 @@ int build_envelope(KBL_arg_slot_t* slots, std::vector<double>& points, ScratchFi
         placed.reset(block);
         if (code != 0) return code;
     }
-    if (const int code = scratch.open(CFI_OPEN_WRITE)) return code;
-    for (int i = 0; i < count; ++i)
-        if (const int code = write_point(scratch.number(), placed.get() + 3 * i)) return code;
-    scratch.close();
-    return VD_EVE_create_bv_body_from_points(scratch.path(), count, body);
+    return write_and_wrap(placed.get(), count, scratch, body);
 }
 
 

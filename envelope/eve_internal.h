@@ -106,11 +106,16 @@ private:
     size_t size_;
 };
 
+// How far a point whose coordinates are at most `largest` in magnitude can
+// move through a point file: written to six decimals, read back to single
+// precision.
+double point_file_movement(double largest);
 // One point as a line "%f %f %f" of the open file.
 int write_point(int file, const double p[3]);
-// Reads n points ("%f %f %f", single precision) scaled by `scale`; -2 when
-// the file ends or a line is no point.
-int read_points(PointLines& lines, int n, double scale, std::vector<double>* points);
+// Reads n points ("%f %f %f", single precision) scaled by `scale` into
+// `points` (room for 3 n doubles); -2 when the file ends or a line is no
+// point.
+int read_points(PointLines& lines, int n, double scale, double* points);
 
 // A hull of points; the request's points are the hull's vertices once made.
 class Hull {
@@ -133,6 +138,14 @@ private:
     CHULL_input_t input_{};
     CHULL_output_t output_{};
 };
+
+// Which of the points can be vertices of their hull once each point has
+// moved by at most `movement` (1 for those that can): every point but
+// those deeper than twice that inside the hull of a sample of them. One
+// hull of a few thousand points and a look-up a point, where the hull of
+// all of them costs a search a point; all of them for a cloud too small or
+// too thin to gain from it.
+std::vector<char> possible_hull_vertices(const double* points, int count, double movement);
 
 // ---- point-list files and list rules ----
 // Writes n points "%f %f %f\n"; the file's protection is reset before (when

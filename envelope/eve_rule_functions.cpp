@@ -13,6 +13,7 @@
 #include "toolbox/detail/finite.h"
 #include "toolbox/detail/owners.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -65,6 +66,7 @@ int list_tags(x_DList list, int (*ask)(const Value*, tag_t*), std::vector<tag_t>
 }
 
 int pop_point_values(x_DList list, int n, std::vector<double>* points) {
+    points->reserve(points->size() + 3 * static_cast<size_t>(std::clamp(n, 0, KBL_list_length(list))));
     for (int i = 0; i < n; ++i) {
         const Value value = KBL_list_pop(list);
         if (value.kind != KBL_KIND_POINT || !value.data) return EVE_ERR_WRONG_VALUE;
@@ -115,10 +117,14 @@ int write_framed_points(int n, double* points, const double reference[16], int k
 }
 
 int read_points_in_chunks(PointLines& lines, int total, int chunk, std::vector<double>* points) {
-    if (total <= chunk) return read_points(lines, total, 1.0, points);
+    if (total <= chunk) {
+        const size_t first = points->size();
+        points->resize(first + 3 * static_cast<size_t>(std::max(total, 0)));
+        return read_points(lines, total, 1.0, points->data() + first);
+    }
     for (int start = 0; start < total; start += chunk) {
-        std::vector<double> part;
-        if (const int code = read_points(lines, std::min(chunk, total - start), 1.0, &part)) return code;
+        std::vector<double> part(3 * static_cast<size_t>(std::min(chunk, total - start)));
+        if (const int code = read_points(lines, std::min(chunk, total - start), 1.0, part.data())) return code;
         Hull hull;
         if (hull.make(part.data(), static_cast<int>(part.size() / 3)) == 0)
             points->insert(points->end(), hull.vertex(0), hull.vertex(0) + 3 * hull.vertex_count());

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace carvell::envelope {
@@ -59,14 +62,66 @@ void ScratchFile::close() {
 
 /* ---- the text of a point ---- */
 
+namespace {
+
+// Magnitudes below this are written by the integer path of fixed_text().
+constexpr double kIntegerTextLimit = 4294967296.0;   // 2^32
+
+// |x| in millionths, rounded as printf rounds the exact binary value: to
+// the nearest, an exact half to the even one. x finite, |x| < 2^32.
+std::uint64_t millionths(double x) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    // |x| = m * 2^-shift exactly; below 2^32 a normal number has shift > 20.
+    const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int shift = biased == 0 ? 1074 : 1075 - biased;
+    // m * 10^6 < 2^73, and below 2^(shift - 1) (less than half a
+    // millionth) once shift passes 73.
+    if (m == 0 || shift > 73) return 0;
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(m) * 1000000u;
+    const std::uint64_t whole = static_cast<std::uint64_t>(scaled >> shift);
+    const unsigned __int128 rest = scaled - (static_cast<unsigned __int128>(whole) << shift);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    return whole + (rest > half || (rest == half && (whole & 1) != 0) ? 1 : 0);
+}
+
+// The two digits of every number below 100.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The two digits of n < 100 at `out`.
+void put_pair(std::uint32_t n, char* out) { std::memcpy(out, kDigitPairs + 2 * n, 2); }
+
+// printf's "%f" of x at `out`; the end of the text. Magnitudes of a
+// coordinate go through exact integer arithmetic; the rest (and infinities
+// and NaN) through the library's fixed notation, which rounds the same.
+char* fixed_text(double x, char* out, char* end) {
+    if (!(std::fabs(x) < kIntegerTextLimit))
+        return std::to_chars(out, end, x, std::chars_format::fixed, 6).ptr;
+    const std::uint64_t n = millionths(x);
+    if (std::signbit(x)) *out++ = '-';   // a negative rounded to zero keeps its sign, as printf's does
+    // The whole part (up to 2^32 once rounded), then the six decimals.
+    out = std::to_chars(out, end, n / 1000000).ptr;
+    *out++ = '.';
+    const auto decimals = static_cast<std::uint32_t>(n % 1000000);
+    put_pair(decimals / 10000, out);
+    put_pair(decimals / 100 % 100, out + 2);
+    put_pair(decimals % 100, out + 4);
+    return out + 6;
+}
+
+}  // namespace
+
 size_t format_point(const double p[3], char* text) {
     char* out = text;
     char* const end = text + kPointTextSize - 1;
     for (int k = 0; k < 3; ++k) {
         if (k > 0) *out++ = ' ';
-        // Fixed notation at a precision is printf's "%f" to the byte, the
-        // rounding of a half included.
-        out = std::to_chars(out, end, p[k], std::chars_format::fixed, 6).ptr;
+        out = fixed_text(p[k], out, end);
     }
     *out = '\0';
     return static_cast<size_t>(out - text);
@@ -83,18 +138,52 @@ namespace {
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
+// Powers of ten that a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// Whole numbers up to this are exact in a double.
+constexpr std::uint64_t kExactWhole = std::uint64_t{1} << 53;
+
+// The float nearest to digits / 10^decimals, when the quick way finds it:
+// both exact in a double, their quotient is the double nearest the value,
+// and the float nearest that double is the float nearest the value unless
+// the double falls exactly halfway between two floats.
+bool quick_float(std::uint64_t digits, int decimals, bool negative, float* value) {
+    if (digits > kExactWhole || decimals >= static_cast<int>(std::size(kExactTens))) return false;
+    const double quotient = static_cast<double>(digits) / kExactTens[decimals];
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &quotient, sizeof bits);
+    constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1;   // bits a float drops
+    if ((bits & kBelowFloat) == (std::uint64_t{1} << 28)) return false;
+    const float magnitude = static_cast<float>(quotient);
+    *value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // One number of the form the envelope writes, [-]digits[.digits], ending at
 // a blank, a null byte or the end of the text; null for any other form,
-// which the C library's scanner reads instead.
+// which the C library's scanner reads instead. The value is the float
+// nearest to the decimal, as the scanner reads it.
 const char* plain_number(const char* at, const char* end, float* value) {
     const char* p = at;
-    if (p < end && *p == '-') ++p;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    // The digits as one whole number (exact while there are at most 19 of
+    // them) and the count of those after the point.
+    std::uint64_t whole = 0;
     const char* digits = p;
-    while (p < end && digit(*p)) ++p;
+    for (; p < end && digit(*p); ++p) whole = 10 * whole + static_cast<std::uint64_t>(*p - '0');
     if (p == digits) return nullptr;
-    if (p < end && *p == '.')
-        for (++p; p < end && digit(*p);) ++p;
+    std::ptrdiff_t count = p - digits;
+    int decimals = 0;
+    if (p < end && *p == '.') {
+        const char* first = ++p;
+        for (; p < end && digit(*p); ++p) whole = 10 * whole + static_cast<std::uint64_t>(*p - '0');
+        decimals = static_cast<int>(std::min<std::ptrdiff_t>(p - first, 1000));
+        count += p - first;
+    }
     if (p < end && *p != '\0' && !blank(*p)) return nullptr;
+    if (count <= 19 && quick_float(whole, decimals, negative, value)) return p;
     const std::from_chars_result read = std::from_chars(at, p, *value);
     return read.ec == std::errc{} && read.ptr == p ? p : nullptr;
 }
@@ -161,19 +250,25 @@ bool PointLines::next(const char** begin, const char** end) {
     return true;
 }
 
+double point_file_movement(double largest) {
+    // Half the last decimal, then half a float's step at the magnitude, in
+    // each of the three coordinates.
+    const double per_coordinate = 0.5e-6 + std::ldexp(largest + 1e-6, -24);
+    return std::sqrt(3.0) * per_coordinate;
+}
+
 int write_point(int file, const double p[3]) {
     char line[kPointTextSize];
     return CFI_write_line(file, point_line(p, line, VD_EVE_PATH_SIZE));
 }
 
-int read_points(PointLines& lines, int n, double scale, std::vector<double>* points) {
-    points->reserve(points->size() + 3 * std::min(static_cast<size_t>(std::max(n, 0)), lines.bytes_left()));
+int read_points(PointLines& lines, int n, double scale, double* points) {
     for (int i = 0; i < n; ++i) {
         const char* begin = nullptr;
         const char* end = nullptr;
         float xyz[3] = {0.0f, 0.0f, 0.0f};
         if (!lines.next(&begin, &end) || !parse_point(begin, end, xyz)) return -2;
-        for (float v : xyz) points->push_back(v * scale);
+        for (int k = 0; k < 3; ++k) points[3 * i + k] = xyz[k] * scale;
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 // Fixtures of the point-cloud envelope tests: the assembly that the wizard
 // and the tire-envelope tool place parts in, a temporary directory named by
-// KWII_TMP_DIR, files written and read line by line, cube and sphere point
-// sets, and argument slots filled as the rule language fills them.
+// KWII_TMP_DIR, files written and read line by line, cube, sphere and ball
+// point sets, and argument slots filled as the rule language fills them.
 #ifndef CARVELL_TESTS_ENVELOPE_EVE_FIXTURES_H
 #define CARVELL_TESTS_ENVELOPE_EVE_FIXTURES_H
 
@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,6 +86,20 @@ inline std::vector<double> sphere_points(int n, double radius, const double cent
         p.insert(p.end(), {radius * r * std::cos(phi) + (centre ? centre[0] : 0.0),
                            radius * r * std::sin(phi) + (centre ? centre[1] : 0.0),
                            radius * z + (centre ? centre[2] : 0.0)});
+    }
+    return p;
+}
+
+// n points spread evenly through a ball of the radius about the origin.
+inline std::vector<double> ball_points(int n, double radius) {
+    std::mt19937 random(7);
+    std::normal_distribution<double> normal;
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    std::vector<double> p;
+    for (int i = 0; i < n; ++i) {
+        const double v[3] = {normal(random), normal(random), normal(random)};
+        const double scale = radius * std::cbrt(uniform(random)) / std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        p.insert(p.end(), {scale * v[0], scale * v[1], scale * v[2]});
     }
     return p;
 }

@@ -7,9 +7,11 @@
 #include "tessik.h"
 #include "vd_eve.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,9 @@ TEST_F(PointFilesTest, PointTextIsTheCLibrarysFixedTextToTheByte) {
         {1e300, -1.7976931348623157e308, 1.0},    // past the line's 256 characters
         {inf, -inf, nan},
         {-nan, 1e-6, 999999.9999995},
+        {9.9999995, -0.0000005, 0.00000050000000000000001},   // a carry into the whole part; halves of the last digit
+        {4294967295.9999995, 4294967296.0, -4294967295.5},    // about 2^32, where the whole part stops fitting 32 bits
+        {2.2250738585072014e-308, 0.4999999999999999e-6, 1.0 / 3.0},   // the smallest normal; just under half a digit
     };
     for (const auto& p : cases) {
         char expected[2048];
@@ -93,6 +98,32 @@ TEST_F(PointFilesTest, PointTextIsTheCLibrarysFixedTextToTheByte) {
     EXPECT_EQ(read_file(path("points_list_eve.txt")), "0.007812 -0.000000 2.500000\n");
 }
 
+// Coordinates of every magnitude a part holds, and exact halves of the last
+// digit at every scale, write as printf writes them and read back as the C
+// library reads them, bit for bit.
+TEST_F(PointFilesTest, CoordinatesOfEveryMagnitudeKeepTheCLibrarysTextAndValue) {
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::vector<double> values;
+    for (int exponent = -9; exponent <= 11; ++exponent)
+        for (int i = 0; i < 300; ++i) values.push_back(unit(random) * std::pow(10.0, exponent));
+    // k / 2^j: a half of the sixth decimal whenever 2^j divides 2 * 10^6 * k
+    // to an odd quotient.
+    for (int j = 1; j <= 40; ++j)
+        for (long long k = -150; k <= 150; k += 7) values.push_back(std::ldexp(static_cast<double>(k), -j));
+    for (const double x : values) {
+        const double p[3] = {x, -x, x * 1000.0};
+        char expected[2048];
+        std::snprintf(expected, sizeof expected, "%f %f %f", p[0], p[1], p[2]);
+        char text[kPointTextSize];
+        ASSERT_EQ(std::string(text, format_point(p, text)), expected) << x;
+        float read[3], scanned[3];
+        ASSERT_EQ(std::sscanf(expected, "%f %f %f", &scanned[0], &scanned[1], &scanned[2]), 3);
+        ASSERT_TRUE(parse_point(text, text + std::strlen(text), read));
+        ASSERT_EQ(std::memcmp(read, scanned, sizeof read), 0) << expected;
+    }
+}
+
 // A point line reads as sscanf's "%f %f %f" reads it, malformed ones too:
 // the same verdict and the same single-precision values, bit for bit.
 TEST_F(PointFilesTest, PointLinesReadAsTheCLibrarysScannerReadsThem) {
@@ -102,6 +133,11 @@ TEST_F(PointFilesTest, PointLinesReadAsTheCLibrarysScannerReadsThem) {
         "1,2,3", "1.0-2.0 3.0", "1e40 0 0", "100000000000000000000000000000000000000000.0 1 1",
         "0.0000000000000000000000000000000000000000000001 1 1", "abc", "1 2 x3", "- 1 2 3", "1..2 3 4",
         std::string("1 2\0 3", 6), std::string("1 2 3\0", 6),
+        // Halfway between two floats, and next to halfway: the exact decimal decides.
+        "16777217.000000 -16777219 33554434", "16777217.000000001 0.1 -0.000000", "1.00000005960464477539 1 1",
+        // More digits than a whole number of 64 bits or a double holds exactly.
+        "9007199254740993 18446744073709551617 12345678901234567890.5",
+        "0.0000000000000000000001 0.00000000000000000000001 1", "-0.0000000000000000000000 1 1",
     };
     for (const std::string& line : cases) {
         SCOPED_TRACE("\"" + line + "\"");

@@ -218,6 +218,61 @@ TEST_F(RuleFunctionsTest, AnInchPartsEnvelopeIsTheMillimetrePartsScaled) {
     }
 }
 
+// A cloud of many points with few hull vertices, at three engine-roll
+// positions: the envelope is the hull of all of them as the scratch files
+// round them (written in part units and read back, taken to metres, written
+// and read back), facet for facet.
+TEST_F(RuleFunctionsTest, AManyPointCloudIsWrappedAsTheHullOfAllItsRoundedPoints) {
+    const std::vector<double> cloud = eve_test::ball_points(5600, 300.0);
+    std::vector<ArgValue> frames;
+    for (double roll : {-6.0, 0.0, 6.0}) {
+        const double a = roll * M_PI / 180.0, y[3] = {0, std::cos(a), std::sin(a)};
+        frames.push_back(ArgValue::frame(kOrigin, kX, y));
+    }
+    // The points placed as the envelope places them, rounded as its files
+    // round them.
+    std::vector<double> placed = cloud, rounded;
+    const double reference[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    auto round_trip = [](const double p[3], double scale, double out[3]) {
+        char text[kPointTextSize];
+        float xyz[3];
+        const size_t length = format_point(p, text);
+        ASSERT_TRUE(parse_point(text, text + length, xyz));
+        for (int k = 0; k < 3; ++k) out[k] = xyz[k] * scale;
+    };
+    int count = 0;
+    ASSERT_EQ(place_at_frames(5600, placed.data(), reference, 2, host_testing::make_value_list(frames),
+                              [&](const double* p) {
+                                  double metres[3], read[3];
+                                  round_trip(p, metres_per_part_unit(), metres);
+                                  round_trip(metres, 1.0, read);
+                                  rounded.insert(rounded.end(), read, read + 3);
+                                  return 0;
+                              },
+                              &count),
+              0);
+    Hull expected;
+    ASSERT_EQ(expected.make(rounded.data(), count), 0);
+    const eve_test::Box extent = eve_test::box_of(expected.vertex(0), expected.vertex_count());   // metres
+
+    envelope_slots(frames, 0, {});
+    ASSERT_EQ(gen_convex_envelope(slots_, 5600, point_values(cloud)), 0);
+    ASSERT_NE(slots_[0].tag, 0u);
+    hm_list_p_t faces = nullptr;
+    ASSERT_EQ(HM_MODL_ask_body_faces(slots_[0].tag, &faces), 0);
+    int face_count = 0;
+    HM_MODL_ask_list_count(faces, &face_count);
+    HM_MODL_delete_list(&faces);
+    EXPECT_EQ(face_count, expected.facet_count()) << "a hull vertex lost takes two facets with it";
+    double box[6];
+    ASSERT_EQ(HM_MODL_ask_bounding_box(slots_[0].tag, box), 0);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(box[k], 1000.0 * extent.lo[k], 1e-6);
+        EXPECT_NEAR(box[3 + k], 1000.0 * extent.hi[k], 1e-6);
+    }
+    EXPECT_EQ(files_in_dir(), 0u);
+}
+
 TEST_F(RuleFunctionsTest, WrongValuesBuildNothing) {
     struct Case {
         const char* what;

@@ -31,6 +31,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <set>
@@ -194,20 +195,37 @@ int GWRAP__create_bv_body(const CHULL_input_t* input, const CHULL_output_t* outp
         const double scale = pxsfac[1];   // kernel metres to part units
         const int n_facets = output->n_facets;
         // The facets' sides, each under its pair of vertices (lower first):
-        // sorted, a closed hull has every pair exactly twice, one side each
-        // way, and the two sides share one edge.
+        // in the pairs' order, a closed hull has every pair exactly twice,
+        // one side each way, and the two sides share one edge. The order is
+        // reached in time linear in the sides: grouped by the lower vertex
+        // (a counting sort over the vertex numbers), then each group, a
+        // vertex's few neighbours above it, by the higher vertex.
         struct Side {
             std::uint64_t key;
             int side;   // 3 * facet + k: from vertex k of the facet to the next
         };
-        std::vector<Side> sides(3 * static_cast<size_t>(n_facets));
-        for (int i = 0; i < n_facets; ++i)
-            for (int k = 0; k < 3; ++k) {
-                const unsigned a = static_cast<unsigned>(output->facets[i].verts[k]);
-                const unsigned b = static_cast<unsigned>(output->facets[i].verts[(k + 1) % 3]);
-                sides[3 * i + k] = {(std::uint64_t{std::min(a, b)} << 32) | std::max(a, b), 3 * i + k};
+        const size_t n_sides = 3 * static_cast<size_t>(n_facets);
+        auto pair_of = [&](size_t side) {
+            const int* verts = output->facets[side / 3].verts;
+            const unsigned a = static_cast<unsigned>(verts[side % 3]);
+            const unsigned b = static_cast<unsigned>(verts[(side + 1) % 3]);
+            return (std::uint64_t{std::min(a, b)} << 32) | std::max(a, b);
+        };
+        std::vector<size_t> group(static_cast<size_t>(input->count) + 1, 0);   // where each lower vertex's sides start
+        for (size_t i = 0; i < n_sides; ++i) ++group[(pair_of(i) >> 32) + 1];
+        for (size_t v = 1; v < group.size(); ++v) group[v] += group[v - 1];
+        std::vector<Side> sides(n_sides);
+        {
+            std::vector<size_t> next(group.begin(), group.end() - 1);
+            for (size_t i = 0; i < n_sides; ++i) {
+                const std::uint64_t key = pair_of(i);
+                sides[next[key >> 32]++] = {key, static_cast<int>(i)};
             }
-        std::sort(sides.begin(), sides.end(), [](const Side& x, const Side& y) { return x.key < y.key; });
+        }
+        for (size_t v = 0; v + 1 < group.size(); ++v)
+            std::sort(sides.begin() + static_cast<std::ptrdiff_t>(group[v]),
+                      sides.begin() + static_cast<std::ptrdiff_t>(group[v + 1]),
+                      [](const Side& x, const Side& y) { return x.key < y.key; });
         for (size_t i = 0; i < sides.size(); i += 2)
             if (i + 1 >= sides.size() || sides[i].key != sides[i + 1].key ||
                 (i + 2 < sides.size() && sides[i + 2].key == sides[i].key))
