@@ -191,11 +191,13 @@ private:
 
 // How well a sheet wraps the swept tire, in radial half-planes at the
 // angles, above the trim radius and a margin: how far the swept tire's
-// section points stand out through the sheet (along its normal), and how
-// far the sheet stands outside the section the engine makes at that angle.
+// section points (those its section there encloses) stand out through the
+// sheet (along its normal), and how far the sheet stands outside or lies
+// inside the section the engine makes at that angle.
 struct Wrap {
     double inside = 0.0, inside_at = 0.0;   // mm, and where (degrees)
     double beyond = 0.0, beyond_at = 0.0;
+    double under = 0.0, under_at = 0.0;
 };
 
 Wrap measure_wrap(const SheetCuts& sheet, const SweptTire& tire, carvell::envelope::SweptCircles* swept,
@@ -232,9 +234,10 @@ Wrap measure_wrap(const SheetCuts& sheet, const SweptTire& tire, carvell::envelo
             if (out > w.inside) w.inside = out, w.inside_at = a;
         }
         for (const P2& c : cut) {
-            if (c.y < floor || inside_polygon(c, outline)) continue;
+            if (c.y < floor) continue;
             const double d = nearest_on(c, outline).distance;
-            if (d > w.beyond) w.beyond = d, w.beyond_at = a;
+            if (!inside_polygon(c, outline) && d > w.beyond) w.beyond = d, w.beyond_at = a;
+            if (inside_polygon(c, outline) && d > w.under) w.under = d, w.under_at = a;
         }
     }
     return w;
@@ -322,14 +325,17 @@ TEST_F(VehicleRangeTest, AnOutlineWalkThatStopsShortFailsItsSectionAndTheRun) {
 // The sheet of each wheel, lofted through its sections: it wraps the swept
 // tire (no section point of the tire stands out through it by more than 1
 // mm) and follows the sections (nowhere more than 5 mm outside the section
-// the engine makes at that angle), also between 0 and 15 degrees and 165
-// and 180, where a steered tire's outline turns fastest; and its box stays
-// within the tire's reach. The spindle grid is coarse (the travel's ends
-// and middle, the locks and half locks, full travel at full lock), which
-// keeps each row quick and still turns the outline as fast.
+// the engine makes at that angle, nor 2 mm inside it), also between 0 and
+// 15 degrees and 165 and 180, where a steered tire's outline turns fastest,
+// and with envelope offsets; and its box stays within the tire's reach. The
+// spindle grid is coarse (the travel's ends and middle, the locks and half
+// locks, full travel at full lock), which keeps each row quick and still
+// turns the outline as fast.
 struct SheetRow {
     const char* name;
     front_wheel::Wheel wheel;
+    // Envelope offsets at 0, 90 and 180 degrees (none when all are 0).
+    double offsets[3] = {0.0, 0.0, 0.0};
 };
 
 std::vector<std::string> coarse_spindle_file(const front_wheel::Wheel& w) {
@@ -353,6 +359,16 @@ TEST_P(SheetWrapTest, TheSheetWrapsTheSweptTireBetweenItsSections) {
     const std::vector<std::string> lines = coarse_spindle_file(w);
     store_spindle_file(lines);
     set_up(w);
+    const double* offsets = GetParam().offsets;
+    if (offsets[0] != 0.0 || offsets[1] != 0.0 || offsets[2] != 0.0) {
+        params_->offset_from_file = 1;
+        for (int r = 0; r < 3; ++r) {
+            params_->offset_angles[r] = 90.0 * r;
+            params_->num_offsets[r] = 3;
+            for (int k = 0; k < 3; ++k) params_->offsets[r][k] = offsets[r];
+        }
+        params_->num_offset_sections = 3;
+    }
     Curves c;
     ASSERT_EQ(run(&c), 0);
     ASSERT_EQ(c.count, 19);
@@ -372,26 +388,28 @@ TEST_P(SheetWrapTest, TheSheetWrapsTheSweptTireBetweenItsSections) {
     const Wrap wrap = measure_wrap(cuts, tire, swept.get(), *params_, angles);
     EXPECT_LE(wrap.inside, 1.0) << "inside the swept tire at " << wrap.inside_at << " degrees";
     EXPECT_LE(wrap.beyond, 5.0) << "beyond the sections at " << wrap.beyond_at << " degrees";
+    EXPECT_LE(wrap.under, 2.0) << "under the sections at " << wrap.under_at << " degrees";
 
     // The box: up to the tire's top at full jounce, forward and back no
     // farther than the tire's farthest point from its spindle (its profile
     // turned about the steering), never below the plane of the sections at 0
-    // and 180 degrees, and across no wider than the tire at full lock.
+    // and 180 degrees, and across no wider than the tire at full lock; each
+    // grown by the offsets there.
     double box[6];
     ASSERT_EQ(HM_MODL_ask_bounding_box(params_->sheet_body, box), 0);
     const double* P = params_->design_point;
-    EXPECT_NEAR(box[5], w.centre_z + w.tire.radius() + w.jounce, 1.0);
+    EXPECT_NEAR(box[5], w.centre_z + w.tire.radius() + w.jounce + offsets[1], 1.0);
     double farthest = 0.0;
     for (const auto& q : front_wheel::half_profile(w.tire))
         farthest = std::max(farthest, std::hypot(q[0], w.tire.rim_diameter() / 2 + q[1]));
-    EXPECT_LE(box[3] - P[0], farthest + 1.0);
-    EXPECT_LE(P[0] - box[0], farthest + 1.0);
-    EXPECT_GE(box[3] - P[0], w.tire.radius() - 1.0);
-    EXPECT_GE(P[0] - box[0], w.tire.radius() - 1.0);
+    EXPECT_LE(P[0] - box[0], farthest + offsets[0] + 1.0);   // forward, at 0 degrees
+    EXPECT_LE(box[3] - P[0], farthest + offsets[2] + 1.0);   // back, at 180 degrees
+    EXPECT_GE(P[0] - box[0], w.tire.radius() + offsets[0] - 1.0);
+    EXPECT_GE(box[3] - P[0], w.tire.radius() + offsets[2] - 1.0);
     EXPECT_GE(box[2], P[2] - 0.5);
     const double lock = w.lock * front_wheel::kDeg;
     const double reach = w.tire.radius() * std::sin(lock) + w.tire.width / 2 * std::cos(lock);
-    EXPECT_LE(box[4] - box[1], 2.0 * reach + 10.0);
+    EXPECT_LE(box[4] - box[1], 2.0 * (reach + std::max({offsets[0], offsets[1], offsets[2]})) + 10.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -399,7 +417,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SheetRow{"SmallCar_185_65R15", {{185.0, 65.0, 15.0}, 1460.0, 310.0, 0.1, -0.5, 75.0, 85.0, 38.0}},
                     SheetRow{"WideLow_225_45R17", {{225.0, 45.0, 17.0}, 1550.0, 315.0, 0.1, -0.8, 70.0, 80.0, 36.0}},
                     SheetRow{"Example_235_55R18", front_wheel::example_wheel()},
-                    SheetRow{"Pickup_285_70R17", {{285.0, 70.0, 17.0}, 1720.0, 410.0, 0.2, 0.0, 100.0, 110.0, 32.0}}),
+                    SheetRow{"Pickup_285_70R17", {{285.0, 70.0, 17.0}, 1720.0, 410.0, 0.2, 0.0, 100.0, 110.0, 32.0}},
+                    SheetRow{"ExampleWithOffsets", front_wheel::example_wheel(), {5.0, 15.0, 5.0}}),
     [](const testing::TestParamInfo<SheetRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
