@@ -34,11 +34,15 @@ constexpr int kLengthSamples = 400;
 // A section is added halfway between two neighbours while the swept tire's
 // section there lies farther than kSectionChange (part units) from what the
 // sheet through the sections gives there; sections come no closer than
-// kFinestSpacing (degrees, a sixteenth of the regular step), and the
-// halving stops after kRounds rounds.
+// kFinestSpacing (degrees, a thirty-second of the regular step), the
+// halving stops after kRounds rounds, and the loft takes at most
+// kMostSections sections. A gap between sections wider than kGrading times
+// a neighbouring gap is halved too.
 constexpr double kSectionChange = 1.0;
-constexpr double kFinestSpacing = 15.0 / 16.0;
-constexpr int kRounds = 6;
+constexpr double kFinestSpacing = 15.0 / 32.0;
+constexpr int kRounds = 7;
+constexpr size_t kMostSections = 181;
+constexpr double kGrading = 2.0;
 // A given curve lies in its section's half-plane within this (part units).
 constexpr double kInSection = 0.01;
 
@@ -265,33 +269,51 @@ std::vector<LoftSection> swept_loft_sections(const tire_envelope_params_s* p, in
     // Midway sections already made, by angle; a failed one stays out.
     std::vector<std::pair<double, LoftSection>> made;
     std::vector<double> failed;
+    auto midway = [&](size_t k) -> const LoftSection* {
+        const double lo = sections[k].angle, hi = sections[k + 1].angle;
+        if (hi - lo < 2.0 * kFinestSpacing - 1e-9) return nullptr;
+        const double mid = 0.5 * (lo + hi);
+        if (std::find(failed.begin(), failed.end(), mid) != failed.end()) return nullptr;
+        for (const auto& m : made)
+            if (m.first == mid) return &m.second;
+        LoftSection s;
+        if (!swept_loft_section(p, swept.get(), mid, &s)) {
+            failed.push_back(mid);
+            return nullptr;
+        }
+        made.emplace_back(mid, s);
+        return &made.back().second;
+    };
+    auto join = [&](std::vector<LoftSection> added) {
+        if (sections.size() + added.size() > kMostSections) added.resize(kMostSections - sections.size());
+        sections.insert(sections.end(), added.begin(), added.end());
+        std::sort(sections.begin(), sections.end(),
+                  [](const LoftSection& a, const LoftSection& b) { return a.angle < b.angle; });
+    };
     for (int round = 0; round < kRounds; ++round) {
         const Blend blend(p, sections);
         std::vector<LoftSection> added;
         for (size_t k = 0; k + 1 < sections.size(); ++k) {
-            const double lo = sections[k].angle, hi = sections[k + 1].angle;
-            if (hi - lo < 2.0 * kFinestSpacing - 1e-9) continue;
-            const double mid = 0.5 * (lo + hi);
-            if (std::find(failed.begin(), failed.end(), mid) != failed.end()) continue;
-            const LoftSection* truth = nullptr;
-            for (const auto& m : made)
-                if (m.first == mid) truth = &m.second;
-            if (!truth) {
-                LoftSection s;
-                if (!swept_loft_section(p, swept.get(), mid, &s)) {
-                    failed.push_back(mid);
-                    continue;
-                }
-                made.emplace_back(mid, s);
-                truth = &made.back().second;
-            }
-            const double gap = outline_gap(truth->points, blend.at(k, mid));
-            if (gap > kSectionChange) added.push_back(*truth);
+            const LoftSection* truth = midway(k);
+            if (truth && outline_gap(truth->points, blend.at(k, truth->angle)) > kSectionChange)
+                added.push_back(*truth);
         }
-        if (added.empty()) break;
-        sections.insert(sections.end(), added.begin(), added.end());
-        std::sort(sections.begin(), sections.end(),
-                  [](const LoftSection& a, const LoftSection& b) { return a.angle < b.angle; });
+        if (added.empty() || sections.size() >= kMostSections) break;
+        join(added);
+        // A cubic across sections swings where a wide gap meets narrow
+        // ones: gaps wider than kGrading times a neighbour's are halved too.
+        for (bool graded = false; !graded && sections.size() < kMostSections;) {
+            added.clear();
+            for (size_t k = 0; k + 1 < sections.size(); ++k) {
+                const double width = sections[k + 1].angle - sections[k].angle;
+                const bool wide = (k > 0 && width > kGrading * (sections[k].angle - sections[k - 1].angle)) ||
+                                  (k + 2 < sections.size() &&
+                                   width > kGrading * (sections[k + 2].angle - sections[k + 1].angle));
+                if (const LoftSection* truth = wide ? midway(k) : nullptr) added.push_back(*truth);
+            }
+            graded = added.empty();
+            join(added);
+        }
     }
     return sections;
 }
