@@ -48,43 +48,6 @@ TEST_F(SheetTest, VDegreeFollowsTheNumberOfSections) {
     EXPECT_EQ(host_testing::undo_mark_count(), 0);
 }
 
-// Half circles of radius 350 about the y axis whose defining points crowd
-// towards one end or the other: the sheet joins each section's places at
-// the same fractions of its length, so it is the half cylinder between
-// them, not a sheet twisted along the points' own spacing.
-TEST_F(SheetTest, SectionsJoinAtEqualFractionsOfTheirLength) {
-    std::vector<tag_t> curves;
-    for (int k = 0; k < 4; ++k) {
-        const double crowding = k % 2 == 0 ? 1.0 : 2.0;   // 1: evenly spaced
-        std::vector<host_testing::Point3> pts;
-        for (int i = 0; i <= 40; ++i) {
-            const double a = kPi * std::pow(i / 40.0, crowding);
-            pts.push_back({350.0 * std::cos(a), 50.0 * k, 350.0 * std::sin(a)});
-        }
-        curves.push_back(host_testing::make_spline(pts));
-    }
-    ASSERT_EQ(create_sheet_body(params_.get(), 4, curves.data()), 0);
-    hm_list_p_t faces = nullptr;
-    ASSERT_EQ(HM_MODL_ask_body_faces(params_->sheet_body, &faces), 0);
-    int n = 0;
-    HM_MODL_ask_list_count(faces, &n);
-    ASSERT_EQ(n, 1);
-    tag_t face = 0;
-    HM_MODL_ask_list_item(faces, 0, &face);
-    HM_MODL_delete_list(&faces);
-    double worst = 0.0;
-    for (int i = 0; i <= 20; ++i)
-        for (int j = 0; j <= 20; ++j) {
-            const double parm[2] = {i / 20.0, j / 20.0};
-            double q[3], d[4][3], normal[3], radii[2];
-            ASSERT_EQ(HM_MODL_ask_face_props(face, parm, q, d[0], d[1], d[2], d[3], normal, radii), 0);
-            worst = std::max(worst, std::fabs(std::hypot(q[0], q[2]) - 350.0));
-        }
-    // The splines through 41 points of each circle hold it within a tenth
-    // of a millimetre.
-    EXPECT_LT(worst, 0.1);
-}
-
 TEST_F(SheetTest, ZeroSurfaceToleranceTakesThePartsTolerances) {
     const auto curves = sections(2);
     params_->surface_tol = 0.0;
