@@ -1,7 +1,12 @@
 // The envelope sheet body: a through-curves sheet through the section curves
 // under the undo mark "EVT_CRT_SHT_BODY", made into a body by the host's
 // vehicle-design core through a callback; a failed sheet leaves the part as
-// it was with a tiny block as the recognisable placeholder.
+// it was with a tiny block as the recognisable placeholder. The strings the
+// sheet is lofted through are the section curves taken at equal fractions of
+// their length, so that the sheet joins corresponding places of the tire;
+// through a run's own sections, the run's swept tire adds sections where
+// its outline turns too fast for the sheet to follow it from its
+// neighbours. The strings serve the sheet alone and leave the part with it.
 #include "envelope_internal.h"
 
 #include "belmorra.h"
