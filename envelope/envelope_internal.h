@@ -24,6 +24,16 @@ int report_host_error(const char* source, int line, const char* call_text, int c
 #define ENVELOPE_CHECK(source, call) \
     ::carvell::envelope::report_host_error((source), __LINE__, #call, (call))
 void print_matrix_to_syslog(const char* title, const double m[12]);
+// While one lives, the engine's dialogs, system-log lines and host-error
+// prints are held back: work that only builds a sheet's construction, whose
+// failure merely leaves that construction out, has nothing to tell the user.
+class QuietReports {
+public:
+    QuietReports();
+    ~QuietReports();
+    QuietReports(const QuietReports&) = delete;
+    QuietReports& operator=(const QuietReports&) = delete;
+};
 void warn(const char* title, std::initializer_list<const char*> lines);
 void syslog(const char* text);
 
@@ -68,6 +78,19 @@ int build_circle_frames(const tire_envelope_params_s* p, const double* points, c
                         int record_count, std::vector<double>* frames, std::vector<double>* radii);
 int intersect_section_circles(int circle_count, const double A[3], const double B[3], const double* frames,
                               const double* radii, const double design_point[3], std::vector<double>* points);
+// The swept tire of the run that made a block's sections: its spindle-points
+// copy read again into a scratch block (the run's design point, side and
+// search radius kept) and the circles of its prepared profile. Quiet; false
+// when the copy cannot be read or no longer matches the block.
+struct SweptCircles {
+    tire_envelope_params_s scratch;
+    std::vector<double> frames, radii;
+};
+bool load_swept_circles(const tire_envelope_params_s* p, SweptCircles* swept);
+// The section spline of the swept tire at angle a (degrees), made quietly in
+// the part as the run makes its sections; 0, or the failure's code with no
+// spline.
+int swept_section(SweptCircles* swept, double a, tag_t* spline);
 int gen_spline_model(tire_envelope_params_s* p, int* num_splines, tag_t* spline_tags, tag_t* profile_spline,
                      tag_t* wheel_line, tag_t* tire_line, tag_t* spindle_line);
 

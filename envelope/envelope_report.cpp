@@ -12,9 +12,19 @@
 #include <vector>
 
 namespace carvell::envelope {
+namespace {
+
+// How many quiet spans are open: while any is, nothing is shown or logged.
+int quiet_spans = 0;
+
+}  // namespace
+
+QuietReports::QuietReports() { ++quiet_spans; }
+QuietReports::~QuietReports() { --quiet_spans; }
 
 int report_host_error(const char* source, int line, const char* call_text, int code) {
     if (code == 0) return 0;
+    if (quiet_spans > 0) return code;
     const char* message = HM_get_fail_message(code);
     char text[665];
     std::snprintf(text, sizeof text, "\t%s\n\terror %d at line %d in %s\n\t%s", message, code, line,
@@ -35,11 +45,14 @@ void print_matrix_to_syslog(const char* title, const double m[12]) {
 }
 
 void warn(const char* title, std::initializer_list<const char*> lines) {
+    if (quiet_spans > 0) return;
     std::vector<const char*> texts(lines);
     (void)mtWarningDialog(title, texts.data(), static_cast<int>(texts.size()), false, nullptr, 0);
 }
 
-void syslog(const char* text) { (void)HM_print_syslog(text, false); }
+void syslog(const char* text) {
+    if (quiet_spans == 0) (void)HM_print_syslog(text, false);
+}
 
 double vec3_unitize_or_zero(const double v[3], double out[3]) {
     const double length = detail::length3(v);

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -413,6 +414,53 @@ int build_sections(tire_envelope_params_s* p, const std::vector<double>& frames,
 }
 
 }  // namespace
+
+bool load_swept_circles(const tire_envelope_params_s* p, SweptCircles* swept) {
+    const QuietReports quiet;
+    tire_envelope_params_s& s = swept->scratch;
+    s = *p;
+    s.log_file = nullptr;
+    SpindleCount count;
+    if (p->num_profile_pts < 1 || count_spindle_records(&s, &count) != 0 || count.capacity == 0) return false;
+    std::vector<double> points, directions;
+    int records = 0;
+    try {
+        if (read_spindle_points(&s, count.has_header, count.capacity, &points, &directions, &records) != 0)
+            return false;
+        // The copy must still be the run's: the same design position.
+        if (vec3_distance(s.design_point, p->design_point) > 1e-9 || s.side != p->side) return false;
+        s.concavity_base = p->concavity_base;
+        build_circle_frames(&s, points.data(), directions.data(), records, &swept->frames, &swept->radii);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return !swept->radii.empty();
+}
+
+int swept_section(SweptCircles* swept, double a, tag_t* spline) {
+    *spline = 0;
+    const QuietReports quiet;
+    // The section's own block: its offset row found or interpolated as the
+    // run finds one for each of its sections.
+    auto block = std::make_unique<tire_envelope_params_s>(swept->scratch);
+    block->num_sections = 1;
+    block->section_angles[0] = a;
+    if (block->offset_from_file) {
+        if (prepare_section_offsets(block.get()) != 0) return kFailed;
+        block->cur_offset_section = -1;
+        for (int r = 0; r < block->num_offset_sections; ++r)
+            if (std::fabs(block->offset_angles[r] - a) <= 0.1) block->cur_offset_section = r;
+        if (block->cur_offset_section < 0) return kFailed;
+    }
+    const double A[3] = {-std::cos(a * kDegToRad), 0.0, std::sin(a * kDegToRad)};
+    const double B[3] = {std::sin(a * kDegToRad), 0.0, std::cos(a * kDegToRad)};
+    std::vector<double> points;
+    if (const int code = intersect_section_circles(static_cast<int>(swept->radii.size()), A, B,
+                                                   swept->frames.data(), swept->radii.data(), block->design_point,
+                                                   &points))
+        return code;
+    return develop_radial_spline(block.get(), A, B, points, spline);
+}
 
 int gen_spline_model(tire_envelope_params_s* p, int* num_splines, tag_t* spline_tags, tag_t* profile_spline,
                      tag_t* wheel_line, tag_t* tire_line, tag_t* spindle_line) {

@@ -1,7 +1,12 @@
 // The envelope sheet body: a through-curves sheet through the section curves
 // under the undo mark "EVT_CRT_SHT_BODY", made into a body by the host's
 // vehicle-design core through a callback; a failed sheet leaves the part as
-// it was with a tiny block as the recognisable placeholder.
+// it was with a tiny block as the recognisable placeholder. The strings the
+// sheet is lofted through are the section curves taken at equal fractions of
+// their length, so that the sheet joins corresponding places of the tire;
+// through a run's own sections, the run's swept tire adds sections where
+// its outline turns too fast for the sheet to follow it from its
+// neighbours. The strings serve the sheet alone and leave the part with it.
 #include "envelope_internal.h"
 
 #include "belmorra.h"
@@ -14,6 +19,9 @@
 #include "tessik.h"
 #include "toolbox/detail/owners.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 namespace carvell::envelope {
@@ -23,6 +31,334 @@ namespace {
 constexpr double kPlaceholderEdge = 0.001;
 // Widest span of section angles a sheet is lofted around, degrees.
 constexpr double kWidestLoft = 180.0;
+constexpr double kDegToRad = 0.017453292519943295;
+// Points of each section string the sheet is lofted through, at equal
+// fractions of the section's length, and the samples that measure it.
+constexpr int kLoftPoints = 81;
+constexpr int kLengthSamples = 400;
+// A section is added halfway between two neighbours while the swept tire's
+// section there lies farther than kSectionChange (part units) from what the
+// sheet through the sections gives there; sections come no closer than
+// kFinestSpacing (degrees, a thirty-second of the regular step), the
+// halving stops after kRounds rounds, and the loft takes at most
+// kMostSections sections. A gap between sections wider than kGrading times
+// a neighbouring gap is halved too.
+constexpr double kSectionChange = 1.0;
+constexpr double kFinestSpacing = 15.0 / 32.0;
+constexpr int kRounds = 7;
+constexpr size_t kMostSections = 181;
+constexpr double kGrading = 2.0;
+// A given curve lies in its section's half-plane within this (part units).
+constexpr double kInSection = 0.01;
+
+struct P3 {
+    double v[3];
+};
+
+// Points of a curve at equal steps of its parameter.
+bool sample_curve(tag_t curve, int n, std::vector<P3>* out) {
+    out->clear();
+    HM_EVAL_p_t e = nullptr;
+    if (HM_EVAL_initialize(curve, &e) != 0) return false;
+    for (int i = 0; i < n; ++i) {
+        P3 q;
+        if (HM_EVAL_evaluate(e, 0, static_cast<double>(i) / (n - 1), q.v, nullptr) != 0) {
+            HM_EVAL_free(e);
+            return false;
+        }
+        out->push_back(q);
+    }
+    HM_EVAL_free(e);
+    return true;
+}
+
+// The polyline's points at m equal fractions of its length: the places that
+// correspond from one section to the next.
+std::vector<P3> at_equal_lengths(const std::vector<P3>& line, int m) {
+    std::vector<double> length(line.size(), 0.0);
+    for (size_t i = 1; i < line.size(); ++i) length[i] = length[i - 1] + vec3_distance(line[i].v, line[i - 1].v);
+    std::vector<P3> out;
+    size_t k = 0;
+    for (int j = 0; j < m; ++j) {
+        const double target = length.back() * j / (m - 1);
+        while (k + 2 < line.size() && length[k + 1] < target) ++k;
+        const double span = length[k + 1] - length[k];
+        const double f = span > 0.0 ? std::clamp((target - length[k]) / span, 0.0, 1.0) : 0.0;
+        P3 q;
+        for (int c = 0; c < 3; ++c) q.v[c] = line[k].v[c] + f * (line[k + 1].v[c] - line[k].v[c]);
+        out.push_back(q);
+    }
+    return out;
+}
+
+// A section of the loft: its angle and its points at equal fractions of its
+// length, in the section's half-plane (lateral offset, distance along A, 0).
+struct LoftSection {
+    double angle;
+    std::vector<P3> points;
+};
+
+void section_axes(double a, double A[3]) {
+    A[0] = -std::cos(a * kDegToRad);
+    A[1] = 0.0;
+    A[2] = std::sin(a * kDegToRad);
+}
+
+// The curve (in the vehicle frame) in its section's half-plane coordinates;
+// false when it does not lie in that half-plane.
+bool curve_in_section(const tire_envelope_params_s* p, tag_t curve, double a, std::vector<P3>* local) {
+    std::vector<P3> line;
+    if (!sample_curve(curve, kLengthSamples, &line)) return false;
+    double A[3], B[3] = {std::sin(a * kDegToRad), 0.0, std::cos(a * kDegToRad)};
+    section_axes(a, A);
+    local->clear();
+    for (const P3& q : line) {
+        double rel[3];
+        vec3_sub(q.v, p->design_point, rel);
+        if (std::fabs(vec3_dot(rel, B)) > kInSection || vec3_dot(rel, A) < 0.0) return false;
+        local->push_back({{rel[1], vec3_dot(rel, A), 0.0}});
+    }
+    return true;
+}
+
+double point_to_polyline(const P3& q, const std::vector<P3>& line) {
+    double best = 1e300;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const double* a = line[i].v;
+        const double* b = line[i + 1].v;
+        const double dx = b[0] - a[0], dy = b[1] - a[1], l2 = dx * dx + dy * dy;
+        const double t = l2 > 0.0 ? std::clamp(((q.v[0] - a[0]) * dx + (q.v[1] - a[1]) * dy) / l2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(q.v[0] - a[0] - t * dx, q.v[1] - a[1] - t * dy));
+    }
+    return best;
+}
+
+// The swept tire's section at angle a as loft points; false when it cannot
+// be made.
+bool swept_loft_section(const tire_envelope_params_s* p, SweptCircles* swept, double a, LoftSection* out) {
+    tag_t spline = 0;
+    if (swept_section(swept, a, &spline) != 0 || !spline) return false;
+    std::vector<P3> line;
+    const bool sampled = sample_curve(spline, kLengthSamples, &line);
+    detail::delete_if_alive(spline);
+    if (!sampled) return false;
+    // The section is made in absolute coordinates; the loft works in the
+    // vehicle frame.
+    const bool identity = VD_csys_is_identity(p->csys_origin, p->csys_matrix);
+    double A[3];
+    section_axes(a, A);
+    std::vector<P3> local;
+    for (P3& q : line) {
+        if (!identity) VD_map_point_abs2csys(q.v, p->csys_origin, p->csys_matrix, q.v);
+        double rel[3];
+        vec3_sub(q.v, p->design_point, rel);
+        local.push_back({{rel[1], vec3_dot(rel, A), 0.0}});
+    }
+    *out = {a, at_equal_lengths(local, kLoftPoints)};
+    return true;
+}
+
+// A loft section's points in the vehicle frame.
+std::vector<P3> in_frame(const tire_envelope_params_s* p, const LoftSection& s) {
+    double A[3];
+    section_axes(s.angle, A);
+    std::vector<P3> out;
+    for (const P3& q : s.points) {
+        P3 w;
+        for (int c = 0; c < 3; ++c) w.v[c] = p->design_point[c] + A[c] * q.v[1];
+        w.v[1] += q.v[0];
+        out.push_back(w);
+    }
+    return out;
+}
+
+// What the sheet through the sections gives between two of them: each row
+// of corresponding points interpolated across the sections by a cubic
+// spline at their mean chord lengths, as the sheet is skinned, and measured
+// in the half-plane at angle a between sections k and k + 1 (lateral offset,
+// distance from the lateral axis through the design point).
+class Blend {
+public:
+    Blend(const tire_envelope_params_s* p, const std::vector<LoftSection>& sections) : p_(p) {
+        for (const LoftSection& s : sections) {
+            rows_.push_back(in_frame(p, s));
+            angles_.push_back(s.angle);
+        }
+        const size_t n = rows_.size(), m = rows_.front().size();
+        t_.assign(n, 0.0);
+        for (size_t k = 1; k < n; ++k) {
+            double sum = 0.0;
+            for (size_t j = 0; j < m; ++j) sum += vec3_distance(rows_[k][j].v, rows_[k - 1][j].v);
+            t_[k] = t_[k - 1] + std::max(sum / m, 1e-9);
+        }
+        // Second derivatives of the natural cubic spline of every row and
+        // coordinate (the tridiagonal system solved once per right side).
+        second_.assign(n, std::vector<P3>(m, P3{{0, 0, 0}}));
+        if (n < 3) return;
+        std::vector<double> diag(n, 0.0), upper(n, 0.0);
+        for (size_t j = 0; j < m; ++j)
+            for (int c = 0; c < 3; ++c) {
+                std::vector<double> rhs(n, 0.0);
+                for (size_t k = 1; k + 1 < n; ++k) {
+                    const double h0 = t_[k] - t_[k - 1], h1 = t_[k + 1] - t_[k];
+                    rhs[k] = 6.0 * ((rows_[k + 1][j].v[c] - rows_[k][j].v[c]) / h1 -
+                                    (rows_[k][j].v[c] - rows_[k - 1][j].v[c]) / h0);
+                    diag[k] = 2.0 * (h0 + h1);
+                    upper[k] = h1;
+                }
+                // Forward sweep and back substitution, natural ends.
+                std::vector<double> d = diag, r = rhs;
+                for (size_t k = 2; k + 1 < n; ++k) {
+                    const double f = (t_[k] - t_[k - 1]) / d[k - 1];
+                    d[k] -= f * upper[k - 1];
+                    r[k] -= f * r[k - 1];
+                }
+                for (size_t k = n - 2; k >= 1; --k) {
+                    const double next = k + 2 < n ? second_[k + 1][j].v[c] : 0.0;
+                    second_[k][j].v[c] = (r[k] - upper[k] * next) / d[k];
+                    if (k == 1) break;
+                }
+            }
+    }
+    std::vector<P3> at(size_t k, double a) const {
+        const double f = (a - angles_[k]) / (angles_[k + 1] - angles_[k]);
+        const double h = t_[k + 1] - t_[k], t = f * h;
+        const double A = (h - t) / h, B = t / h;
+        std::vector<P3> out;
+        for (size_t j = 0; j < rows_[k].size(); ++j) {
+            double q[3];
+            for (int c = 0; c < 3; ++c)
+                q[c] = A * rows_[k][j].v[c] + B * rows_[k + 1][j].v[c] +
+                       ((A * A * A - A) * second_[k][j].v[c] + (B * B * B - B) * second_[k + 1][j].v[c]) * h * h /
+                           6.0;
+            double rel[3];
+            vec3_sub(q, p_->design_point, rel);
+            out.push_back({{rel[1], std::hypot(rel[0], rel[2]), 0.0}});
+        }
+        return out;
+    }
+
+private:
+    const tire_envelope_params_s* p_;
+    std::vector<std::vector<P3>> rows_;
+    std::vector<double> angles_, t_;
+    std::vector<std::vector<P3>> second_;
+};
+
+// How far apart two section outlines lie: the farthest point of either from
+// the other.
+double outline_gap(const std::vector<P3>& a, const std::vector<P3>& b) {
+    double gap = 0.0;
+    for (const P3& q : a) gap = std::max(gap, point_to_polyline(q, b));
+    for (const P3& q : b) gap = std::max(gap, point_to_polyline(q, a));
+    return gap;
+}
+
+// The loft's sections through the run's section curves (in the vehicle
+// frame) with those the swept tire adds between them: while the swept
+// tire's section halfway between two neighbours lies farther than
+// kSectionChange from what the sheet through the sections gives there (the
+// outline turns too fast for the sheet to follow it from its neighbours),
+// that section joins the loft. Empty when the curves are not the block's
+// run's sections or the run's swept tire cannot be read again.
+std::vector<LoftSection> swept_loft_sections(const tire_envelope_params_s* p, int count, const tag_t* curves) {
+    std::vector<LoftSection> sections;
+    if (count != p->num_sections || count < 2) return {};
+    for (int i = 0; i < count; ++i) {
+        std::vector<P3> local;
+        if (!curve_in_section(p, curves[i], p->section_angles[i], &local)) return {};
+        sections.push_back({p->section_angles[i], at_equal_lengths(local, kLoftPoints)});
+    }
+    auto swept = std::make_unique<SweptCircles>();
+    if (!load_swept_circles(p, swept.get())) return {};
+    // Midway sections already made, by angle; a failed one stays out.
+    std::vector<std::pair<double, LoftSection>> made;
+    std::vector<double> failed;
+    auto midway = [&](size_t k) -> const LoftSection* {
+        const double lo = sections[k].angle, hi = sections[k + 1].angle;
+        if (hi - lo < 2.0 * kFinestSpacing - 1e-9) return nullptr;
+        const double mid = 0.5 * (lo + hi);
+        if (std::find(failed.begin(), failed.end(), mid) != failed.end()) return nullptr;
+        for (const auto& m : made)
+            if (m.first == mid) return &m.second;
+        LoftSection s;
+        if (!swept_loft_section(p, swept.get(), mid, &s)) {
+            failed.push_back(mid);
+            return nullptr;
+        }
+        made.emplace_back(mid, s);
+        return &made.back().second;
+    };
+    auto join = [&](std::vector<LoftSection> added) {
+        if (sections.size() + added.size() > kMostSections) added.resize(kMostSections - sections.size());
+        sections.insert(sections.end(), added.begin(), added.end());
+        std::sort(sections.begin(), sections.end(),
+                  [](const LoftSection& a, const LoftSection& b) { return a.angle < b.angle; });
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        const Blend blend(p, sections);
+        std::vector<LoftSection> added;
+        for (size_t k = 0; k + 1 < sections.size(); ++k) {
+            const LoftSection* truth = midway(k);
+            if (truth && outline_gap(truth->points, blend.at(k, truth->angle)) > kSectionChange)
+                added.push_back(*truth);
+        }
+        if (added.empty() || sections.size() >= kMostSections) break;
+        join(added);
+        // A cubic across sections swings where a wide gap meets narrow
+        // ones: gaps wider than kGrading times a neighbour's are halved too.
+        for (bool graded = false; !graded && sections.size() < kMostSections;) {
+            added.clear();
+            for (size_t k = 0; k + 1 < sections.size(); ++k) {
+                const double width = sections[k + 1].angle - sections[k].angle;
+                const bool wide = (k > 0 && width > kGrading * (sections[k].angle - sections[k - 1].angle)) ||
+                                  (k + 2 < sections.size() &&
+                                   width > kGrading * (sections[k + 2].angle - sections[k + 1].angle));
+                if (const LoftSection* truth = wide ? midway(k) : nullptr) added.push_back(*truth);
+            }
+            graded = added.empty();
+            join(added);
+        }
+    }
+    return sections;
+}
+
+// A curve of the loft through the points, each at its fraction of the
+// section's length: every string has the same parameters, so that the loft
+// joins corresponding places of the tire.
+tag_t loft_string(const std::vector<P3>& points) {
+    std::vector<HM_CURVE_thru_point_t> thru(points.size());
+    std::vector<double> parameters(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        thru[i] = HM_CURVE_thru_point_t{};
+        for (int c = 0; c < 3; ++c) thru[i].point[c] = points[i].v[c];
+        thru[i].slope_type = (i == 0 || i + 1 == points.size()) ? 0 : -1;
+        thru[i].crvatr_type = -1;
+        parameters[i] = static_cast<double>(i) / (points.size() - 1);
+    }
+    tag_t spline = 0;
+    if (HM_CURVE_create_spline_thru_pts(3, 0, static_cast<int>(points.size()), thru.data(), parameters.data(), 0,
+                                        &spline) != 0)
+        return 0;
+    return spline;
+}
+
+// The strings the sheet is lofted through, made in the part (the caller
+// deletes them): the run's sections with the swept tire's added ones, or
+// the given curves as they are, each at equal fractions of its length.
+std::vector<tag_t> loft_strings(const tire_envelope_params_s* p, int count, const tag_t* curves) {
+    std::vector<tag_t> out;
+    const std::vector<LoftSection> sections = swept_loft_sections(p, count, curves);
+    for (const LoftSection& s : sections) out.push_back(loft_string(in_frame(p, s)));
+    if (sections.empty())
+        for (int i = 0; i < count; ++i) {
+            std::vector<P3> line;
+            out.push_back(sample_curve(curves[i], kLengthSamples, &line)
+                              ? loft_string(at_equal_lengths(line, kLoftPoints))
+                              : 0);
+        }
+    return out;
+}
 
 struct ThruCurveData {
     double csys_origin[3];
@@ -44,8 +380,6 @@ struct ThruCurveData {
 int init_thru_curve_data(const tire_envelope_params_s* p, int count, const tag_t* curves, ThruCurveData* d) {
     for (int i = 0; i < 3; ++i) d->csys_origin[i] = p->csys_origin[i];
     for (int i = 0; i < 9; ++i) d->csys_matrix[i] = p->csys_matrix[i];
-    (void)HM_MODL_init_string_list(&d->sections);
-    (void)HM_MODL_init_string_list(&d->spine);
     if (int code = HM_MODL_create_string_list(count, count, &d->sections)) return code;
     for (int i = 0; i < count; ++i) {
         d->sections.curve_counts[i] = 1;
@@ -103,13 +437,19 @@ int create_sheet_body(tire_envelope_params_s* p, int count, const tag_t* curves,
                 used[i] = copy;
             }
         }
-    ThruCurveData data;
-    int result = init_thru_curve_data(p, count, used.data(), &data);
-    if (used_settings) *used_settings = {data.v_degree, data.tolerances[0], data.tolerances[1]};
     (void)HM_LAYER_set_status(p->surface_layer, HM_LAYER_WORK_LAYER);
+    const std::vector<tag_t> strings = loft_strings(p, count, used.data());
+    const bool strings_made = std::find(strings.begin(), strings.end(), tag_t{0}) == strings.end();
+    ThruCurveData data;
+    (void)HM_MODL_init_string_list(&data.sections);
+    (void)HM_MODL_init_string_list(&data.spine);
+    int result = strings_made ? init_thru_curve_data(p, static_cast<int>(strings.size()), strings.data(), &data)
+                              : kFailed;
+    if (used_settings) *used_settings = {data.v_degree, data.tolerances[0], data.tolerances[1]};
     tag_t body = 0;
     const int made = result == 0 ? VD_create_bv_body_from_feature(create_thru_curve_feature, &data, &body) : result;
     for (tag_t copy : copies) detail::delete_if_alive(copy);
+    for (tag_t string : strings) detail::delete_if_alive(string);
     if (made == 0 && body) {
         p->sheet_body = body;
     } else {
