@@ -9,8 +9,8 @@
 //
 // For each curve:
 //   point_on_curve/library/<curve>  HM_VD_CURVE_ask_point_on_curve, which
-//                                   asks the host for the full curve
-//                                   properties to answer a point;
+//                                   asks the host for the curve's point
+//                                   alone by its tag (HM_MODL_evaluate_curve);
 //   point_on_curve/evaluator/<curve> the host's cheaper evaluator
 //                                   (HM_EVAL_evaluate, no derivatives), set up
 //                                   once outside the loop;

@@ -17,13 +17,6 @@
 namespace host {
 namespace {
 
-// Test settings, not model state: an undo mark never restores them.
-struct KernelFault {
-    long calls = 0;        // guarded calls made so far
-    long fail_at = -1;     // the call (counted from 0) that fails; -1: none
-};
-KernelFault g_fault;
-
 // The error the fixture injects: a kernel failure like any other.
 class InjectedKernelFault : public Standard_Failure {
 public:
@@ -38,17 +31,11 @@ bool tagged_part_of_older_body(const Object& o, tag_t mark) {
 
 }  // namespace
 
-// Every tag comes from next_tag(), so the last one given bounds every object
-// alive now, and an object made later has a greater tag; no walk of the
-// object table is needed for the mark. It is set before the injected fault
-// can strike, so a failure discards only what the call made.
-void enter_kernel_call(tag_t& mark) {
-    mark = last_tag();
-    const long call = g_fault.calls++;
-    if (call == g_fault.fail_at) {
-        g_fault.fail_at = -1;
-        throw InjectedKernelFault();
-    }
+GuardedCalls g_guarded_calls;
+
+void throw_injected_kernel_fault() {
+    g_guarded_calls.fail_at = -1;
+    throw InjectedKernelFault();
 }
 
 int kernel_failure(const char* entry, int code, tag_t mark) {
@@ -82,8 +69,10 @@ int kernel_failure(const char* entry, int code, tag_t mark) {
 
 namespace host_testing {
 
-void fail_kernel_call_after(int n) { host::g_fault.fail_at = n < 0 ? -1 : host::g_fault.calls + n; }
-void clear_kernel_fault() { host::g_fault.fail_at = -1; }
-long kernel_calls_made() { return host::g_fault.calls; }
+void fail_kernel_call_after(int n) {
+    host::g_guarded_calls.fail_at = n < 0 ? -1 : host::g_guarded_calls.made + n;
+}
+void clear_kernel_fault() { host::g_guarded_calls.fail_at = -1; }
+long kernel_calls_made() { return host::g_guarded_calls.made; }
 
 }  // namespace host_testing

@@ -11,15 +11,35 @@
 #ifndef CARVELL_HOST_KERNEL_GUARD_H
 #define CARVELL_HOST_KERNEL_GUARD_H
 
+#include "core/model.h"
 #include "host_types.h"
 
 namespace host {
 
+// The guarded calls made so far, and the one (counted from 0) that the test
+// fixture fails, -1 for none. Test settings, not model state: an undo mark
+// never restores them.
+struct GuardedCalls {
+    long made = 0;
+    long fail_at = -1;
+};
+extern GuardedCalls g_guarded_calls;
+
+// Disarms the injected kernel fault and throws it.
+[[noreturn]] void throw_injected_kernel_fault();
+
 // Opens a guarded call: sets `mark` to the last tag given out at the time of
-// the call (objects made later have greater tags), then counts the call and
-// throws the injected kernel fault when the fixture armed it for this call.
-// One call on every entry, however cheap the entry point's own work.
-void enter_kernel_call(tag_t& mark);
+// the call, then counts the call and throws the injected kernel fault when
+// the fixture armed it for this call. Every tag comes from next_tag(), so the
+// mark bounds every object alive now and an object made later has a greater
+// tag: no walk of the object table is needed for it. It is set before the
+// injected fault can strike, so a failure discards only what the call made.
+// Every entry point opens one, however cheap its own work, so it is inline:
+// a load, a store and a count.
+inline void enter_kernel_call(tag_t& mark) {
+    mark = last_tag();
+    if (g_guarded_calls.made++ == g_guarded_calls.fail_at) throw_injected_kernel_fault();
+}
 // Inside a catch: classifies the exception in flight, records it for the
 // entry point in the error sink, discards the objects made after `mark`
 // and answers `code`.

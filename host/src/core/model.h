@@ -98,6 +98,10 @@ struct Object {
     // Geometry, whichever the kind uses.
     std::array<double, 3> point{};     // point objects
     Handle(Geom_Curve) curve;          // curve objects, in OCCT's own parameter range
+    // The kernel parameters of `curve` at normalised 0 and 1 and the curve
+    // they were read from (see kernel_range() in geometry/geometry.h).
+    Handle(Geom_Curve) range_of;
+    double range_first = 0.0, range_last = 0.0;
     Handle(Geom_Surface) surface;      // plane and datum objects
     TopoDS_Shape shape;                // bodies, sheets, faces, edges
     OwnerTag owner;                    // face or edge: its body; feature: its body
@@ -142,11 +146,18 @@ public:
     ObjectTable& operator=(ObjectTable&& other) noexcept;
     ~ObjectTable() = default;
 
-    // The object of a tag; null for a tag of no object (0 included).
+    // The object of a tag; null for a tag of no object (0 included). A table
+    // without its index has no pages, so only a miss asks whether the index
+    // is still to be built.
     Object* find(tag_t tag) {
-        if (!indexed_) index_all();
-        const iterator* slot = slot_of(tag);
-        return slot && *slot != iterator{} ? &(*slot)->second : nullptr;
+        // A tag below the first page wraps round to beyond the last.
+        const tag_t page = (tag >> kPageBits) - first_page_;
+        if (page < pages_.size())
+            if (const Page* p = pages_[page].get()) {
+                const iterator it = p->slots[tag & (kPageSize - 1)];
+                if (it != iterator{}) return &it->second;
+            }
+        return indexed_ ? nullptr : find_after_indexing(tag);
     }
     // A new, default object under a tag of no object.
     Object& add(tag_t tag);
@@ -178,6 +189,7 @@ private:
     }
     void index(iterator it);
     void index_all();
+    Object* find_after_indexing(tag_t tag);
     void forget_index();
 
     Tree tree_;
@@ -209,19 +221,26 @@ struct Model {
 };
 
 // The one host state: the model and what is not undone (tag counter,
-// sessions, sinks live elsewhere).
-Model& model();
+// sessions, sinks live elsewhere). The model and the tag counter are read
+// through model(), find() and last_tag(), which every entry point calls, so
+// these are inline; only objects.cpp names the two variables themselves.
+extern Model g_model;
+extern tag_t g_last_tag;
+inline Model& model() { return g_model; }
 
 // Host-internal object kind of tag sets (OM_create_tag_set); not an object a
 // user counts.
 constexpr int kTagSetType = 1001;
 
 // Object table access. find() answers null for 0, unknown or deleted tags.
-Object* find(tag_t tag);
+inline Object* find(tag_t tag) {
+    Object* o = g_model.objects.find(tag);
+    return o && o->status == HM_OBJ_ALIVE ? o : nullptr;
+}
 Object* find(tag_t tag, int type);         // also checks the type
 Object& create(int type, int subtype, tag_t part = 0);  // part 0: the work part
 tag_t next_tag();
-tag_t last_tag();                          // the last tag next_tag() gave (0: none yet)
+inline tag_t last_tag() { return g_last_tag; }  // the last tag next_tag() gave (0: none yet)
 void erase(tag_t tag);                     // removes the object and what it owns
 // Makes `owner` (0: none) the owner of an object of the model: the object is
 // deleted with it.

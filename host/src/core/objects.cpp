@@ -105,20 +105,15 @@ void ObjectTable::forget_index() {
     indexed_ = false;
 }
 
-namespace {
+Object* ObjectTable::find_after_indexing(tag_t tag) {
+    index_all();
+    return find(tag);
+}
+
 Model g_model;
 tag_t g_last_tag = 0;
-}  // namespace
-
-Model& model() { return g_model; }
 
 tag_t next_tag() { return ++g_last_tag; }
-tag_t last_tag() { return g_last_tag; }
-
-Object* find(tag_t tag) {
-    Object* o = g_model.objects.find(tag);
-    return o && o->status == HM_OBJ_ALIVE ? o : nullptr;
-}
 
 Object* find(tag_t tag, int type) {
     Object* o = find(tag);

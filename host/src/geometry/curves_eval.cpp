@@ -573,14 +573,18 @@ int EVC_evaluate(EVC_p_t evaluator, int n_derivatives, double parm, double point
 
 int HM_MODL_evaluate_curve(tag_t curve, double parm, int n_derivatives, double point[3], double derivatives[]) {
     return host::guarded(__func__, [&]() -> int {
-        const host::Object* o = find(curve);
+        host::Object* o = find(curve);
         if (!o) return HM_ERR_INVALID_TAG;
         if (!host::is_curve(*o)) return HM_ERR_WRONG_TYPE;
         if (!point || (n_derivatives > 0 && !derivatives)) return HM_ERR_NULL_POINTER;
         if (n_derivatives < 0 || n_derivatives > 3) return HM_ERR_BAD_ARGUMENT;
-        // A curve object's own curve, by reference; an edge's curve is made
-        // from its shape.
-        if (o->type != HM_solid_type) return evaluate_at(o->curve, n_derivatives, parm, point, derivatives);
+        // A curve object's own curve, by reference, over the range it keeps;
+        // an edge's curve is made from its shape.
+        if (o->type != HM_solid_type) {
+            double first = 0.0, last = 0.0;
+            host::kernel_range(*o, first, last);
+            return evaluate_at(o->curve, first, last, n_derivatives, parm, point, derivatives);
+        }
         const Handle(Geom_Curve) c = host::curve_of(*o);
         if (c.IsNull()) return HM_ERR_WRONG_TYPE;
         return evaluate_at(c, n_derivatives, parm, point, derivatives);

@@ -34,18 +34,10 @@ TopoDS_Shape shape_of(const Object& o) {
     return TopoDS_Shape();
 }
 
-bool is_curve(const Object& o) {
-    switch (o.type) {
-    case HM_line_type:
-    case HM_circle_type:
-    case HM_conic_type:
-    case HM_spline_type:
-        return !o.curve.IsNull();
-    case HM_solid_type:
-        return o.subtype == HM_solid_edge_subtype && !o.shape.IsNull() && o.shape.ShapeType() == TopAbs_EDGE;
-    default:
-        return false;
-    }
+void read_kernel_range(Object& o) {
+    o.range_first = o.curve->FirstParameter();
+    o.range_last = o.curve->LastParameter();
+    o.range_of = o.curve;
 }
 
 Handle(Geom_Curve) curve_of(const Object& o) {

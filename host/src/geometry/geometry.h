@@ -20,7 +20,33 @@ constexpr double kPlaneHalfSize = 1.0e5;
 TopoDS_Shape shape_of(const Object& object);
 
 // True for curve objects (types 3, 5, 6, 9) and edges (type 70, subtype 3).
-bool is_curve(const Object& object);
+// Inline: every curve query asks it before its own work, and the curve types
+// are tested at once (a bit test) before the rarer edge.
+inline bool is_curve(const Object& o) {
+    switch (o.type) {
+    case HM_line_type:
+    case HM_circle_type:
+    case HM_conic_type:
+    case HM_spline_type:
+        return !o.curve.IsNull();
+    default:
+        return o.type == HM_solid_type && o.subtype == HM_solid_edge_subtype && !o.shape.IsNull() &&
+               o.shape.ShapeType() == TopAbs_EDGE;
+    }
+}
+
+// The kernel parameters of a curve object's (not null) curve at normalised 0
+// and 1. They are read from the curve once and kept with the object, so that
+// a point of a curve object costs no more kernel calls than the evaluation
+// itself. An object given another curve reads the new one's; the old one is
+// held until then, so that the new one cannot be at its address. A curve is
+// never changed in place once an object holds it (undo marks share it).
+void read_kernel_range(Object& o);
+inline void kernel_range(Object& o, double& first, double& last) {
+    if (o.range_of != o.curve) read_kernel_range(o);
+    first = o.range_first;
+    last = o.range_last;
+}
 
 // The bounded curve of a curve object, or of an edge its 3D curve trimmed to
 // the edge's range (located, in the curve's own direction). Null otherwise.

@@ -2,6 +2,7 @@
 // inversion, conic records, planes, projection onto planes, evaluators,
 // parts of curves and splines through points.
 #include "core/model.h"
+#include "farquil.h"
 #include "gostrel.h"
 #include "hathmor.h"
 #include "host_fixture.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -61,6 +63,62 @@ TEST_F(CurveEvaluationTest, NormalisedParametersOfEveryKindOfCurve) {
     }
     // A quarter of the ellipse with a < b is at its long axis.
     expect_point(curve_point(cases[5].curve, 0.25).data(), {0, 3, 0});
+}
+
+// A curve object evaluated once, then changed: shortened, given new line
+// data, moved, and set back by undo. Each time its point and first
+// derivative are those of the curve it holds now, not of the one it held
+// when it was first evaluated.
+TEST_F(CurveEvaluationTest, PointAndDerivativeFollowEveryChangeOfTheCurve) {
+    const tag_t line = host_testing::make_line({0, 0, 0}, {10, 0, 0});
+    const tag_t arc = host_testing::make_arc({0, 0, 0}, 2.0, 0.0, kPi / 2);
+    auto evaluated = [](tag_t curve, double t, Point3& point, Point3& derivative) {
+        double d[3] = {};
+        ASSERT_EQ(HM_MODL_evaluate_curve(curve, t, 0, point.data(), nullptr), 0);
+        ASSERT_EQ(HM_MODL_evaluate_curve(curve, t, 1, point.data(), d), 0);
+        derivative = {d[0], d[1], d[2]};
+    };
+    Point3 p{}, d{};
+    evaluated(line, 0.5, p, d);
+    expect_point(p.data(), {5, 0, 0});
+    evaluated(arc, 1.0, p, d);
+    expect_point(p.data(), {0, 2, 0});
+    const UNDO_mark_t mark = UNDO_KW_set_mark(UNDO_visible, "before the changes");
+
+    const double up5[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 5};
+    const HM_CURVE_line_t along_y = {{0, 0, 0}, {0, 20, 0}};
+    const double r2 = std::sqrt(2.0);
+    struct Step {
+        const char* change;
+        std::function<int()> make;
+        tag_t curve;
+        double t;
+        Point3 point, derivative;
+    };
+    const std::vector<Step> steps = {
+        {"the line loses 4 at its end", [&] { return HM_CURVE_edit_length(line, -4.0, 2); }, line, 0.5, {3, 0, 0},
+         {6, 0, 0}},
+        {"the arc loses half its length at its end", [&] { return HM_CURVE_edit_length(arc, -kPi / 2, 2); }, arc, 1.0,
+         {r2, r2, 0}, {-r2 * kPi / 4, r2 * kPi / 4, 0}},
+        {"the line takes new end points", [&] { return HM_CURVE_edit_line_data(line, &along_y); }, line, 0.25,
+         {0, 5, 0}, {0, 20, 0}},
+        {"the line moves up 5",
+         [&] {
+             tag_t moved = 0, trace = 0;
+             int status = 0;
+             return hm5947(up5, &line, 1, 1, -1, 2, &moved, &trace, &status);
+         },
+         line, 0.25, {0, 5, 5}, {0, 20, 0}},
+        {"undo sets the line back", [&] { return UNDO_KW_undo_to_mark(mark); }, line, 0.5, {5, 0, 0}, {10, 0, 0}},
+        {"and the arc", [] { return 0; }, arc, 0.5, {r2, r2, 0}, {-r2 * kPi / 2, r2 * kPi / 2, 0}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.change);
+        ASSERT_EQ(s.make(), 0);
+        evaluated(s.curve, s.t, p, d);
+        expect_point(p.data(), s.point);
+        expect_point(d.data(), s.derivative);
+    }
 }
 
 TEST_F(CurveEvaluationTest, FrenetFrameCurvatureAndTorsion) {

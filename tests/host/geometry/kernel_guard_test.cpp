@@ -154,6 +154,7 @@ TEST_F(KernelGuardTest, EveryGeometryEntryPointTurnsAKernelFaultIntoItsCode) {
          }},
         {"HM_MODL_ask_curve_props", [&] { return HM_MODL_ask_curve_props(circle, 0.3, p, q, p, q, &d, &d); }},
         {"HM_CURVE_ask_arc_length", [&] { return HM_CURVE_ask_arc_length(circle, 0.0, 1.0, &d); }},
+        {"HM_MODL_evaluate_curve", [&] { return HM_MODL_evaluate_curve(circle, 0.3, 1, p, q); }},
         {"HM_EVAL_initialize",
          [&] {
              HM_EVAL_p_t e = nullptr;
