@@ -142,9 +142,13 @@ bool has_face(const TopoDS_Shape& shape) { return !shape.IsNull() && TopExp_Expl
 
 namespace {
 
+// Test hook (boolean_runs).
+int g_boolean_runs = 0;
+
 // Runs the kernel's Boolean with the fuzzy value given (0: none).
 template <typename Operation>
 TopoDS_Shape run_boolean(const TopoDS_Shape& target, const TopoDS_Shape& tool, double fuzzy) {
+    ++g_boolean_runs;
     TopTools_ListOfShape arguments, tools;
     arguments.Append(target);
     tools.Append(tool);
@@ -280,7 +284,8 @@ bool plane_face_area(const TopoDS_Face& face, double& area) {
         for (TopExp_Explorer edges(wires.Current(), TopAbs_EDGE); edges.More(); edges.Next()) {
             const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
             if (BRep_Tool::Degenerated(edge)) continue;
-            if (!BRep_Tool::IsGeometric(edge)) return false;
+            double from = 0.0, to = 0.0;
+            if (BRep_Tool::Curve(edge, from, to).IsNull()) return false;   // no curve in space
             const BRepAdaptor_Curve curve(edge);
             if (first) {
                 origin = curve.Value(curve.FirstParameter()).XYZ();
@@ -298,15 +303,9 @@ bool plane_face_area(const TopoDS_Face& face, double& area) {
     return any && area > 0.0;
 }
 
-double measure(const TopoDS_Shape& shape, Dimension dimension) {
-    if (shape.IsNull() || dimension == Dimension::none) return 0.0;
-    GProp_GProps props;
-    // The adaptive integration: the fixed one misreads a face bounded by one
-    // spline with corners by some per cent.
-    if (dimension == Dimension::volume) {
-        BRepGProp::VolumeProperties(shape, props, 1.0e-9);
-        return props.Mass();
-    }
+}  // namespace
+
+double sheet_area(const TopoDS_Shape& shape) {
     double total = 0.0;
     TopoDS_Compound others;
     BRep_Builder builder;
@@ -322,10 +321,25 @@ double measure(const TopoDS_Shape& shape, Dimension dimension) {
         }
     }
     if (any_other) {
+        // The adaptive integration: the fixed one misreads a face bounded by
+        // one spline with corners by some per cent.
+        GProp_GProps props;
         BRepGProp::SurfaceProperties(others, props, 1.0e-9);
         total += props.Mass();
     }
     return total;
+}
+
+int boolean_runs() { return g_boolean_runs; }
+
+namespace {
+
+double measure(const TopoDS_Shape& shape, Dimension dimension) {
+    if (shape.IsNull() || dimension == Dimension::none) return 0.0;
+    if (dimension == Dimension::area) return sheet_area(shape);
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props, 1.0e-9);
+    return props.Mass();
 }
 
 // Whether the result holds exactly the given faces, as they are: the kernel
