@@ -206,10 +206,11 @@ Dimension dimension_of(const TopoDS_Shape& shape) {
 
 // The integral of (p - origin) x p' over the edge's curve between the
 // parameters, by Gauss points on each piece where the curve is a polynomial:
-// a line exactly from its ends, a circle in closed form, a non-rational
-// spline or Bezier curve span by span with one point more than its degree
-// (the integrand is a polynomial of twice the degree less one). False for
-// any other curve.
+// a line exactly from its ends, a circle in closed form, a spline or Bezier
+// curve of degree 1 (rational or not) from its points at the knots, one of
+// higher degree, non-rational, span by span with one point more than its
+// degree (the integrand is a polynomial of twice the degree less one).
+// False for any other curve.
 bool edge_moment(const BRepAdaptor_Curve& curve, const gp_XYZ& origin, gp_XYZ& moment) {
     const double first = curve.FirstParameter(), last = curve.LastParameter();
     const gp_XYZ a = curve.Value(first).XYZ() - origin, b = curve.Value(last).XYZ() - origin;
@@ -228,9 +229,10 @@ bool edge_moment(const BRepAdaptor_Curve& curve, const gp_XYZ& origin, gp_XYZ& m
     }
     std::vector<double> breaks{first};
     int degree = 0;
+    bool rational = false;
     if (curve.GetType() == GeomAbs_BSplineCurve) {
         const Handle(Geom_BSplineCurve) spline = curve.BSpline();
-        if (spline->IsRational()) return false;
+        rational = spline->IsRational();
         degree = spline->Degree();
         const double period = spline->IsPeriodic() ? spline->Period() : 0.0;
         const double k0 = spline->FirstParameter();
@@ -244,15 +246,25 @@ bool edge_moment(const BRepAdaptor_Curve& curve, const gp_XYZ& origin, gp_XYZ& m
         std::sort(breaks.begin(), breaks.end());
     } else {
         const Handle(Geom_BezierCurve) bezier = curve.Bezier();
-        if (bezier->IsRational()) return false;
+        rational = bezier->IsRational();
         degree = bezier->Degree();
     }
     breaks.push_back(last);
+    moment.SetCoord(0.0, 0.0, 0.0);
+    if (degree == 1) {   // straight between knots, whatever its weights
+        gp_XYZ from = a;
+        for (size_t k = 1; k < breaks.size(); ++k) {
+            const gp_XYZ to = curve.Value(breaks[k]).XYZ() - origin;
+            moment += from.Crossed(to);
+            from = to;
+        }
+        return true;
+    }
+    if (rational) return false;
     const int order = std::min(degree + 1, math::GaussPointsMax());
     math_Vector points(1, order), weights(1, order);
     math::GaussPoints(order, points);
     math::GaussWeights(order, weights);
-    moment.SetCoord(0.0, 0.0, 0.0);
     for (size_t k = 0; k + 1 < breaks.size(); ++k) {
         const double mid = 0.5 * (breaks[k] + breaks[k + 1]), half = 0.5 * (breaks[k + 1] - breaks[k]);
         for (int i = 1; i <= order; ++i) {
@@ -267,7 +279,8 @@ bool edge_moment(const BRepAdaptor_Curve& curve, const gp_XYZ& origin, gp_XYZ& m
 
 // The area of a plane face from its boundary (half the integral of
 // (p - o) x p' . n round its wires, edges as the face runs them), exact for
-// boundaries of lines, circles and non-rational splines; false for any other
+// boundaries of lines, circles, polylines and non-rational splines; false
+// for any other
 // face, which the adaptive integration measures. The adaptive integration
 // spends about as much on each of a plane face's boundary points as a
 // Boolean of the face does in all.

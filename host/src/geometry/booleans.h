@@ -22,8 +22,9 @@ enum class BooleanKind { unite, subtract, intersect };
 TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, BooleanKind kind);
 
 // The area of a shape's faces as the Boolean's checks measure it: a plane
-// face from its boundary, exactly where that is of lines, circles and
-// non-rational splines, any other face by the kernel's adaptive integration.
+// face from its boundary, exactly where that is of lines, circles, polylines
+// and non-rational splines, any other face by the kernel's adaptive
+// integration.
 double sheet_area(const TopoDS_Shape& shape);
 
 // How many times the kernel's Boolean has run (test hook): a result judged

@@ -19,7 +19,11 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRep_Builder.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_Circle.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax3.hxx>
@@ -326,6 +330,19 @@ TEST_F(HostBooleanTest, SheetAreaMeasuresPlaneFacesFromTheirBoundaries) {
                    BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Elips(axis, 6, 3))).Wire())
             .Face();
     };
+    // The tilted square bounded by one closed polyline with weights: each
+    // span straight, run at an uneven pace.
+    const auto weighted_polyline = [&]() -> TopoDS_Shape {
+        TColgp_Array1OfPnt poles(1, 5);
+        poles(1) = at(0, 0), poles(2) = at(10, 0), poles(3) = at(10, 10), poles(4) = at(0, 10), poles(5) = at(0, 0);
+        TColStd_Array1OfReal weights(1, 5);
+        weights(1) = 1, weights(2) = 2, weights(3) = 0.5, weights(4) = 3, weights(5) = 1;
+        TColStd_Array1OfReal knots(1, 5);
+        TColStd_Array1OfInteger multiplicities(1, 5);
+        for (int i = 1; i <= 5; ++i) knots(i) = i - 1, multiplicities(i) = i == 1 || i == 5 ? 2 : 1;
+        const Handle(Geom_BSplineCurve) outline = new Geom_BSplineCurve(poles, weights, knots, multiplicities, 1);
+        return BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(outline)).Wire()).Face();
+    };
     const auto quarter_cylinder = []() -> TopoDS_Shape {
         return BRepBuilderAPI_MakeFace(gp_Cylinder(gp_Ax3(), 10), 0.0, M_PI / 2, 0.0, 4.0).Face();
     };
@@ -352,6 +369,7 @@ TEST_F(HostBooleanTest, SheetAreaMeasuresPlaneFacesFromTheirBoundaries) {
         {"disc bounded by a circle", disc, 25.0 * M_PI},
         {"the same turned over", [&] { return disc().Reversed(); }, 25.0 * M_PI},
         {"half disc, an arc and its chord", half_disc, 12.5 * M_PI},
+        {"tilted square bounded by a polyline with weights", weighted_polyline, 100.0},
         {"view bounded by one spline with C0 corners", [&] { return shape_of(cornered_sheet(eye)); }, shoelace},
         {"disc bounded by a periodic spline", [&] { return shape_of(periodic); }, adaptive.Mass()},
         {"ellipse", ellipse, 18.0 * M_PI},
