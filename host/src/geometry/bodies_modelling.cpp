@@ -32,6 +32,7 @@
 #include <Geom_TrimmedCurve.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
 #include <ShapeFix_Face.hxx>
+#include <ShapeFix_Wire.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -209,7 +210,12 @@ int HM_MODL_create_bplane(const HM_STRING_LIST_t* boundary, const double toleran
         if (!plane.Found()) return HM_ERR_GEOMETRY;
         BRepBuilderAPI_MakeFace make(plane.Surface(), wire, true);
         if (!make.IsDone()) return HM_ERR_GEOMETRY;
+        // The boundary is healed without testing each of its edges against
+        // itself and its neighbours for crossings: the test intersects each
+        // edge's polygon with itself, which for a view's outline of one
+        // spline of many spans cost more than the rest of the plane's making.
         ShapeFix_Face fix(make.Face());
+        fix.FixWireTool()->FixSelfIntersectionMode() = 0;
         fix.Perform();
         *body = host::make_body(fix.Face(), "BOUNDED_PLANE");
         return 0;

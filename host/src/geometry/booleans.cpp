@@ -13,10 +13,17 @@
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BezierCurve.hxx>
+#include <Geom_Plane.hxx>
 #include <Precision.hxx>
 #include <ShapeExtend.hxx>
 #include <ShapeUpgrade_ShapeDivideClosedEdges.hxx>
@@ -27,9 +34,13 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopTools_MapOfOrientedShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
+#include <gp_Circ.hxx>
+#include <math.hxx>
+#include <math_Vector.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -131,9 +142,13 @@ bool has_face(const TopoDS_Shape& shape) { return !shape.IsNull() && TopExp_Expl
 
 namespace {
 
+// Test hook (boolean_runs).
+int g_boolean_runs = 0;
+
 // Runs the kernel's Boolean with the fuzzy value given (0: none).
 template <typename Operation>
 TopoDS_Shape run_boolean(const TopoDS_Shape& target, const TopoDS_Shape& tool, double fuzzy) {
+    ++g_boolean_runs;
     TopTools_ListOfShape arguments, tools;
     arguments.Append(target);
     tools.Append(tool);
@@ -189,16 +204,168 @@ Dimension dimension_of(const TopoDS_Shape& shape) {
     return Dimension::none;
 }
 
+// The integral of (p - origin) x p' over the edge's curve between the
+// parameters, by Gauss points on each piece where the curve is a polynomial:
+// a line exactly from its ends, a circle in closed form, a spline or Bezier
+// curve of degree 1 (rational or not) from its points at the knots, one of
+// higher degree, non-rational, span by span with one point more than its
+// degree (the integrand is a polynomial of twice the degree less one).
+// False for any other curve.
+bool edge_moment(const BRepAdaptor_Curve& curve, const gp_XYZ& origin, gp_XYZ& moment) {
+    const double first = curve.FirstParameter(), last = curve.LastParameter();
+    const gp_XYZ a = curve.Value(first).XYZ() - origin, b = curve.Value(last).XYZ() - origin;
+    switch (curve.GetType()) {
+    case GeomAbs_Line: moment = a.Crossed(b); return true;
+    case GeomAbs_Circle: {
+        const gp_Circ circle = curve.Circle();
+        const double r = circle.Radius();
+        moment = (circle.Location().XYZ() - origin).Crossed(b - a) +
+                 circle.Axis().Direction().XYZ() * (r * r * (last - first));
+        return true;
+    }
+    case GeomAbs_BSplineCurve:
+    case GeomAbs_BezierCurve: break;
+    default: return false;
+    }
+    std::vector<double> breaks{first};
+    int degree = 0;
+    bool rational = false;
+    if (curve.GetType() == GeomAbs_BSplineCurve) {
+        const Handle(Geom_BSplineCurve) spline = curve.BSpline();
+        rational = spline->IsRational();
+        degree = spline->Degree();
+        const double period = spline->IsPeriodic() ? spline->Period() : 0.0;
+        const double k0 = spline->FirstParameter();
+        const int from = period > 0.0 ? static_cast<int>(std::floor((first - k0) / period)) - 1 : 0;
+        const int to = period > 0.0 ? static_cast<int>(std::ceil((last - k0) / period)) + 1 : 0;
+        for (int shift = from; shift <= to; ++shift)
+            for (int i = 1; i <= spline->NbKnots(); ++i) {
+                const double k = spline->Knot(i) + shift * period;
+                if (k > first && k < last) breaks.push_back(k);
+            }
+        std::sort(breaks.begin(), breaks.end());
+    } else {
+        const Handle(Geom_BezierCurve) bezier = curve.Bezier();
+        rational = bezier->IsRational();
+        degree = bezier->Degree();
+    }
+    breaks.push_back(last);
+    moment.SetCoord(0.0, 0.0, 0.0);
+    if (degree == 1) {   // straight between knots, whatever its weights
+        gp_XYZ from = a;
+        for (size_t k = 1; k < breaks.size(); ++k) {
+            const gp_XYZ to = curve.Value(breaks[k]).XYZ() - origin;
+            moment += from.Crossed(to);
+            from = to;
+        }
+        return true;
+    }
+    if (rational) return false;
+    const int order = std::min(degree + 1, math::GaussPointsMax());
+    math_Vector points(1, order), weights(1, order);
+    math::GaussPoints(order, points);
+    math::GaussWeights(order, weights);
+    for (size_t k = 0; k + 1 < breaks.size(); ++k) {
+        const double mid = 0.5 * (breaks[k] + breaks[k + 1]), half = 0.5 * (breaks[k + 1] - breaks[k]);
+        for (int i = 1; i <= order; ++i) {
+            gp_Pnt p;
+            gp_Vec d;
+            curve.D1(mid + half * points(i), p, d);
+            moment += (p.XYZ() - origin).Crossed(d.XYZ()) * (weights(i) * half);
+        }
+    }
+    return true;
+}
+
+// The area of a plane face from its boundary (half the integral of
+// (p - o) x p' . n round its wires, edges as the face runs them), exact for
+// boundaries of lines, circles, polylines and non-rational splines; false
+// for any other
+// face, which the adaptive integration measures. The adaptive integration
+// spends about as much on each of a plane face's boundary points as a
+// Boolean of the face does in all.
+bool plane_face_area(const TopoDS_Face& face, double& area) {
+    TopLoc_Location location;
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+    const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(surface);
+    if (plane.IsNull()) return false;
+    const gp_XYZ normal = plane->Position().Direction().Transformed(location.Transformation()).XYZ();
+    const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+    bool first = true, any = false;
+    gp_XYZ origin, sum(0.0, 0.0, 0.0);
+    for (TopExp_Explorer wires(forward, TopAbs_WIRE); wires.More(); wires.Next())
+        for (TopExp_Explorer edges(wires.Current(), TopAbs_EDGE); edges.More(); edges.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+            if (BRep_Tool::Degenerated(edge)) continue;
+            double from = 0.0, to = 0.0;
+            if (BRep_Tool::Curve(edge, from, to).IsNull()) return false;   // no curve in space
+            const BRepAdaptor_Curve curve(edge);
+            if (first) {
+                origin = curve.Value(curve.FirstParameter()).XYZ();
+                first = false;
+            }
+            gp_XYZ moment;
+            if (!edge_moment(curve, origin, moment)) return false;
+            if (edge.Orientation() == TopAbs_REVERSED)
+                sum -= moment;
+            else
+                sum += moment;
+            any = true;
+        }
+    area = 0.5 * sum.Dot(normal);
+    return any && area > 0.0;
+}
+
+}  // namespace
+
+double sheet_area(const TopoDS_Shape& shape) {
+    double total = 0.0;
+    TopoDS_Compound others;
+    BRep_Builder builder;
+    builder.MakeCompound(others);
+    bool any_other = false;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        double area = 0.0;
+        if (plane_face_area(TopoDS::Face(ex.Current()), area)) {
+            total += area;
+        } else {
+            builder.Add(others, ex.Current());
+            any_other = true;
+        }
+    }
+    if (any_other) {
+        // The adaptive integration: the fixed one misreads a face bounded by
+        // one spline with corners by some per cent.
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(others, props, 1.0e-9);
+        total += props.Mass();
+    }
+    return total;
+}
+
+int boolean_runs() { return g_boolean_runs; }
+
+namespace {
+
 double measure(const TopoDS_Shape& shape, Dimension dimension) {
     if (shape.IsNull() || dimension == Dimension::none) return 0.0;
+    if (dimension == Dimension::area) return sheet_area(shape);
     GProp_GProps props;
-    // The adaptive integration: the fixed one misreads a face bounded by one
-    // spline with corners by some per cent.
-    if (dimension == Dimension::volume)
-        BRepGProp::VolumeProperties(shape, props, 1.0e-9);
-    else
-        BRepGProp::SurfaceProperties(shape, props, 1.0e-9);
+    BRepGProp::VolumeProperties(shape, props, 1.0e-9);
     return props.Mass();
+}
+
+// Whether the result holds exactly the given faces, as they are: the kernel
+// handed back the operands untouched.
+bool holds_only(const TopoDS_Shape& result, const std::vector<const TopoDS_Shape*>& operands) {
+    TopTools_MapOfOrientedShape given, held;
+    for (const TopoDS_Shape* operand : operands)
+        for (TopExp_Explorer ex(*operand, TopAbs_FACE); ex.More(); ex.Next()) given.Add(ex.Current());
+    for (TopExp_Explorer ex(result, TopAbs_FACE); ex.More(); ex.Next()) {
+        if (!given.Contains(ex.Current())) return false;
+        held.Add(ex.Current());
+    }
+    return held.Extent() == given.Extent();
 }
 
 // What a Boolean's result says of itself, judged against its operands.
@@ -208,11 +375,19 @@ enum class Verdict {
     wrong,      // no result, or a measure its kind cannot give
 };
 
+// Judges results from the cheapest evidence that settles them: a result that
+// holds the operands' own faces as they were (the target alone after a
+// subtraction, both after a union, no face after an intersection) left them
+// whole without any measure; only a changed result is measured against its
+// operands, which are measured then, once. Whether the operands meet is
+// asked of their boxes before their distance.
 class BooleanJudge {
 public:
     BooleanJudge(const TopoDS_Shape& target, const TopoDS_Shape& tool, BooleanKind kind, double tolerance)
         : target_(target), tool_(tool), kind_(kind), tolerance_(tolerance) {
-        const Dimension a = dimension_of(target), b = dimension_of(tool);
+        a_dimension_ = dimension_of(target);
+        b_dimension_ = dimension_of(tool);
+        const Dimension a = a_dimension_, b = b_dimension_;
         // A union is measured when both are of one dimension, a subtraction in
         // the target's, an intersection in the lower one's.
         switch (kind) {
@@ -220,17 +395,13 @@ public:
         case BooleanKind::subtract: dimension_ = a; break;
         case BooleanKind::intersect: dimension_ = a == Dimension::area || b == Dimension::area ? Dimension::area : a; break;
         }
-        if (dimension_ == Dimension::none) return;
-        a_ = a == dimension_ ? measure(target, dimension_) : -1.0;
-        b_ = b == dimension_ ? measure(tool, dimension_) : -1.0;
-        const double known = std::max(a_, 0.0) + std::max(b_, 0.0);
-        same_ = 1.0e-6 * known;
-        slack_ = 1.0e-4 * known;
     }
 
     Verdict operator()(const TopoDS_Shape& result) {
         if (result.IsNull()) return Verdict::wrong;
         if (dimension_ == Dimension::none) return Verdict::sound;
+        if (leaves_operands_whole(result)) return operands_meet() ? Verdict::doubtful : Verdict::sound;
+        measure_operands();
         const double m = measure(result, dimension_);
         bool unchanged = false;
         switch (kind_) {
@@ -256,10 +427,39 @@ public:
     }
 
 private:
+    // The operands handed back as they were: the measure the unchanged
+    // result has, without measuring.
+    bool leaves_operands_whole(const TopoDS_Shape& result) const {
+        switch (kind_) {
+        case BooleanKind::unite: return holds_only(result, {&target_, &tool_});
+        case BooleanKind::subtract: return holds_only(result, {&target_});
+        case BooleanKind::intersect: return !has_face(result);
+        }
+        return false;
+    }
+
+    void measure_operands() {
+        if (measured_) return;
+        measured_ = true;
+        a_ = a_dimension_ == dimension_ ? measure(target_, dimension_) : -1.0;
+        b_ = b_dimension_ == dimension_ ? measure(tool_, dimension_) : -1.0;
+        const double known = std::max(a_, 0.0) + std::max(b_, 0.0);
+        same_ = 1.0e-6 * known;
+        slack_ = 1.0e-4 * known;
+    }
+
     bool operands_meet() {
         if (meet_ < 0) {
-            BRepExtrema_DistShapeShape distance(target_, tool_);
-            meet_ = distance.IsDone() && distance.Value() <= tolerance_ ? 1 : 0;
+            Bnd_Box a, b;
+            BRepBndLib::Add(target_, a, false);
+            BRepBndLib::Add(tool_, b, false);
+            a.Enlarge(tolerance_);
+            if (a.IsOut(b)) {
+                meet_ = 0;
+            } else {
+                BRepExtrema_DistShapeShape distance(target_, tool_);
+                meet_ = distance.IsDone() && distance.Value() <= tolerance_ ? 1 : 0;
+            }
         }
         return meet_ == 1;
     }
@@ -268,7 +468,8 @@ private:
     const TopoDS_Shape& tool_;
     BooleanKind kind_;
     double tolerance_;
-    Dimension dimension_ = Dimension::none;
+    Dimension dimension_ = Dimension::none, a_dimension_ = Dimension::none, b_dimension_ = Dimension::none;
+    bool measured_ = false;
     double a_ = 0.0, b_ = 0.0, same_ = 0.0, slack_ = 0.0;
     int meet_ = -1;
 };

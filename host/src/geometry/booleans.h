@@ -21,6 +21,16 @@ enum class BooleanKind { unite, subtract, intersect };
 // meet is run again other ways first (see booleans.cpp).
 TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, BooleanKind kind);
 
+// The area of a shape's faces as the Boolean's checks measure it: a plane
+// face from its boundary, exactly where that is of lines, circles, polylines
+// and non-rational splines, any other face by the kernel's adaptive
+// integration.
+double sheet_area(const TopoDS_Shape& shape);
+
+// How many times the kernel's Boolean has run (test hook): a result judged
+// doubtful runs it again.
+int boolean_runs();
+
 // The pieces of a shape: each solid, then each set of faces joined through
 // shared edges (a sheet of one piece), then each set of loose edges joined
 // at vertices (a wire). A shape without faces or edges has none.

@@ -14,6 +14,10 @@
 #include "quillon.h"
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <BndLib_Add3dCurve.hxx>
+#include <Bnd_Box.hxx>
+#include <GeomAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <gp_Ax3.hxx>
@@ -136,18 +140,51 @@ bool lies_on_sheet(const TopoDS_Shape& edge, SheetSurfaces& sheet, double tolera
 constexpr int kAlongEdgeSamples = 32;
 constexpr int kAlongEdgeHalvings = 30;
 
-// The sheet's own edge: its edges that bound one face only.
-TopoDS_Compound free_edges(const TopoDS_Shape& sheet) {
-    TopoDS_Compound out;
-    BRep_Builder builder;
-    builder.MakeCompound(out);
-    TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
-    TopExp::MapShapesAndAncestors(sheet, TopAbs_EDGE, TopAbs_FACE, edge_faces);
-    for (int i = 1; i <= edge_faces.Extent(); ++i)
-        if (edge_faces(i).Extent() == 1 && !BRep_Tool::Degenerated(TopoDS::Edge(edge_faces.FindKey(i))))
-            builder.Add(out, edge_faces.FindKey(i));
-    return out;
-}
+// The sheet's own edge: its edges that bound one face only, each with its
+// box widened by the tolerance, so that a point outside every box is known
+// to lie off the edge without a distance computation.
+class SheetEdge {
+public:
+    SheetEdge(const TopoDS_Shape& sheet, double tolerance) : tolerance_(tolerance) {
+        TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
+        TopExp::MapShapesAndAncestors(sheet, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+        for (int i = 1; i <= edge_faces.Extent(); ++i) {
+            const TopoDS_Edge& e = TopoDS::Edge(edge_faces.FindKey(i));
+            if (edge_faces(i).Extent() != 1 || BRep_Tool::Degenerated(e)) continue;
+            Bnd_Box box;
+            BRepBndLib::AddOptimal(e, box, false, false);
+            box.Enlarge(2.0 * tolerance);
+            edges_.push_back({e, box});
+        }
+    }
+    bool empty() const { return edges_.empty(); }
+    // Whether the point lies within the tolerance of the edge.
+    bool along(const gp_Pnt& p) const {
+        for (const Piece& piece : edges_) {
+            if (piece.box.IsOut(p)) continue;
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), piece.edge);
+            if (d.IsDone() && d.NbSolution() > 0 && d.Value() <= tolerance_) return true;
+        }
+        return false;
+    }
+    // Whether any point of the curve between the parameters could lie along
+    // the edge: its box meets the box of one of the edge's curves.
+    bool may_meet(const Handle(Geom_Curve)& curve, double first, double last) const {
+        Bnd_Box box;
+        BndLib_Add3dCurve::AddOptimal(GeomAdaptor_Curve(curve), first, last, tolerance_, box);
+        for (const Piece& piece : edges_)
+            if (!piece.box.IsOut(box)) return true;
+        return false;
+    }
+
+private:
+    struct Piece {
+        TopoDS_Edge edge;
+        Bnd_Box box;
+    };
+    std::vector<Piece> edges_;
+    double tolerance_;
+};
 
 // The cutting curves without their stretches that run along the sheet's own
 // edge within the tolerance. Such a stretch separates nothing (the edge
@@ -157,12 +194,9 @@ TopoDS_Compound free_edges(const TopoDS_Shape& sheet) {
 // stays as it is; one wholly along the edge is left out.
 std::vector<TopoDS_Shape> off_the_edge(const std::vector<TopoDS_Shape>& tools, const TopoDS_Shape& sheet,
                                        double tolerance) {
-    const TopoDS_Compound edge = free_edges(sheet);
-    if (!TopExp_Explorer(edge, TopAbs_EDGE).More()) return tools;
-    auto along = [&](const gp_Pnt& p) {
-        BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), edge);
-        return d.IsDone() && d.NbSolution() > 0 && d.Value() <= tolerance;
-    };
+    const SheetEdge edge(sheet, tolerance);
+    if (edge.empty()) return tools;
+    auto along = [&](const gp_Pnt& p) { return edge.along(p); };
     std::vector<TopoDS_Shape> out;
     BRep_Builder builder;
     for (const TopoDS_Shape& tool : tools) {
@@ -179,6 +213,11 @@ std::vector<TopoDS_Shape> off_the_edge(const std::vector<TopoDS_Shape>& tools, c
             const Handle(Geom_Curve) curve = BRep_Tool::Curve(e, first, last);
             if (curve.IsNull() || !(last > first)) {
                 builder.Add(pieces, e);
+                continue;
+            }
+            if (!edge.may_meet(curve, first, last)) {   // clear of the edge: whole
+                if (curve->Value(first).Distance(curve->Value(last)) > tolerance)
+                    builder.Add(pieces, BRepBuilderAPI_MakeEdge(curve, first, last).Edge());
                 continue;
             }
             std::vector<bool> on(kAlongEdgeSamples + 1);

@@ -4,6 +4,7 @@
 // reversed normals, plane-bounded trims, slabs with their expressions and
 // curves projected into groups.
 #include "ambrith.h"
+#include "geometry/bodies.h"
 #include "geometry/booleans.h"
 #include "host_fixture.h"
 #include "host_testing.h"
@@ -13,8 +14,22 @@
 #include "tessik.h"
 #include "test_helpers.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRep_Builder.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_Circle.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Cylinder.hxx>
+#include <gp_Elips.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_TEdge.hxx>
 #include <TopoDS_Face.hxx>
@@ -220,6 +235,160 @@ TEST_F(HostBooleanTest, SheetsThatOnlyTouchAreNotTakenForOverlapping) {
     ASSERT_EQ(host::subtract_in_place(b, corner, &pieces), 0);
     EXPECT_EQ(pieces, 1);
     EXPECT_NEAR(host_testing::surface_area(b), 100.0, 1e-9);
+}
+
+// The checks run the kernel's Boolean again only for a result that leaves
+// operands whole where they meet: sheets sharing a side (whole is right, and
+// stands after the other ways agree), the eyes' views with C0 corners (the
+// fuzzy reading finds no overlap). A result that cuts, or operands apart,
+// take one run.
+TEST_F(HostBooleanTest, OnlyAResultThatLeavesMeetingOperandsWholeRunsAgain) {
+    const std::vector<std::array<double, 2>> left_eye = {
+        {-3.98217, 9.46869}, {6.07329, 9.85913}, {5.96204, 12.47206}, {-4.03862, 12.36953}};
+    const std::vector<std::array<double, 2>> right_eye = {
+        {-6.29920, 9.40291}, {4.27317, 9.81027}, {4.17424, 12.47902}, {-6.33668, 12.37503}};
+    enum class Kind { subtract, unite, intersect };
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::function<tag_t()> target, tool;
+        int status;
+        double area;   // of the target afterwards
+        bool again;
+    };
+    const auto square = [] { return rectangle(0, 0, 10, 10); };
+    const Case cases[] = {
+        {"subtract a square sharing a side", Kind::subtract, square, [] { return rectangle(10, 0, 20, 10); }, 0,
+         100.0, true},
+        {"subtract a square apart", Kind::subtract, square, [] { return rectangle(15, 0, 25, 10); }, 0, 100.0,
+         false},
+        {"subtract an overlapping square", Kind::subtract, square, [] { return rectangle(5, 0, 15, 10); }, 0, 50.0,
+         false},
+        {"unite squares sharing a side", Kind::unite, square, [] { return rectangle(10, 0, 20, 10); }, 0, 200.0,
+         true},
+        {"unite overlapping squares", Kind::unite, square, [] { return rectangle(5, 0, 15, 10); }, 0, 150.0, false},
+        {"intersect squares apart", Kind::intersect, square, [] { return rectangle(15, 0, 25, 10); },
+         HM_ERR_GEOMETRY, 100.0, false},
+        {"intersect overlapping squares", Kind::intersect, square, [] { return rectangle(5, 0, 15, 10); }, 0, 50.0,
+         false},
+        {"intersect two eyes' views with C0 corners", Kind::intersect, [&] { return cornered_sheet(left_eye); },
+         [&] { return cornered_sheet(right_eye); }, 0, 22.746951, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tag_t target = c.target(), tool = c.tool();
+        ASSERT_NE(target, 0u);
+        ASSERT_NE(tool, 0u);
+        const int before = host::boolean_runs();
+        int pieces = 0;
+        const int status = c.kind == Kind::subtract ? host::subtract_in_place(target, tool, &pieces)
+                           : c.kind == Kind::unite  ? HM_MODL_operations(target, tool, HM_MODL_UNITE)
+                                                    : host::intersect_in_place(target, tool);
+        const int runs = host::boolean_runs() - before;
+        EXPECT_EQ(status, c.status);
+        EXPECT_NEAR(host_testing::surface_area(target), c.area, 1e-4);
+        if (c.again)
+            EXPECT_GT(runs, 1);
+        else
+            EXPECT_EQ(runs, 1);
+    }
+}
+
+// The area the checks measure: a plane face from its boundary (lines,
+// circles, splines with corners or periodic, on planes anywhere and either
+// way round), any other face by the adaptive integration. Areas by hand; the
+// quadrilateral by the shoelace formula, the periodic spline's disc against
+// the adaptive integration.
+TEST_F(HostBooleanTest, SheetAreaMeasuresPlaneFacesFromTheirBoundaries) {
+    // A square of 10 with a hole of 4 in the plane through (100, 200, 300)
+    // square to (1, 1, 1).
+    const gp_Pnt o(100, 200, 300);
+    const gp_Dir n(1, 1, 1);
+    const gp_Dir e1(gp_Vec(1, -1, 0)), e2(gp_Vec(n.XYZ().Crossed(e1.XYZ())));
+    const auto at = [&](double u, double v) { return o.Translated(gp_Vec(e1) * u + gp_Vec(e2) * v); };
+    const auto square_with_hole = [&]() -> TopoDS_Shape {
+        BRepBuilderAPI_MakeFace face(
+            BRepBuilderAPI_MakePolygon(at(0, 0), at(10, 0), at(10, 10), at(0, 10), Standard_True).Wire(),
+            Standard_True);
+        face.Add(TopoDS::Wire(
+            BRepBuilderAPI_MakePolygon(at(3, 3), at(3, 7), at(7, 7), at(7, 3), Standard_True).Wire()));
+        return face.Face();
+    };
+    const gp_Ax2 axis(gp_Pnt(1, 2, 3), gp_Dir(0, 0, 1));
+    const auto disc = [&]() -> TopoDS_Shape {
+        return BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(axis, 5))).Wire())
+            .Face();
+    };
+    const auto half_disc = [&]() -> TopoDS_Shape {
+        const Handle(Geom_Circle) circle = new Geom_Circle(axis, 5);
+        const TopoDS_Edge arc = BRepBuilderAPI_MakeEdge(circle, 0.0, M_PI);
+        const TopoDS_Edge chord = BRepBuilderAPI_MakeEdge(circle->Value(M_PI), circle->Value(0.0));
+        return BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakeWire(arc, chord).Wire()).Face();
+    };
+    const auto ellipse = [&]() -> TopoDS_Shape {
+        return BRepBuilderAPI_MakeFace(
+                   BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Elips(axis, 6, 3))).Wire())
+            .Face();
+    };
+    // The tilted square bounded by one closed polyline with weights: each
+    // span straight, run at an uneven pace.
+    const auto weighted_polyline = [&]() -> TopoDS_Shape {
+        TColgp_Array1OfPnt poles(1, 5);
+        poles(1) = at(0, 0), poles(2) = at(10, 0), poles(3) = at(10, 10), poles(4) = at(0, 10), poles(5) = at(0, 0);
+        TColStd_Array1OfReal weights(1, 5);
+        weights(1) = 1, weights(2) = 2, weights(3) = 0.5, weights(4) = 3, weights(5) = 1;
+        TColStd_Array1OfReal knots(1, 5);
+        TColStd_Array1OfInteger multiplicities(1, 5);
+        for (int i = 1; i <= 5; ++i) knots(i) = i - 1, multiplicities(i) = i == 1 || i == 5 ? 2 : 1;
+        const Handle(Geom_BSplineCurve) outline = new Geom_BSplineCurve(poles, weights, knots, multiplicities, 1);
+        return BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(outline)).Wire()).Face();
+    };
+    const auto quarter_cylinder = []() -> TopoDS_Shape {
+        return BRepBuilderAPI_MakeFace(gp_Cylinder(gp_Ax3(), 10), 0.0, M_PI / 2, 0.0, 4.0).Face();
+    };
+    const std::vector<std::array<double, 2>> eye = {
+        {-3.98217, 9.46869}, {6.07329, 9.85913}, {5.96204, 12.47206}, {-4.03862, 12.36953}};
+    double shoelace = 0.0;
+    for (size_t i = 0; i < eye.size(); ++i) {
+        const auto& a = eye[i];
+        const auto& b = eye[(i + 1) % eye.size()];
+        shoelace += 0.5 * (a[0] * b[1] - b[0] * a[1]);
+    }
+    const auto shape_of = [](tag_t tag) { return tag ? host::find_body(tag)->shape : TopoDS_Shape(); };
+    const tag_t periodic = periodic_disc(0, 0, 10);
+    GProp_GProps adaptive;
+    BRepGProp::SurfaceProperties(shape_of(periodic), adaptive, 1e-9);
+    struct Case {
+        const char* name;
+        std::function<TopoDS_Shape()> shape;
+        double area;
+    };
+    const Case cases[] = {
+        {"tilted square with a hole", square_with_hole, 84.0},
+        {"the same turned over", [&] { return square_with_hole().Reversed(); }, 84.0},
+        {"disc bounded by a circle", disc, 25.0 * M_PI},
+        {"the same turned over", [&] { return disc().Reversed(); }, 25.0 * M_PI},
+        {"half disc, an arc and its chord", half_disc, 12.5 * M_PI},
+        {"tilted square bounded by a polyline with weights", weighted_polyline, 100.0},
+        {"view bounded by one spline with C0 corners", [&] { return shape_of(cornered_sheet(eye)); }, shoelace},
+        {"disc bounded by a periodic spline", [&] { return shape_of(periodic); }, adaptive.Mass()},
+        {"ellipse", ellipse, 18.0 * M_PI},
+        {"quarter of a cylinder", quarter_cylinder, 20.0 * M_PI},
+        {"tilted square and disc together", [&] {
+             TopoDS_Compound both;
+             BRep_Builder builder;
+             builder.MakeCompound(both);
+             builder.Add(both, square_with_hole());
+             builder.Add(both, disc());
+             return TopoDS_Shape(both);
+         }, 84.0 + 25.0 * M_PI},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TopoDS_Shape shape = c.shape();
+        ASSERT_FALSE(shape.IsNull());
+        EXPECT_NEAR(host::sheet_area(shape), c.area, 1e-9 * c.area);
+    }
 }
 
 TEST_F(HostBooleanTest, IntersectBodiesGivesASheetPerSharedRegionOrTheSection) {
