@@ -8,24 +8,13 @@ using namespace envelope_test;
 
 namespace {
 
-class DriverTest : public EnvelopeTest {
-protected:
-    struct Curves {
-        int count = 0;
-        tag_t splines[64] = {};
-        tag_t profile = 0, wheel = 0, tire = 0, spindle = 0;
-    };
-    int run(Curves* c) {
-        return create_tire_envelope_curves(params_.get(), &c->count, c->splines, &c->profile, &c->wheel, &c->tire,
-                                           &c->spindle);
-    }
-};
+class DriverTest : public EnvelopeTest {};
 
 TEST_F(DriverTest, RightFrontWheelGivesNineteenSectionSplinesAndASheet) {
     store_spindle_file(spindle_lines(1.0, 0.2, -0.5, travel_and_steer(80.0, 90.0, 35.0, 4)));
     params_->update_part = 1;
     Curves c;
-    ASSERT_EQ(run(&c), 0);
+    ASSERT_EQ(make_curves(&c), 0);
     EXPECT_EQ(params_->num_sections, 19);
     EXPECT_EQ(c.count, 19);
     EXPECT_EQ(params_->side, 1.0);
@@ -159,7 +148,7 @@ TEST_F(DriverFrameTest, VehicleFrameChangesNothingInAbsoluteGeometryAndPointsJoi
     params_->radial_start = 75.0;
     params_->radial_end = 105.0;
     Curves plain;
-    ASSERT_EQ(run(&plain), 0);
+    ASSERT_EQ(make_curves(&plain), 0);
     double plain_box[6];
     ASSERT_EQ(HM_MODL_ask_bounding_box(plain.splines[2], plain_box), 0);
     // The same wheel with the vehicle frame's origin 100 mm along x and 20 mm
@@ -172,7 +161,7 @@ TEST_F(DriverFrameTest, VehicleFrameChangesNothingInAbsoluteGeometryAndPointsJoi
     params_->csys_origin[0] = 100.0;
     params_->csys_origin[2] = 20.0;
     Curves framed;
-    ASSERT_EQ(run(&framed), 0);
+    ASSERT_EQ(make_curves(&framed), 0);
     ASSERT_EQ(framed.count, plain.count);
     double framed_box[6];
     ASSERT_EQ(HM_MODL_ask_bounding_box(framed.splines[2], framed_box), 0);

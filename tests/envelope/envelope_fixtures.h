@@ -136,6 +136,17 @@ protected:
         p.cur_offset_section = -1;
     }
 
+    // What a run of the engine's curves hands back.
+    struct Curves {
+        int count = 0;
+        tag_t splines[64] = {};
+        tag_t profile = 0, wheel = 0, tire = 0, spindle = 0;
+    };
+    int make_curves(Curves* c) {
+        return create_tire_envelope_curves(params_.get(), &c->count, c->splines, &c->profile, &c->wheel, &c->tire,
+                                           &c->spindle);
+    }
+
     // The tool instance with the spindle file stored as its list rule.
     void store_spindle_file(const std::vector<std::string>& lines) {
         ASSERT_NE(host_testing::make_rule_instance("root:", kInstance, kToolClass,

@@ -245,11 +245,6 @@ Wrap measure_wrap(const SheetCuts& sheet, const SweptTire& tire, carvell::envelo
 
 class VehicleRangeTest : public EnvelopeTest {
 protected:
-    struct Curves {
-        int count = 0;
-        tag_t splines[64] = {};
-        tag_t profile = 0, wheel = 0, tire = 0, spindle = 0;
-    };
     // The wheel's spindle file in the tool instance and its tire in the block.
     void set_up(const front_wheel::Wheel& w) {
         store_spindle_file(front_wheel::spindle_file(w));
@@ -260,10 +255,6 @@ protected:
             params_->profile_pts[i][0] = half[i][0];
             params_->profile_pts[i][1] = half[i][1];
         }
-    }
-    int run(Curves* c) {
-        return create_tire_envelope_curves(params_.get(), &c->count, c->splines, &c->profile, &c->wheel, &c->tire,
-                                           &c->spindle);
     }
 };
 
@@ -286,7 +277,7 @@ TEST_F(VehicleRangeTest, EveryWheelGivesItsSectionsOverItsTravel) {
         params_->create_sheet = 0;
         set_up(r.wheel);
         Curves c;
-        ASSERT_EQ(run(&c), 0);
+        ASSERT_EQ(make_curves(&c), 0);
         EXPECT_EQ(c.count, 19);
         EXPECT_EQ(host_testing::status_texts().back(), "Done Processing");
         EXPECT_NEAR(params_->design_point[1], r.wheel.track / 2, 1e-3);
@@ -315,7 +306,7 @@ TEST_F(VehicleRangeTest, AnOutlineWalkThatStopsShortFailsItsSectionAndTheRun) {
     set_up(front_wheel::example_wheel());
     params_->concavity = 1.0;
     Curves c;
-    EXPECT_EQ(run(&c), 1);
+    EXPECT_EQ(make_curves(&c), 1);
     EXPECT_LT(c.count, 19);
     EXPECT_TRUE(dialog_shown("Radial Section", "short of its end point"));
     EXPECT_EQ(host_testing::status_texts().back(), "Done Processing - An ERROR occured");
@@ -370,7 +361,7 @@ TEST_P(SheetWrapTest, TheSheetWrapsTheSweptTireBetweenItsSections) {
         params_->num_offset_sections = 3;
     }
     Curves c;
-    ASSERT_EQ(run(&c), 0);
+    ASSERT_EQ(make_curves(&c), 0);
     ASSERT_EQ(c.count, 19);
     const int splines = host_testing::count_objects(part_, HM_spline_type);
     gen_tire_envelope(params_.get(), c.count, c.splines);
