@@ -15,10 +15,13 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepLProp_SLProps.hxx>
+#include <BRepLib.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom_Plane.hxx>
 #include <ShapeAnalysis_Surface.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
@@ -33,7 +36,32 @@
 
 namespace host {
 
+// Each edge of a plane face keeps its curve on the plane. The kernel reads an
+// edge on a plane without one by projecting its curve there afresh at every
+// reading, and its Booleans (which leave their operands as they are) and
+// distances read each edge of a face many times: a view bounded by a spline
+// of many spans was projected tens of thousands of times in one restriction's
+// subtractions. The stored curve is the one the reading would project.
+static void keep_curves_on_planes(const TopoDS_Shape& shape) {
+    if (shape.IsNull()) return;
+    for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(faces.Current());
+        TopLoc_Location location;
+        if (Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face, location)).IsNull()) continue;
+        for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+            if (BRep_Tool::Degenerated(edge)) continue;
+            try {
+                BRepLib::BuildPCurveForEdgeOnPlane(edge, face);
+            } catch (const Standard_Failure&) {
+                // Left to be projected at each reading, as before.
+            }
+        }
+    }
+}
+
 tag_t make_body(const TopoDS_Shape& shape, const char* feature_kind, tag_t* feature) {
+    keep_curves_on_planes(shape);
     Object& body = create(HM_solid_type, HM_solid_body_subtype);
     body.shape = shape;
     tag_t tag = body.tag;
@@ -48,6 +76,7 @@ void replace_body_shape(tag_t tag, const TopoDS_Shape& shape) {
     std::vector<tag_t> old = body->subtags;
     body->subtags.clear();
     body->subtags_made = false;
+    keep_curves_on_planes(shape);
     body->shape = shape;
     for (tag_t t : old) erase(t);
 }

@@ -23,7 +23,10 @@
 #include <GProp_GProps.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BezierCurve.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_Curve.hxx>
 #include <Geom_Plane.hxx>
+#include <Geom_SphericalSurface.hxx>
 #include <Precision.hxx>
 #include <ShapeExtend.hxx>
 #include <ShapeUpgrade_ShapeDivideClosedEdges.hxx>
@@ -318,6 +321,71 @@ bool plane_face_area(const TopoDS_Face& face, double& area) {
 
 }  // namespace
 
+// The integral of sin v du along a curve in a sphere's parameters, by Gauss
+// points on each span of the curve, each span halved until ten points and
+// twice ten agree.
+double sine_v_du(const Geom2d_Curve& curve, double from, double to, int depth = 0) {
+    constexpr int kOrder = 10;
+    static const struct Rule {
+        math_Vector points{1, kOrder}, weights{1, kOrder};
+        Rule() {
+            math::GaussPoints(kOrder, points);
+            math::GaussWeights(kOrder, weights);
+        }
+    } rule;
+    auto gauss = [&](double a, double b) {
+        const double mid = 0.5 * (a + b), half = 0.5 * (b - a);
+        double sum = 0.0;
+        for (int i = 1; i <= kOrder; ++i) {
+            gp_Pnt2d p;
+            gp_Vec2d d;
+            curve.D1(mid + half * rule.points(i), p, d);
+            sum += rule.weights(i) * std::sin(p.Y()) * d.X();
+        }
+        return sum * half;
+    };
+    const double mid = 0.5 * (from + to);
+    const double whole = gauss(from, to), halves = gauss(from, mid) + gauss(mid, to);
+    if (depth >= 12 || std::fabs(whole - halves) <= 1.0e-13 * (std::fabs(to - from) + std::fabs(halves)))
+        return halves;
+    return sine_v_du(curve, from, mid, depth + 1) + sine_v_du(curve, mid, to, depth + 1);
+}
+
+// The area of a face on a sphere from its boundary in the sphere's
+// parameters: the area element R^2 cos v du dv is the curl of -R^2 sin v du,
+// so the area is -R^2 times the integral of sin v du round the face's
+// parameter wires, the degenerate edges at the poles included. False when an
+// edge has no curve on the sphere or the placement scales.
+bool sphere_face_area(const TopoDS_Face& face, double& area) {
+    TopLoc_Location location;
+    const Handle(Geom_SphericalSurface) sphere =
+        Handle(Geom_SphericalSurface)::DownCast(BRep_Tool::Surface(face, location));
+    if (sphere.IsNull() || std::fabs(std::fabs(location.Transformation().ScaleFactor()) - 1.0) > 1.0e-12)
+        return false;
+    const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+    double sum = 0.0;
+    for (TopExp_Explorer wires(forward, TopAbs_WIRE); wires.More(); wires.Next())
+        for (TopExp_Explorer edges(wires.Current(), TopAbs_EDGE); edges.More(); edges.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+            double first = 0.0, last = 0.0;
+            const Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, forward, first, last);
+            if (curve.IsNull()) return false;
+            std::vector<double> breaks{first};
+            if (const Handle(Geom2d_BSplineCurve) spline = Handle(Geom2d_BSplineCurve)::DownCast(curve);
+                !spline.IsNull() && !spline->IsPeriodic()) {
+                for (int i = 1; i <= spline->NbKnots(); ++i)
+                    if (spline->Knot(i) > first && spline->Knot(i) < last) breaks.push_back(spline->Knot(i));
+            }
+            breaks.push_back(last);
+            double along = 0.0;
+            for (size_t k = 0; k + 1 < breaks.size(); ++k) along += sine_v_du(*curve, breaks[k], breaks[k + 1]);
+            sum += edge.Orientation() == TopAbs_REVERSED ? -along : along;
+        }
+    const double r = sphere->Radius();
+    area = -r * r * sum;
+    return area >= 0.0;
+}
+
 double sheet_area(const TopoDS_Shape& shape) {
     double total = 0.0;
     TopoDS_Compound others;
@@ -326,7 +394,8 @@ double sheet_area(const TopoDS_Shape& shape) {
     bool any_other = false;
     for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
         double area = 0.0;
-        if (plane_face_area(TopoDS::Face(ex.Current()), area)) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        if (plane_face_area(face, area) || sphere_face_area(face, area)) {
             total += area;
         } else {
             builder.Add(others, ex.Current());

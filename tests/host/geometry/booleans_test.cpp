@@ -30,6 +30,7 @@
 #include <gp_Circ.hxx>
 #include <gp_Cylinder.hxx>
 #include <gp_Elips.hxx>
+#include <gp_Sphere.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_TEdge.hxx>
 #include <TopoDS_Face.hxx>
@@ -388,6 +389,41 @@ TEST_F(HostBooleanTest, SheetAreaMeasuresPlaneFacesFromTheirBoundaries) {
         const TopoDS_Shape shape = c.shape();
         ASSERT_FALSE(shape.IsNull());
         EXPECT_NEAR(host::sheet_area(shape), c.area, 1e-9 * c.area);
+    }
+}
+
+// The area the checks measure of a face on a sphere, from its boundary in
+// the sphere's parameters: a band of latitude and longitude, a cap closed at
+// the pole by a degenerate edge, the whole sphere with its seam and both
+// poles, on spheres placed anywhere, either way round. Areas by hand:
+// R^2 (u1 - u0) (sin v1 - sin v0).
+TEST_F(HostBooleanTest, SheetAreaMeasuresSphereFacesFromTheirBoundaries) {
+    const double r = 250.0;
+    const gp_Ax3 tilted(gp_Pnt(-40, 700, 120), gp_Dir(1, 2, -1), gp_Dir(2, -1, 0));
+    const gp_Ax3 indirect(gp_Pnt(5, 6, 7), gp_Dir(0, 0, 1), gp_Dir(0, -1, 0));   // left-handed
+    const auto patch = [r](const gp_Ax3& axes, double u0, double u1, double v0, double v1) {
+        return TopoDS_Shape(BRepBuilderAPI_MakeFace(gp_Sphere(axes, r), u0, u1, v0, v1).Face());
+    };
+    const auto band = [r](double u0, double u1, double v0, double v1) {
+        return r * r * (u1 - u0) * (std::sin(v1) - std::sin(v0));
+    };
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        double area;
+    };
+    const Case cases[] = {
+        {"mirror-sized band", patch(gp_Ax3(), 0.1, 0.5, -0.2, 0.15), band(0.1, 0.5, -0.2, 0.15)},
+        {"the same on a tilted sphere", patch(tilted, 0.1, 0.5, -0.2, 0.15), band(0.1, 0.5, -0.2, 0.15)},
+        {"the same turned over", patch(tilted, 0.1, 0.5, -0.2, 0.15).Reversed(), band(0.1, 0.5, -0.2, 0.15)},
+        {"the same on a left-handed sphere", patch(indirect, 0.1, 0.5, -0.2, 0.15), band(0.1, 0.5, -0.2, 0.15)},
+        {"cap to the pole", patch(tilted, 0.0, 2.0 * M_PI, 0.3, M_PI / 2), band(0.0, 2.0 * M_PI, 0.3, M_PI / 2)},
+        {"whole sphere", patch(gp_Ax3(), 0.0, 2.0 * M_PI, -M_PI / 2, M_PI / 2), 4.0 * M_PI * r * r},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.shape.IsNull());
+        EXPECT_NEAR(host::sheet_area(c.shape), c.area, 1e-9 * c.area);
     }
 }
 
