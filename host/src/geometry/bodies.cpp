@@ -36,13 +36,15 @@
 
 namespace host {
 
+namespace {
+
 // Each edge of a plane face keeps its curve on the plane. The kernel reads an
 // edge on a plane without one by projecting its curve there afresh at every
 // reading, and its Booleans (which leave their operands as they are) and
 // distances read each edge of a face many times: a view bounded by a spline
 // of many spans was projected tens of thousands of times in one restriction's
 // subtractions. The stored curve is the one the reading would project.
-static void keep_curves_on_planes(const TopoDS_Shape& shape) {
+void keep_curves_on_planes(const TopoDS_Shape& shape) {
     if (shape.IsNull()) return;
     for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
         const TopoDS_Face& face = TopoDS::Face(faces.Current());
@@ -59,6 +61,8 @@ static void keep_curves_on_planes(const TopoDS_Shape& shape) {
         }
     }
 }
+
+}  // namespace
 
 tag_t make_body(const TopoDS_Shape& shape, const char* feature_kind, tag_t* feature) {
     keep_curves_on_planes(shape);
