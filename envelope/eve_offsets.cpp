@@ -22,7 +22,6 @@ namespace {
 // Distances below this skip their direction.
 constexpr double kNoDistance = 1e-7;
 // Tolerances of the direction rule.
-constexpr double kZeroDirection = 1e-5;
 constexpr double kDirectionTolerance = 0.0001;
 constexpr double kNoDeterminant = 1e-10;
 
