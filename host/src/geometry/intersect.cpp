@@ -3,6 +3,7 @@
 // (faces with creases, such as cones through polylines, cut at the creases).
 #include "core/kernel_guard.h"
 #include "geometry/curves_internal.h"
+#include "geometry/face_projection.h"
 #include "quillon.h"
 
 #include <BRepAlgoAPI_Section.hxx>
@@ -47,6 +48,7 @@
 #include <Geom_Surface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <IntCurvesFace_Intersector.hxx>
 #include <IntRes2d_IntersectionPoint.hxx>
 #include <IntRes2d_IntersectionSegment.hxx>
 #include <IntTools_Context.hxx>
@@ -1285,6 +1287,93 @@ bool plane_cuts_faces(const TopoDS_Shape& shape, const TopoDS_Shape& plane_shape
     return true;
 }
 
+// ---- a curve against faces ----
+
+// Distance from the point to the nearest of the face's edges.
+double edge_gap(const TopoDS_Face& face, const gp_Pnt& p) {
+    double least = Precision::Infinite();
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        if (BRep_Tool::Degenerated(edge)) continue;
+        double f = 0.0, l = 0.0;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(edge, f, l);
+        if (c.IsNull()) return 0.0;
+        double w = 0.0;
+        gp_Pnt nearest;
+        if (!host::nearest_on_curve(new Geom_TrimmedCurve(c, f, l), p, w, nearest)) return 0.0;
+        least = std::min(least, p.Distance(nearest));
+    }
+    return least;
+}
+
+// The point lies on one of the faces within the tolerance.
+bool on_faces(const std::vector<TopoDS_Face>& faces, const gp_Pnt& p, double tolerance) {
+    for (const TopoDS_Face& face : faces) {
+        double u = 0.0, v = 0.0;
+        gp_Pnt nearest;
+        if (!host::nearest_on_face(face, p, u, v, nearest) || p.Distance(nearest) <= tolerance) return true;
+    }
+    return false;
+}
+
+// Crossings of a curve with a sheet of smooth faces, without a Boolean: each
+// face's own crossings with the curve, the points of the Boolean section.
+// False, with nothing added, where the case is not plain: a tangent
+// crossing, a crossing on or near a face's edges, the curve running in a
+// face or passing within the tolerance of one it does not cross.
+bool curve_crosses_faces(const Handle(Geom_Curve)& c, const TopoDS_Shape& shape, double tolerance,
+                         std::vector<Entry>& out) {
+    if (shape.IsNull() || TopExp_Explorer(shape, TopAbs_SOLID).More() ||
+        TopExp_Explorer(shape, TopAbs_EDGE, TopAbs_FACE).More() ||
+        TopExp_Explorer(shape, TopAbs_VERTEX, TopAbs_EDGE).More())
+        return false;
+    const double u0 = c->FirstParameter(), u1 = c->LastParameter();
+    if (Precision::IsInfinite(u0) || Precision::IsInfinite(u1)) return false;
+    std::vector<TopoDS_Face> faces;
+    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(e.Current());
+        if (creased(face)) return false;
+        faces.push_back(face);
+    }
+    if (faces.empty()) return false;
+    const GeomAdaptor_Curve adaptor(c, u0, u1);
+    Bnd_Box curve_box;
+    BndLib_Add3dCurve::Add(adaptor, 0.0, curve_box);
+    if (curve_box.IsVoid()) return false;
+    curve_box.Enlarge(tolerance);
+    Handle(GeomAdaptor_Curve) along = new GeomAdaptor_Curve(c, u0, u1);
+    std::vector<Entry> found;
+    for (const TopoDS_Face& face : faces) {
+        Bnd_Box face_box;
+        BRepBndLib::Add(face, face_box);
+        if (curve_box.IsOut(face_box)) continue;
+        IntCurvesFace_Intersector& crossing = host::face_intersector(face);
+        crossing.Perform(along, u0, u1);
+        if (!crossing.IsDone() || crossing.NbPnt() == 0) return false;
+        for (int i = 1; i <= crossing.NbPnt(); ++i) {
+            if (crossing.Transition(i) == IntCurveSurface_Tangent || crossing.State(i) != TopAbs_IN) return false;
+            const gp_Pnt& p = crossing.Pnt(i);
+            if (edge_gap(face, p) <= tolerance) return false;
+            Entry e;
+            e.point = p;
+            e.key = crossing.WParameter(i);
+            found.push_back(e);
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    // The curve running in a face: its ends, or its middle between two
+    // crossings, on a face.
+    std::vector<double> probes{u0, u1};
+    double last = u0;
+    for (const Entry& e : found) probes.push_back(0.5 * (last + e.key)), last = e.key;
+    probes.push_back(0.5 * (last + u1));
+    for (double u : probes)
+        if (on_faces(faces, c->Value(u), tolerance)) return false;
+    for (const Entry& e : found) add_point(out, e.point, e.key, tolerance);
+    sort_points(out);
+    return true;
+}
+
 void intersect(const host::Object& a, const host::Object& b, double tolerance, std::vector<Entry>& out) {
     if (a.type == HM_point_type) return point_object(gp_Pnt(a.point[0], a.point[1], a.point[2]), b, tolerance, out);
     if (b.type == HM_point_type) return point_object(gp_Pnt(b.point[0], b.point[1], b.point[2]), a, tolerance, out);
@@ -1297,6 +1386,8 @@ void intersect(const host::Object& a, const host::Object& b, double tolerance, s
     if (!pa.IsNull() && pb.IsNull() && cb.IsNull() && plane_cuts_faces(sb, sa, pa, tolerance, out)) return;
     if (!pb.IsNull() && pa.IsNull() && ca.IsNull() && plane_cuts_faces(sa, sb, pb, tolerance, out)) return;
     if (!pa.IsNull() && cb.IsNull()) return section(sb, sa, tolerance, nullptr, out);
+    if (!cb.IsNull() && pa.IsNull() && curve_crosses_faces(cb, sa, tolerance, out)) return;
+    if (!ca.IsNull() && pb.IsNull() && curve_crosses_faces(ca, sb, tolerance, out)) return;
     if (!cb.IsNull()) return section(sb, sa, tolerance, cb, out);
     return section(sa, sb, tolerance, ca, out);
 }

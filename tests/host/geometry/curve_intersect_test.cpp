@@ -537,3 +537,54 @@ TEST_F(ObjectIntersectionTest, BadInputCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+class CurveFaceIntersectionTest : public HostTest {};
+
+TEST_F(CurveFaceIntersectionTest, CurvesCrossSheetsAtTheirKnownPoints) {
+    // Half a cylinder of radius 50 about z (x >= 0), 100 long; a patch of a
+    // ball of radius 100 about its equator point (100, 0, 0), 1 rad each way.
+    const double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1}, toward_minus_y[3] = {0, -1, 0}, along_x[3] = {1, 0, 0};
+    const tag_t cylinder = host_testing::make_cylindrical_sheet(origin, up, toward_minus_y, 50, kPi, 100);
+    const tag_t patch = host_testing::make_spherical_patch(origin, 100, along_x, up, 100, 100);
+    // The circle (x - 100)^2 + z^2 = 30^2 in y = 0 meets the ball at x = 95.5.
+    const double z = std::sqrt(10000.0 - 95.5 * 95.5);
+    // A square of 100 in z = 0.
+    const double corner[3] = {0, 0, 0}, side_x[3] = {100, 0, 0}, side_y[3] = {0, 100, 0};
+    const tag_t square = host_testing::make_planar_sheet(corner, side_x, side_y);
+    struct Case {
+        const char* name;
+        tag_t curve, sheet;
+        std::vector<Point3> points;   // in the curve's parameter order
+        size_t curves = 0;
+    } cases[] = {
+        {"line lying in the square", host_testing::make_line({10, 10, 0}, {90, 50, 0}), square, {}, 1},
+        {"line through the square", host_testing::make_line({20, 30, -5}, {20, 30, 5}), square, {{20, 30, 0}}},
+        // (x - 30)^2 + y^2 = 40^2 at z = 50 meets x^2 + y^2 = 50^2 at x = 30.
+        {"circle through the cylinder", host_testing::make_arc({30, 0, 50}, 40, 0, 2 * kPi), cylinder,
+         {{30, 40, 50}, {30, -40, 50}}},
+        {"circle through the ball", host_testing::make_arc({100, 0, 0}, 30, 0, 2 * kPi, {0, 0, 1}, {1, 0, 0}), patch,
+         {{95.5, 0, -z}, {95.5, 0, z}}},
+        {"line ending on the cylinder", host_testing::make_line({0, 0, 50}, {50, 0, 50}), cylinder, {{50, 0, 50}}},
+        {"line through the cylinder", host_testing::make_line({0, 0, 50}, {80, 0, 60}), cylinder, {{50, 0, 56.25}}},
+        {"line touching the cylinder", host_testing::make_line({50, -20, 50}, {50, 20, 50}), cylinder,
+         {{50, 0, 50}}},
+        // Within the tolerance of the surface without crossing it: the
+        // section reports no touch.
+        {"line missing the cylinder by less than the tolerance",
+         host_testing::make_line({50.005, -1, 50}, {50.005, 1, 50}), cylinder, {}},
+        {"line missing the cylinder", host_testing::make_line({51, -1, 50}, {51, 1, 50}), cylinder, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Found f = Intersect(c.curve, c.sheet);
+        ASSERT_EQ(f.result, 0);
+        EXPECT_EQ(f.curves.size(), c.curves);
+        ASSERT_EQ(f.points.size(), c.points.size());
+        for (size_t i = 0; i < c.points.size(); ++i) support::expect_point(f.points[i], c.points[i], 1e-6);
+    }
+    ExpectNoLeaks();
+}
+
+}  // namespace
