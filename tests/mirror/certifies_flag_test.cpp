@@ -3,7 +3,7 @@
 // certifies leaves it set.
 #include "hm_vd_mc.h"
 #include "mirror_record.h"
-#include "outside_glass.h"
+#include "outside_runs.h"
 
 #include <functional>
 #include <string>
@@ -39,7 +39,7 @@ TEST_F(CertifiesFlagTest, EveryRefusalClearsTheFlagAndARunThatCertifiesKeepsIt) 
     mirror_vehicle::Vehicle low = mirror_sedan::kSedan;
     low.heel_z += 502.0 - low.sgrp[2];
     low.sgrp[2] = 502.0;
-    const mc_input_data_t passenger = outside_glass::input(low, Side::kPassenger, Shape::kConvex, 2970.0, 0.0);
+    const mc_input_data_t passenger = outside_runs::input(low, Side::kPassenger, Shape::kConvex, 2970.0, 0.0);
     const Case cases[] = {
         {"the example's driver mirror", [](mc_input_data_t*) {}, ""},
         {"negative inboard deviation", [&](mc_input_data_t* in) { *in = passenger; },

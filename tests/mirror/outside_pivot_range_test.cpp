@@ -6,7 +6,7 @@
 // deviations differ from the run with the pivot on the glass by no more than
 // the turn about the deeper pivot explains.
 #include "hm_vd_mc.h"
-#include "outside_glass.h"
+#include "outside_runs.h"
 #include "vehicle_range.h"
 
 #include <string>
@@ -33,15 +33,15 @@ protected:
         };
         for (const auto& k : kinds) {
             SCOPED_TRACE(std::string(v.name) + ", " + k.what + " mirror");
-            const int on_glass_status = Run(outside_glass::input(v, k.side, k.shape, v.glass_radius, 0.0));
+            const int on_glass_status = Run(outside_runs::input(v, k.side, k.shape, v.glass_radius, 0.0));
             ASSERT_EQ(on_glass_status, 0) << data_.error_text;
             const Figures on_glass = Read();
             EXPECT_LT(on_glass.off_glass, data_.distance_tolerance);
             for (double depth : {5.0, 20.0, 35.0}) {
                 SCOPED_TRACE("pivot " + std::to_string(depth) + " mm behind the glass");
-                const int status = Run(outside_glass::input(v, k.side, k.shape, v.glass_radius, depth));
+                const int status = Run(outside_runs::input(v, k.side, k.shape, v.glass_radius, depth));
                 EXPECT_EQ(status, 0) << data_.error_text;
-                if (status == 0) ExpectOnlyTheTurnMoved(Read(), on_glass);
+                if (status == 0) ExpectOnlyTheTurnMoved(Read(), on_glass, depth);
             }
         }
     }

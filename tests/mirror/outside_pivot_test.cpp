@@ -3,7 +3,7 @@
 // example's driver mirror with its pivot up to 40 mm behind the glass, and
 // a passenger mirror across its radii with the pivot 20 mm behind.
 #include "hm_vd_mc.h"
-#include "outside_glass.h"
+#include "outside_runs.h"
 
 #include <string>
 
@@ -39,7 +39,9 @@ TEST_F(OutsidePivotTest, TheDriverMirrorReflectsByItsGlassWithThePivotUpTo40MmBe
             on_glass = f;
             continue;
         }
-        ExpectOnlyTheTurnMoved(f, on_glass);
+        ExpectOnlyTheTurnMoved(f, on_glass, depth);
+        EXPECT_NEAR(f.plan, on_glass.plan, 0.1);
+        EXPECT_NEAR(f.side, on_glass.side, 0.1);
     }
 }
 
@@ -61,15 +63,15 @@ TEST_F(OutsidePivotTest, APassengerMirrorsDeviationsAndVerdictFollowItsGlassAcro
     bool first = true;
     for (double radius : {2450.0, 2600.0, 2700.0, 2750.0, 2800.0, 2970.0}) {
         SCOPED_TRACE("R " + std::to_string(radius));
-        ASSERT_EQ(Run(outside_glass::input(v, Side::kPassenger, Shape::kConvex, radius, 0.0)), 0) << data_.error_text;
+        ASSERT_EQ(Run(outside_runs::input(v, Side::kPassenger, Shape::kConvex, radius, 0.0)), 0) << data_.error_text;
         const Figures on_glass = Read();
         const bool certifies = data_.certifies;
         EXPECT_LT(on_glass.inboard, 0.0);
         EXPECT_GT(on_glass.outboard, 0.0);
-        ASSERT_EQ(Run(outside_glass::input(v, Side::kPassenger, Shape::kConvex, radius, 20.0)), 0)
+        ASSERT_EQ(Run(outside_runs::input(v, Side::kPassenger, Shape::kConvex, radius, 20.0)), 0)
             << data_.error_text;
         const Figures deep = Read();
-        ExpectOnlyTheTurnMoved(deep, on_glass);
+        ExpectOnlyTheTurnMoved(deep, on_glass, 20.0);
         EXPECT_LT(deep.inboard, 0.0);
         EXPECT_EQ(data_.certifies, certifies);
         if (!first) {
