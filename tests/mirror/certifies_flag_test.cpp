@@ -86,6 +86,17 @@ TEST_F(CertifiesFlagTest, AnInsideMirrorShortOfTheStandardsAngleClearsTheFlag) {
     EXPECT_FALSE(data_.certifies);
 }
 
+// A refusal in a site's own wording, without "*DOES NOT CERTIFY*", still
+// clears the flag.
+TEST_F(CertifiesFlagTest, ARefusalInASitesOwnWordingClearsTheFlag) {
+    host_testing::set_default("MC_WARN_OUT_DEVIA_SWITCH", "1");
+    host_testing::set_default("MC_WARN_OUT_DEVIA", "Outboard corner off the glass");
+    ASSERT_EQ(Init(mirror_testing::dialog_input(1, 6)), 0);
+    add_warning(&data_, carvell::mirror::kWarnOutboardDeviation);
+    EXPECT_TRUE(HasMessage("Outboard corner off the glass"));
+    EXPECT_FALSE(data_.certifies);
+}
+
 // A refusal clears the flag also when the message list is already full and
 // its text is lost, and a finding that does not refuse leaves the flag set.
 TEST_F(CertifiesFlagTest, ARefusalBeyondTheMessageLimitStillClearsTheFlag) {
