@@ -37,8 +37,9 @@ namespace {
 
 using namespace mirror_current_runs;
 
-// The run certifies when no finding cleared the record's flag and no run
-// message says "*DOES NOT CERTIFY*"; the reasons are those messages.
+// The verdict is the record's certifies flag, which every finding that
+// refuses the mirror clears; the reasons are the run messages that say
+// "*DOES NOT CERTIFY*".
 void print_verdict(const mc_data_s& d) {
     std::vector<std::string> reasons;
     for (int i = 0; d.messages && i < d.message_count; ++i) {
@@ -46,10 +47,9 @@ void print_verdict(const mc_data_s& d) {
         while (!text.empty() && text[0] == '\n') text.erase(0, 1);
         if (text.find("DOES NOT CERTIFY") != std::string::npos) reasons.push_back(text);
     }
-    const bool certifies = d.certifies && reasons.empty();
-    std::printf("  verdict: %s\n", certifies ? "CERTIFIES" : "*DOES NOT CERTIFY*");
+    std::printf("  verdict: %s\n", d.certifies ? "CERTIFIES" : "*DOES NOT CERTIFY*");
     for (const std::string& reason : reasons) std::printf("    reason: %s\n", reason.c_str());
-    if (!certifies && reasons.empty()) std::printf("    reason: a finding for study only (see the report)\n");
+    if (!d.certifies && reasons.empty()) std::printf("    reason: a finding for study only (see the report)\n");
 }
 
 // `left_colour` and `right_colour`: the colours the run gives what the left

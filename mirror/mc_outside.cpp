@@ -118,7 +118,10 @@ int compare_areas(mc_data_s* d) {
     return 0;
 }
 
-// The spherical face's own sphere at the pivot: centre, radius, vertex, normal.
+// The spherical face's own sphere at the pivot: centre, radius, vertex,
+// normal. The vertex is the glass's point at the pivot, not the pivot: a
+// pivot sits in the housing behind the glass, and the optics take the
+// vertex as a point of the mirror's surface.
 int surface_from_sphere_face(mc_data_s* d, tag_t face, mc_mirror_surface_record* s) {
     double parm[2], point[3], u1[3], v1[3], u2[3], v2[3], n[3], radii[2];
     if (HM_MODL_ask_face_parm(face, d->mirror_reference_point, parm, point) != 0 ||
@@ -130,17 +133,14 @@ int surface_from_sphere_face(mc_data_s* d, tag_t face, mc_mirror_surface_record*
     for (int i = 0; i < 3; ++i) s->centre[i] = point[i] - r * n[i];
     s->curvature = 1.0 / r;
     s->radius = r;
-    copy3(s->vertex, d->mirror_reference_point);
+    copy3(s->vertex, point);
     copy3(s->normal, n);
     d->user_radius = r;
     return 0;
 }
 
 int make_sphere_mirror(mc_data_s* d, tag_t face, int face_type, mc_mirror_surface_record* s) {
-    if (d->mirror_kind == 1 && d->eye_method == 0) {
-        add_warning(d, kWarnForStudy);
-        d->certifies = false;
-    }
+    if (d->mirror_kind == 1 && d->eye_method == 0) add_warning(d, kWarnForStudy);
     if (face_type == HM_FACE_SPHERICAL)
         if (int status = surface_from_sphere_face(d, face, s)) return status;
     mc_free_geometry_set(&d->mirror_elements);
@@ -173,10 +173,8 @@ int make_sphere_mirror(mc_data_s* d, tag_t face, int face_type, mc_mirror_surfac
     // sphere made R 1200 answers 1199.9999999999998 at some aims): a radius
     // within the distance tolerance of a bound is at the bound, which is legal.
     if (d->user_radius < d->lower_legal_radius - d->distance_tolerance ||
-        d->user_radius > d->upper_legal_radius + d->distance_tolerance) {
+        d->user_radius > d->upper_legal_radius + d->distance_tolerance)
         add_warning(d, kWarnOutOfRange);
-        d->certifies = false;
-    }
     return 0;
 }
 

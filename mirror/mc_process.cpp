@@ -484,10 +484,7 @@ void map_results_back(Run& run) {
 
 void raise_run_warnings(mc_data_s* d) {
     if (d->user_override) add_warning(d, kWarnDeviatesFromStandard);
-    if (d->head_rotation && d->eye_method == 1) {
-        add_warning(d, kWarnHeadRotation);
-        d->certifies = false;
-    }
+    if (d->head_rotation && d->eye_method == 1) add_warning(d, kWarnHeadRotation);
     if (d->mirror_kind != 0 && d->has_mirror_target_restrictions) add_warning(d, kWarnMirrorTargetRestrictions);
 }
 
@@ -510,10 +507,7 @@ int process(mc_data_s* d) {
     trace("+++ mirror certification progress begin \n");
     Run run(d);
     fetch_names(d);
-    if (HM_VD_MC_check_prime_location(d->prime_point, d->mirror) == 2) {
-        add_warning(d, kWarnPrimePerimeter);
-        d->certifies = false;
-    }
+    if (HM_VD_MC_check_prime_location(d->prime_point, d->mirror) == 2) add_warning(d, kWarnPrimePerimeter);
     if (int status = faces_into_sheets(run)) return run.fail(status);
     if (d->loading) {
         if (int status = apply_loading(run)) return status;

@@ -14,35 +14,38 @@ namespace {
 struct WarningText {
     const char* key;   // null: fixed text or empty slot
     const char* text;  // null: empty slot
+    bool refuses;      // a finding of the standard that the mirror does not certify
 };
 
 // Slot 13 is empty; slot 19 is fixed.
 const WarningText kWarnings[MC_WARNING_COUNT] = {
-    {"MC_WARN_STD_ANGLE", "\n*DOES NOT CERTIFY* Target Angle less than Standard Angle "},
-    {"MC_WARN_STD_WIDTH", "\n*DOES NOT CERTIFY* Target Width less than Standard Width "},
-    {"MC_WARN_IN_DEVIA", "\n*DOES NOT CERTIFY* Negative Inboard Deviation found"},
-    {"MC_WARN_OUT_DEVIA", "\n*DOES NOT CERTIFY* Negative Outboard Deviation found"},
-    {"MC_WARN_FOR_STUDY", "\n*DOES NOT CERTIFY*  Standard does not allow convex mirror. For study only"},
-    {"MC_WARN_HEADROT", "\n*DOES NOT CERTIFY*  Standard does not allow head rotation. For study only"},
+    {"MC_WARN_STD_ANGLE", "\n*DOES NOT CERTIFY* Target Angle less than Standard Angle ", true},
+    {"MC_WARN_STD_WIDTH", "\n*DOES NOT CERTIFY* Target Width less than Standard Width ", true},
+    {"MC_WARN_IN_DEVIA", "\n*DOES NOT CERTIFY* Negative Inboard Deviation found", true},
+    {"MC_WARN_OUT_DEVIA", "\n*DOES NOT CERTIFY* Negative Outboard Deviation found", true},
+    {"MC_WARN_FOR_STUDY", "\n*DOES NOT CERTIFY*  Standard does not allow convex mirror. For study only", true},
+    {"MC_WARN_HEADROT", "\n*DOES NOT CERTIFY*  Standard does not allow head rotation. For study only", true},
     {"MC_WARN_PRIME_PERIMETER",
-     "\n*DOES NOT CERTIFY*  Prime point on the mirror surface but not on mirror perimeter. For study only"},
-    {"MC_SKIP_OP_TEST", "OPPOSITE MIRROR AREA TEST SKIPPED"},
-    {"MC_WARN_BAD_RADIUS", "\nInvalid radius for given mirror geometry"},
-    {"MC_WARN_DIFF_RADII", "\nCalculated radius differs from user specified"},
-    {"MC_WARN_OUT_RANGE", "\nSpecified radius out of legal range - for study only "},
-    {"MC_SPLIT_RESTRICTIONS", "\nDotted sheets split vision triangle."},
-    {"MC_TRIANGLE_OUT_OF_RANGE", "\nThe triangle is out of viewing range."},
-    {nullptr, nullptr},
-    {"MC_NO_RESTRICTIONS", "\nVision triangle is not obstructed."},
-    {"MC_WARN_DEV_STD", "\nValue(s) from standard have been overridden by user values"},
-    {"MC_WARN_USR_ANGLE", "\nTarget Angle less than User-Defined Angle "},
-    {"MC_WARN_USR_WIDTH", "\nTarget Width less than User-Defined Width "},
-    {"MC_WARN_MT_REST", "\nAmbinocular Angle @ Ground PV value may be affected by Mirror-Target Restrictions."},
-    {nullptr, "WARNINGS EXCEEDED MESSAGE LIMIT"},
-    {"MC_WARN_NO_MIDEYE_INTERSECT", "\nWARNING - Possible bad initial mirror position"},
-    {"MC_WARN_NO_EYE_INFO", "Unable to retrieve eyellipse information."},
+     "\n*DOES NOT CERTIFY*  Prime point on the mirror surface but not on mirror perimeter. For study only",
+     true},
+    {"MC_SKIP_OP_TEST", "OPPOSITE MIRROR AREA TEST SKIPPED", false},
+    {"MC_WARN_BAD_RADIUS", "\nInvalid radius for given mirror geometry", false},
+    {"MC_WARN_DIFF_RADII", "\nCalculated radius differs from user specified", false},
+    {"MC_WARN_OUT_RANGE", "\nSpecified radius out of legal range - for study only ", true},
+    {"MC_SPLIT_RESTRICTIONS", "\nDotted sheets split vision triangle.", false},
+    {"MC_TRIANGLE_OUT_OF_RANGE", "\nThe triangle is out of viewing range.", false},
+    {nullptr, nullptr, false},
+    {"MC_NO_RESTRICTIONS", "\nVision triangle is not obstructed.", false},
+    {"MC_WARN_DEV_STD", "\nValue(s) from standard have been overridden by user values", false},
+    {"MC_WARN_USR_ANGLE", "\nTarget Angle less than User-Defined Angle ", false},
+    {"MC_WARN_USR_WIDTH", "\nTarget Width less than User-Defined Width ", false},
+    {"MC_WARN_MT_REST", "\nAmbinocular Angle @ Ground PV value may be affected by Mirror-Target Restrictions.",
+     false},
+    {nullptr, "WARNINGS EXCEEDED MESSAGE LIMIT", false},
+    {"MC_WARN_NO_MIDEYE_INTERSECT", "\nWARNING - Possible bad initial mirror position", false},
+    {"MC_WARN_NO_EYE_INFO", "Unable to retrieve eyellipse information.", false},
     // "restricions" is the text users know; kept as it is.
-    {"MC_WARN_FAIL_RESTRICT", "\nFails to construct vision restricions. "},
+    {"MC_WARN_FAIL_RESTRICT", "\nFails to construct vision restricions. ", false},
 };
 
 // The site's text when its switch is on and its text was read, else the default.
@@ -88,8 +91,12 @@ void add_message(mc_data_s* data, const char* text) {
     data->messages[last] = SM_string_copy(limit);
 }
 
+// A finding that refuses the mirror clears the certifies flag here, whatever
+// wording the site gave it and whether or not the full list keeps its text.
 void add_warning(mc_data_s* data, Warning warning) {
-    if (!data || !data->warnings) return;
+    if (!data) return;
+    if (kWarnings[warning].refuses) data->certifies = false;
+    if (!data->warnings) return;
     add_message(data, data->warnings[warning]);
 }
 

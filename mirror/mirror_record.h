@@ -75,7 +75,9 @@ void free_warning_table(char*** table);
 // tenth message replaced by the limit warning, later ones are lost. A null
 // text or a record without a message array adds nothing.
 void add_message(mc_data_s* data, const char* text);
-// The same with warning slot `warning` of the record's table.
+// The same with warning slot `warning` of the record's table. A finding
+// that refuses the mirror (every "*DOES NOT CERTIFY*" slot and the radius
+// out of the legal range) also clears the record's certifies flag.
 void add_warning(mc_data_s* data, Warning warning);
 
 /* ---- regional standards and eye points ---- */

@@ -82,7 +82,8 @@ void replace_mirror_sheet(mc_data_2003_s* d, tag_t sheet) {
 }
 
 // A spherical face's own sphere at the pivot: the centre lies at F + r N
-// with the host's signed radius.
+// with the host's signed radius, the vertex at F, the glass's point at the
+// pivot (the pivot itself sits in the housing behind the glass).
 int surface_from_sphere_face(mc_data_2003_s* d, tag_t face, mc_mirror_surface_s* s) {
     double parm[2], point[3], u1[3], v1[3], u2[3], v2[3], normal[3], radii[2];
     if (const int status = HM_MODL_ask_face_parm(face, d->pivot, parm, point)) return status;
@@ -91,7 +92,7 @@ int surface_from_sphere_face(mc_data_2003_s* d, tag_t face, mc_mirror_surface_s*
     for (int i = 0; i < 3; ++i) s->centre[i] = point[i] + r * normal[i];
     s->curvature = r != 0.0 ? std::fabs(1.0 / r) : 0.0;
     s->radius = std::fabs(r);
-    detail::copy3(d->pivot, s->vertex);
+    detail::copy3(point, s->vertex);
     detail::copy3(normal, s->normal);
     d->measured_radius = std::fabs(r);
     return 0;

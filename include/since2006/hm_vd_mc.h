@@ -283,13 +283,15 @@ struct mc_data_s {
     mc_inside_result_s* inside;
     char** warnings;          // MC_WARNING_COUNT owned texts (slot 13 empty)
     int result_layer;
-    // Set by the initialisation; a run clears it at a finding "for study
-    // only": a prime point inside the glass rather than on its perimeter,
-    // head rotation with ocular points, a convex driver mirror on an
-    // eyellipse row, a radius outside the legal range, a mirror that did not
-    // settle. A field short of the standard's (or a negative deviation)
-    // leaves it as it is and adds its "*DOES NOT CERTIFY*" run message: the
-    // run certifies when the flag is set and no message says otherwise.
+    // Set by the initialisation; a run clears it whenever it finds that the
+    // mirror does not certify: at every "*DOES NOT CERTIFY*" finding (a
+    // field angle or width short of the standard's, a negative inboard or
+    // outboard deviation, a prime point inside the glass rather than on its
+    // perimeter, head rotation with ocular points, a convex driver mirror on
+    // an eyellipse row), a radius outside the legal range, and a mirror that
+    // did not settle. A site's own wording of a finding, or a full message
+    // list that drops its text, clears it all the same. The run certifies
+    // exactly when the flag is still set.
     bool certifies;
 };
 

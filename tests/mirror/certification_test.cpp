@@ -162,16 +162,19 @@ TEST_F(CertificationTest, DriverMirrorAimedSoThePrimeRayLeavesRearward) {
               std::string::npos);
 }
 
-// With no angle tolerance the aim is never within it, so the mirror never
-// settles: the run still answers 0 with the last position, and says so in
-// its messages and its report, and does not certify.
+// With an angle tolerance below zero the aim is never within it, so the
+// mirror never settles: the run still answers 0 with the last position, and
+// says so in its messages and its report, and does not certify. (The
+// reflection solvers take the tolerance through its cosine and sine, so
+// they still answer as with the tolerance's size; a tolerance of 0 would
+// leave them converging only by rounding.)
 TEST_F(CertificationTest, AMirrorThatNeverSettlesIsReportedAndDoesNotCertify) {
     const tag_t glass = sedan::convex_patch(190.0, 120.0);
     mc_input_data_t in = sedan::driver_input(glass);
     const V corner = sedan::glass_corner(glass);   // on the perimeter: certifies but for the positioning
     std::copy(corner.begin(), corner.end(), in.prime_point);
     ASSERT_EQ(Init(in), 0);
-    data_.angle_tolerance = 0.0;
+    data_.angle_tolerance = -data_.angle_tolerance;
     ASSERT_EQ(Run(), 0) << data_.error_text;
     EXPECT_TRUE(HasMessage(kUnsettled));
     EXPECT_FALSE(data_.certifies);
