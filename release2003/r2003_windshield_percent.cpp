@@ -9,6 +9,7 @@
 #include "toolbox/detail/owners.h"
 #include "toolbox/detail/sew_faces.h"
 #include "toolbox/detail/undo_scope.h"
+#include "toolbox/detail/vec3.h"
 
 #include "elvosk.h"
 #include "omvra.h"
@@ -122,25 +123,103 @@ bool band_reference(const Wipers& w, tag_t curve, const double pivot[3], bool to
     return true;
 }
 
+// Which band a point of the wiped area lies in: either wiper's (a ring
+// round two bands), or that of pivot 1 (first) or pivot 2.
+struct BandOf {
+    bool either;
+    int use_first;
+};
+
+bool in_band(const Wipers& w, const BandOf& band, const double point[3]) {
+    for (int first : {1, 0}) {
+        if (!band.either && first != band.use_first) continue;
+        double p[3] = {point[0], point[1], point[2]};
+        if (r2003::ws_old_point_in_wiped_band(p, w.curve_count, 0, first, w.arm, w.blade, w.pivot1, w.pivot2))
+            return true;
+    }
+    return false;
+}
+
+// Whether the point's foot on the face's surface lies on the face: within
+// its parameter box (a foot beyond the box's edge has parameters outside
+// it) and the face's own nearest point to the point.
+bool on_face(tag_t face, const double point[3], double tolerance) {
+    double parm[2], foot[3], nearest_parm[2], nearest[3];
+    if (HM_MODL_ask_face_foot(face, point, nullptr, parm, foot) != 0 ||
+        HM_MODL_ask_face_parm(face, point, nearest_parm, nearest) != 0)
+        return false;
+    for (double t : parm)
+        if (t < 0.0 || t > 1.0) return false;
+    return detail::distance3(foot, nearest) <= tolerance;
+}
+
+std::vector<tag_t> faces_of(tag_t sheet) {
+    detail::HostList list;
+    if (HM_MODL_ask_body_faces(sheet, list.out()) != 0) return {};
+    return list.items();
+}
+
+// Whether the point, brought onto the sheet's surface, lies on the sheet.
+bool on_sheet(tag_t sheet, const double point[3], double tolerance) {
+    for (tag_t face : faces_of(sheet))
+        if (on_face(face, point, tolerance)) return true;
+    return false;
+}
+
+// Points of a grid over each face's parameters a side, when judging which
+// side of the outline a trimmed sheet lies on.
+constexpr int kBandGrid = 12;
+
+// Whether most of the sheet lies in the band: the points of a grid over its
+// faces that lie on it, or its centre when no grid point does.
+bool mostly_in_band(const Wipers& w, const BandOf& band, tag_t sheet, double tolerance) {
+    int on = 0, inside = 0;
+    for (tag_t face : faces_of(sheet))
+        for (int i = 0; i < kBandGrid; ++i)
+            for (int j = 0; j < kBandGrid; ++j) {
+                const double parm[2] = {(i + 0.5) / kBandGrid, (j + 0.5) / kBandGrid};
+                double p[3], u1[3], v1[3], u2[3], v2[3], normal[3], radii[2];
+                if (HM_MODL_ask_face_props(face, parm, p, u1, v1, u2, v2, normal, radii) != 0 ||
+                    !on_face(face, p, tolerance))
+                    continue;
+                ++on;
+                if (in_band(w, band, p)) ++inside;
+            }
+    if (on > 0) return 2 * inside >= on;
+    double c[3];
+    return centroid(sheet, c) && in_band(w, band, c);
+}
+
 // The wiped area of the sheets inside the loop: each sheet trimmed by the
 // loop's curves around the reference point; a sheet the loop does not cut
-// counts whole when its centre lies in the band. (The curves bound the trim
-// as they are: one curve joined from them, with its corners, is not brought
-// onto a curved glass as reliably as its smooth pieces.)
+// counts whole when its centre lies in the band. A sheet that does not hold
+// the reference point keeps the region nearest it, which may lie on either
+// side of the outline: when that region lies outside the band, the wiped
+// area is the rest of the sheet. (The curves bound the trim as they are: one
+// curve joined from them, with its corners, is not brought onto a curved
+// glass as reliably as its smooth pieces.)
 double wiped_in_loop(const Wipers& w, const std::vector<tag_t>& loop, const double reference[3], bool on_copies,
                      int pick_nearer, int use_first, const std::vector<tag_t>& sheets) {
     detail::Temporaries made;
+    double tolerance = 0.0;
+    (void)HM_MODL_ask_distance_tolerance(&tolerance);
+    const double on_sheet_tolerance = kSheetToleranceFactor * tolerance;
+    const BandOf band = {pick_nearer == 1, use_first};
     double wiped = 0.0;
     for (tag_t sheet : sheets) {
         tag_t target = sheet;
         if (on_copies && (HM_VD_copy_object(HM_VD_KEEP_LAYER, 1, &sheet, &target) || made.add(target) == 0)) continue;
         double c[3];
         const bool have_centre = centroid(target, c);
-        if (windshield::trim_to_single_wiped_area(target, int(loop.size()), loop.data(), true, reference) == 0)
+        const double whole = area(target);
+        const bool holds_reference = on_sheet(target, reference, on_sheet_tolerance);
+        if (windshield::trim_to_single_wiped_area(target, int(loop.size()), loop.data(), true, reference) == 0) {
+            const double kept = area(target);
+            wiped += holds_reference || mostly_in_band(w, band, target, on_sheet_tolerance) ? kept : whole - kept;
+        } else if (have_centre && r2003::ws_old_point_in_wiped_band(c, w.curve_count, pick_nearer, use_first, w.arm,
+                                                                      w.blade, w.pivot1, w.pivot2)) {
             wiped += area(target);
-        else if (have_centre && r2003::ws_old_point_in_wiped_band(c, w.curve_count, pick_nearer, use_first, w.arm,
-                                                                   w.blade, w.pivot1, w.pivot2))
-            wiped += area(target);
+        }
     }
     return wiped;
 }

@@ -29,6 +29,8 @@ using r2003::Points;
 enum WiperMode { kTandem = 0, kOpposed = 1, kOneWiper = 2 };
 // Two circles touch when they come this close (part units).
 constexpr double kTouchDistance = 0.001;
+// Two ends of stretches this close are one point.
+constexpr double kSamePoint = kTouchDistance;
 constexpr int kFarther = 1, kNearer = 0;
 
 struct Point {
@@ -164,29 +166,20 @@ public:
     // the glass edge wherever the circle leaves the glass between them.
     void arc(const GlassCircle& circle, const Point& from, const Point& to) {
         if (failed_) return;
-        const int a = run_holding(circle, from), b = run_holding(circle, to);
-        if (a < 0 || b < 0) return fail();
-        // Along the circle's order from the earlier point to the later.
-        const bool backward = a > b;
-        const int first = std::min(a, b), last = std::max(a, b);
         std::vector<Stretch> stretches;
-        for (int i = first; i <= last; ++i) {
-            Stretch on_run{circle[std::size_t(i)].curve, i == first ? (backward ? to : from) : Point{},
-                           i == last ? (backward ? from : to) : Point{}};
-            if (i != first) detail::copy3(circle[std::size_t(i)].start, on_run.from.p);
-            if (i != last) detail::copy3(circle[std::size_t(i)].end, on_run.to.p);
-            stretches.push_back(on_run);
-            if (i != last) {
-                Stretch over_edge{0, on_run.to, Point{}};
-                detail::copy3(circle[std::size_t(i) + 1].start, over_edge.to.p);
-                stretches.push_back(over_edge);
-            }
-        }
-        Points points = along(stretches);
-        if (points.empty()) return fail();
-        if (detail::distance3(points.front().data(), from.p) > detail::distance3(points.back().data(), from.p))
-            std::reverse(points.begin(), points.end());
-        append(points);
+        if (!arc_stretches(circle, from, to, stretches)) return fail();
+        path(stretches, from);
+    }
+    // The circle from `from` to the point where it leaves the glass, then
+    // along the glass edge to `edge_to`; a circle already at its exit gives
+    // the edge alone.
+    void arc_then_edge(const GlassCircle& circle, const Point& from, const Point& exit, const Point& edge_to) {
+        if (failed_) return;
+        std::vector<Stretch> stretches;
+        if (detail::distance3(from.p, exit.p) > kSamePoint && !arc_stretches(circle, from, exit, stretches))
+            return fail();
+        stretches.push_back({0, exit, edge_to});
+        path(stretches, from);
     }
     // Along the glass from one point to the other.
     void connector(const Point& from, const Point& to) {
@@ -203,11 +196,50 @@ public:
     void fail() { failed_ = true; }
 
 private:
+    // The stretches of the circle between the two points, in the order of
+    // the circle's runs: its runs, and the glass edge between them.
+    static bool arc_stretches(const GlassCircle& circle, const Point& from, const Point& to,
+                              std::vector<Stretch>& out) {
+        const int a = run_holding(circle, from), b = run_holding(circle, to);
+        if (a < 0 || b < 0) return false;
+        // Along the circle's order from the earlier point to the later.
+        const bool backward = a > b;
+        const int first = std::min(a, b), last = std::max(a, b);
+        std::vector<Stretch> stretches;
+        for (int i = first; i <= last; ++i) {
+            Stretch on_run{circle[std::size_t(i)].curve, i == first ? (backward ? to : from) : Point{},
+                           i == last ? (backward ? from : to) : Point{}};
+            if (i != first) detail::copy3(circle[std::size_t(i)].start, on_run.from.p);
+            if (i != last) detail::copy3(circle[std::size_t(i)].end, on_run.to.p);
+            stretches.push_back(on_run);
+            if (i != last) {
+                Stretch over_edge{0, on_run.to, Point{}};
+                detail::copy3(circle[std::size_t(i) + 1].start, over_edge.to.p);
+                stretches.push_back(over_edge);
+            }
+        }
+        // Each stretch the way from `from` to `to`.
+        if (backward) {
+            std::reverse(stretches.begin(), stretches.end());
+            for (Stretch& s : stretches) std::swap(s.from, s.to);
+        }
+        out.insert(out.end(), stretches.begin(), stretches.end());
+        return true;
+    }
+    // The n points of the stretches into the outline as one curve, from `from`.
+    void path(const std::vector<Stretch>& stretches, const Point& from) {
+        Points points = along(stretches);
+        if (points.empty()) return fail();
+        if (detail::distance3(points.front().data(), from.p) > detail::distance3(points.back().data(), from.p))
+            std::reverse(points.begin(), points.end());
+        append(points);
+    }
     // The n points of the stretches one after the other (empty on failure).
     Points along(const std::vector<Stretch>& stretches) const {
         Points points;
         if (stretches.size() == 1) {
             const Stretch& s = stretches.front();
+            if (s.curve == 0) return r2003::ws_old_points_on_faces_between(face_count_, faces_, s.from.p, s.to.p, n_);
             if (windshield::ws_curve_points_between(s.curve, s.from.p, s.to.p, n_, points)) points.clear();
             return points;
         }
@@ -310,18 +342,64 @@ void one_wiper(const Band& band, Outline& outline) {
     outline.connector(inner_b, outer_start);
 }
 
+// Whether the run of the circle lies within the sphere of the radius about
+// the centre (judged at its middle: a run that does not touch the other
+// circle lies wholly inside or wholly outside it).
+bool run_inside(const r2003::CircleRun& run, const double centre[3], double radius, bool& inside) {
+    double middle[3];
+    if (HM_VD_CURVE_ask_point_on_curve(run.curve, 0.5, middle)) return false;
+    inside = detail::distance3(middle, centre) < radius;
+    return true;
+}
+
+// The last point of the circle, walked from its end `from`, before it runs
+// into the sphere about the centre: the end of the last run outside before
+// the first run inside, or `from` when the run holding it lies inside.
+bool last_outside(const GlassCircle& circle, const Point& from, const double centre[3], double radius, Point& out) {
+    const bool forward =
+        detail::distance3(from.p, circle.front().start) <= detail::distance3(from.p, circle.back().end);
+    out = from;
+    for (std::size_t k = 0; k < circle.size(); ++k) {
+        const r2003::CircleRun& run = circle[forward ? k : circle.size() - 1 - k];
+        bool inside = false;
+        if (!run_inside(run, centre, radius, inside)) return false;
+        if (inside) return true;
+        detail::copy3(forward ? run.end : run.start, out.p);
+    }
+    return true;
+}
+
 // The ring round both bands, from wiper 1's outer circle.
-void two_wipers(int mode, const Band& b1, const Band& b2, const double p1[3], const double p2[3], Outline& outline) {
+void two_wipers(int mode, const Band& b1, const Band& b2, const double p1[3], const double p2[3], double outer_radius,
+                Outline& outline) {
     const Point o1_far = circle_end(b1.outer, p1, p2, kFarther), o1_near = circle_end(b1.outer, p1, p2, kNearer);
     const Point o2_far = circle_end(b2.outer, p1, p2, kFarther), o2_near = circle_end(b2.outer, p1, p2, kNearer);
     const Point i1_far = circle_end(b1.inner, p1, p2, kFarther), i1_near = circle_end(b1.inner, p1, p2, kNearer);
     const Point i2_far = circle_end(b2.inner, p1, p2, kFarther), i2_near = circle_end(b2.inner, p1, p2, kNearer);
-    Point outers_meet;
-    const bool outers_touch = touch(b1.outer, b2.outer, outers_meet);
-    // 1 and 2: over both outer circles.
-    outline.arc(b1.outer, o1_far, outers_touch ? outers_meet : o1_near);
-    const Point& outer2_from = outers_touch ? outers_meet : o2_near;
-    outline.arc(b2.outer, outer2_from, o2_far);
+    Point touching;
+    const bool outers_touch = touch(b1.outer, b2.outer, touching);
+    // Outer circles that cross in space but not on the glass cross off it:
+    // the ring takes the glass edge between them in place of their meeting
+    // point (going round each circle alone would cross the other's band).
+    const bool off_glass = !outers_touch && detail::distance3(p1, p2) < 2.0 * outer_radius;
+    const bool outers_meet = outers_touch || off_glass;
+    // 1 and 2: over both outer circles. Crossing off the glass, outer
+    // circle 1 is followed from its farther end while it stays outside outer
+    // circle 2, to where it leaves the glass (its farther end when none of it
+    // on the glass lies outside), then the glass edge to where outer circle 2
+    // comes onto the glass outside outer circle 1 (its farther end when none
+    // of it does), and outer circle 2 on to its farther end.
+    if (off_glass) {
+        Point exit1, entry2;
+        if (!last_outside(b1.outer, o1_far, p2, outer_radius, exit1) ||
+            !last_outside(b2.outer, o2_far, p1, outer_radius, entry2))
+            return outline.fail();
+        outline.arc_then_edge(b1.outer, o1_far, exit1, entry2);
+        outline.arc(b2.outer, entry2, o2_far);
+    } else {
+        outline.arc(b1.outer, o1_far, outers_touch ? touching : o1_near);
+        outline.arc(b2.outer, outers_touch ? touching : o2_near, o2_far);
+    }
     // 3: down to inner circle 2.
     Point inner2_from = i2_far;
     if (mode == kOpposed && !nearest_to_line(b2.inner, o2_far.p, p2, inner2_from)) return outline.fail();
@@ -335,7 +413,7 @@ void two_wipers(int mode, const Band& b1, const Band& b2, const double p1[3], co
     if (crossing) {
         outline.arc(b1.outer, inner2_meets_outer1, o1_near);
         last = o1_near;
-    } else if (mode == kTandem && outers_touch) {
+    } else if (mode == kTandem && outers_meet) {
         // Inner circle 2 clear of outer circle 1 while the outer circles
         // meet: the ring goes on along the glass's cut edge towards inner
         // circle 1, in two halves (5 and 6). Outer circle 2's nearer end lies
@@ -345,11 +423,11 @@ void two_wipers(int mode, const Band& b1, const Band& b2, const double p1[3], co
         for (int c = 0; c < 3; ++c) halfway.p[c] = 0.5 * (i2_near.p[c] + i1_near.p[c]);
         outline.connector(i2_near, halfway);
         last = halfway;
-    } else if (mode == kTandem || !outers_touch) {
+    } else if (mode == kTandem || !outers_meet) {
         outline.connector(i2_near, o2_near);
         last = o2_near;
         // Wiper 2's outline closed on itself: wiper 1's goes on from curve 1's end.
-        wiper2_closed = !outers_touch;
+        wiper2_closed = !outers_meet;
     }
     const Point& inner1_to = wiper2_closed ? o1_near : last;
     // 6 to 8: down to inner circle 1, along it and back to the start.
@@ -383,7 +461,7 @@ void build_outline(int face_count, const tag_t* faces, int mode, double arm_leng
         one_wiper(band1, outline);
     } else {
         if (band1.outer.empty() || band1.inner.empty() || band2.outer.empty() || band2.inner.empty()) return;
-        two_wipers(mode, band1, band2, pivot1, pivot2, outline);
+        two_wipers(mode, band1, band2, pivot1, pivot2, arm_length + blade_length / 2.0, outline);
     }
     outline.hand_over(count, point_counts, points);
 }

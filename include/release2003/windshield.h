@@ -48,7 +48,9 @@ CARVELL_C_EXPORT void HM_VD_WS_create_test_area(int face_count, const tag_t* fac
 // points: one wiper, 4 curves (the outer circle, a connector along the
 // glass, the inner circle, a connector back); two wipers, a ring of 8
 // curves (7 in mode 1 when the outer circles touch) from wiper 1's outer
-// circle round both bands. The count stays 0 when a circle cannot be made
+// circle round both bands. Outer circles that cross off the glass (over its
+// top edge) count as touching, the ring following the glass edge between
+// them. The count stays 0 when a circle cannot be made
 // (a blade longer than twice the arm has no inner circle).
 CARVELL_C_EXPORT void HM_VD_WS_create_wiped_area(int face_count, const tag_t* faces, int mode, double arm_length,
                                                  double blade_length, const double pivot1[3], const double pivot2[3],

@@ -332,6 +332,156 @@ TEST_F(Release2003WindshieldTest, TandemRingPassesInnerCircleTwoWithinOuterCircl
     expect_settings_restored();
 }
 
+// The outline's points as a closed polygon in the glass's across and up
+// coordinates (a planar glass).
+std::vector<std::array<double, 2>> outline_polygon(const Lists& out) {
+    std::vector<std::array<double, 2>> ring;
+    for (int i = 0; i < out.count; ++i)
+        for (int j = i == 0 ? 0 : 1; j < out.point_counts[i]; ++j)
+            ring.push_back({out.points[i][j][1], up_of(out.points[i][j])});
+    return ring;
+}
+
+// The area of the polygon within the rectangle across `left` to `right` and
+// up `low` to `high`: the polygon clipped by each side of the rectangle in
+// turn, then measured by the shoelace formula.
+double area_within(std::vector<std::array<double, 2>> polygon, double left, double right, double low, double high) {
+    const double bounds[4] = {left, right, low, high};
+    for (int side = 0; side < 4; ++side) {
+        const int axis = side / 2;
+        const double limit = bounds[side], sign = side % 2 == 0 ? 1.0 : -1.0;
+        auto inside = [&](const std::array<double, 2>& p) { return sign * (p[std::size_t(axis)] - limit) >= 0.0; };
+        std::vector<std::array<double, 2>> clipped;
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const auto& a = polygon[i];
+            const auto& b = polygon[(i + 1) % polygon.size()];
+            if (inside(a)) clipped.push_back(a);
+            if (inside(a) != inside(b)) {
+                const double t = (limit - a[std::size_t(axis)]) / (b[std::size_t(axis)] - a[std::size_t(axis)]);
+                clipped.push_back({a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])});
+            }
+        }
+        polygon = clipped;
+    }
+    double twice = 0.0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const auto& a = polygon[i];
+        const auto& b = polygon[(i + 1) % polygon.size()];
+        twice += a[0] * b[1] - b[0] * a[1];
+    }
+    return std::fabs(twice) / 2.0;
+}
+
+// Tandem wipers whose outer circles cross above the glass's top edge: on
+// the glass they never meet, and the ring goes from outer circle 1 along
+// the top edge to outer circle 2. The glass 250 mm up its slope, pivots 100
+// up at y = -100 and 100, arms 150 and blades 100 (circles of 100 and 200):
+// the outer circles cross 173 above the pivots, 23 above the top edge, and
+// leave it at y = -100 - 132.3 and 100 + 132.3. The ring was once made of
+// each outer circle whole; it crossed itself, did not close into a loop,
+// and every share read 0. Its area is that of the two bands on the glass,
+// and the share of a test area is the area of the ring's polygon within it
+// (a polyline through the points trims a planar glass along that polygon);
+// on a sliver under the top edge, which does not hold the point the share
+// is measured around, too.
+TEST_F(Release2003WindshieldTest, TandemRingFollowsTheTopEdgeWhereTheOuterCirclesCrossAboveIt) {
+    const double corner[3] = {0, -500, 0}, across[3] = {0, 1000, 0}, up[3] = {150, 0, 200};
+    const std::vector<tag_t> faces = support::faces_of(host_testing::make_planar_sheet(corner, across, up));
+    const Wiper w = {0, 150.0, 100.0, on_glass(-100, 100), on_glass(100, 100)};
+    Lists out;
+    wipe(faces, w, 41, out);
+    ASSERT_EQ(out.count, 8);
+    for (int i = 0; i < 8; ++i) support::expect_point(out.first((i + 1) % 8), out.last(i), 0.01);
+    EXPECT_FALSE(outline_crosses_itself(out));
+    // Curve 1: outer circle 1 to the top edge, then the edge to where outer
+    // circle 2 comes back onto the glass.
+    const double leaves = std::sqrt(200.0 * 200.0 - 150.0 * 150.0);
+    support::expect_point(out.last(0), on_glass(100.0 + leaves, 250), 0.01);
+    for (int j = 0; j < 41; ++j) {
+        const Point3 p = out.at(0, j);
+        if (std::fabs(up_of(p.data()) - 250.0) > 1e-3) {
+            EXPECT_NEAR(support::distance(p, w.pivot1), 200.0, 0.01) << j;
+        }
+    }
+    // The ring holds the two bands, less inner circle 1's half disc (the ring
+    // goes round it whole, as it does when the outer circles meet on the
+    // glass): the glass above the pivots within 100 to 200 of either pivot
+    // and beyond 100 of pivot 1, summed over a fine grid.
+    const std::vector<std::array<double, 2>> ring = outline_polygon(out);
+    const int steps = 1000;
+    double bands = 0.0;
+    for (int a = 0; a < steps; ++a)
+        for (int b = 0; b < steps / 4; ++b) {
+            const double y = -400.0 + (a + 0.5) * 800.0 / steps, t = 100.0 + (b + 0.5) * 150.0 / (steps / 4);
+            const double d1 = std::hypot(y + 100.0, t - 100.0), d2 = std::hypot(y - 100.0, t - 100.0);
+            const bool wiped = d1 > 100.0 && (d1 < 200.0 || (d2 > 100.0 && d2 < 200.0));
+            if (wiped) bands += (800.0 / steps) * (150.0 / (steps / 4));
+        }
+    EXPECT_NEAR(area_within(ring, -500, 500, 0, 250), bands, 0.005 * bands);
+    const std::vector<tag_t> curves = out.splines();
+    struct Area {
+        const char* what;
+        double left, right, low, high, keep_up;
+    } areas[] = {
+        {"a test area over both bands and the top edge", -400.0, 400.0, 60.0, 300.0, 200.0},
+        {"a sliver under the top edge", -300.0, 300.0, 235.0, 300.0, 245.0},
+    };
+    for (const Area& a : areas) {
+        SCOPED_TRACE(a.what);
+        set_area(a.left, a.right, a.low, a.high);
+        const Point3 keep = on_glass(0, a.keep_up);
+        double percentage = -1.0;
+        HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_,
+                                   int(curves.size()), curves.data(), w.arm, w.blade, w.pivot1.data(),
+                                   w.pivot2.data(), &percentage);
+        const double high = std::fmin(a.high, 250.0);
+        const double expected =
+            100.0 * area_within(ring, a.left, a.right, a.low, high) / ((a.right - a.left) * (high - a.low));
+        EXPECT_NEAR(percentage, expected, 0.1);
+    }
+    expect_settings_restored();
+}
+
+// A test area that does not hold the point the share is measured around
+// keeps, of its parts on either side of the outline, the one nearest that
+// point; when that part lies outside the band, the wiped share is the rest.
+// One wiper of arm 200 and blade 100 pivoting 100 up the glass measures
+// around the point 200 above the pivot. A sliver 140 to 145 above the
+// pivot, 200 wide, has the inner circle's hole in its middle (|y| < 48),
+// nearest that point, and the band on both sides; the share once read that
+// of the hole (46 %) where the band holds 54 %. A sliver across the inner
+// circle to one side (the circle at y = 141), its hole nearer that point
+// than its wiped part, likewise.
+TEST_F(Release2003WindshieldTest, ATestAreaAwayFromTheReferencePointKeepsItsWipedSide) {
+    const std::vector<tag_t> faces = glass();
+    const Wiper w = {2, 200.0, 100.0, on_glass(0, 100), on_glass(0, 100)};
+    Lists out;
+    wipe(faces, w, 41, out);
+    ASSERT_EQ(out.count, 4);
+    const std::vector<std::array<double, 2>> ring = outline_polygon(out);
+    const std::vector<tag_t> curves = out.splines();
+    struct Area {
+        const char* what;
+        double left, right, low, high;
+    } areas[] = {
+        {"a sliver over the inner circle's hole", -100.0, 100.0, 240.0, 245.0},
+        {"a sliver across the inner circle to one side", 100.0, 200.0, 150.0, 155.0},
+    };
+    for (const Area& a : areas) {
+        SCOPED_TRACE(a.what);
+        set_area(a.left, a.right, a.low, a.high);
+        const Point3 keep = on_glass(0.5 * (a.left + a.right), 0.5 * (a.low + a.high));
+        double percentage = -1.0;
+        HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_,
+                                   int(curves.size()), curves.data(), w.arm, w.blade, w.pivot1.data(),
+                                   w.pivot2.data(), &percentage);
+        const double expected =
+            100.0 * area_within(ring, a.left, a.right, a.low, a.high) / ((a.right - a.left) * (a.high - a.low));
+        EXPECT_NEAR(percentage, expected, 0.1);
+    }
+    expect_settings_restored();
+}
+
 // Curves that are not the outline HM_VD_WS_create_wiped_area makes give no
 // share: each of these once answered a share of the whole test area per
 // loop, up to several hundred percent, or read past the array. The sound
