@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -108,6 +109,8 @@ struct Wipers {
     const double* pivot2;
     int curve_count;
     const tag_t* curves;
+    int face_count;
+    const tag_t* faces;
 };
 
 // The reference point of the band whose outline curve is `curve` about the
@@ -121,23 +124,6 @@ bool band_reference(const Wipers& w, tag_t curve, const double pivot[3], bool to
         return false;
     HM_VD_create_point_in_two_points(pivot, b, 2.0 / (w.blade / w.arm + 2.0), reference);
     return true;
-}
-
-// Which band a point of the wiped area lies in: either wiper's (a ring
-// round two bands), or that of pivot 1 (first) or pivot 2.
-struct BandOf {
-    bool either;
-    int use_first;
-};
-
-bool in_band(const Wipers& w, const BandOf& band, const double point[3]) {
-    for (int first : {1, 0}) {
-        if (!band.either && first != band.use_first) continue;
-        double p[3] = {point[0], point[1], point[2]};
-        if (r2003::ws_old_point_in_wiped_band(p, w.curve_count, 0, first, w.arm, w.blade, w.pivot1, w.pivot2))
-            return true;
-    }
-    return false;
 }
 
 // Whether the point's foot on the face's surface lies on the face: within
@@ -166,45 +152,73 @@ bool on_sheet(tag_t sheet, const double point[3], double tolerance) {
     return false;
 }
 
+// The region of the glass inside the loop: the faces copied, sewn and each
+// sheet trimmed by the loop around the reference point; the sheets that
+// hold it. Empty when none does.
+struct WipedGlass {
+    detail::Temporaries made;
+    std::vector<tag_t> sheets;
+
+    WipedGlass(const Wipers& w, const std::vector<tag_t>& loop, const double reference[3], double tolerance) {
+        int count = 0;
+        detail::SmBlock<tag_t> copies;
+        (void)extract_and_sew_faces(w.face_count, w.faces, &count, copies.out());
+        for (int i = 0; i < count; ++i) {
+            made.add(copies[i]);
+            if (windshield::trim_to_single_wiped_area(copies[i], int(loop.size()), loop.data(), true, reference) ==
+                    0 &&
+                on_sheet(copies[i], reference, tolerance))
+                sheets.push_back(copies[i]);
+        }
+    }
+    bool holds(const double point[3], double tolerance) const {
+        for (tag_t sheet : sheets)
+            if (on_sheet(sheet, point, tolerance)) return true;
+        return false;
+    }
+};
+
 // Points of a grid over each face's parameters a side, when judging which
 // side of the outline a trimmed sheet lies on.
-constexpr int kBandGrid = 12;
+constexpr int kSideGrid = 12;
 
-// Whether most of the sheet lies in the band: the points of a grid over its
-// faces that lie on it, or its centre when no grid point does.
-bool mostly_in_band(const Wipers& w, const BandOf& band, tag_t sheet, double tolerance) {
+// Whether most of the sheet lies inside the loop: of the points of a grid
+// over its faces that lie on it, most lie on the wiped glass (or its centre
+// does, when no grid point lies on it).
+bool mostly_wiped(const WipedGlass& wiped, tag_t sheet, double tolerance) {
     int on = 0, inside = 0;
     for (tag_t face : faces_of(sheet))
-        for (int i = 0; i < kBandGrid; ++i)
-            for (int j = 0; j < kBandGrid; ++j) {
-                const double parm[2] = {(i + 0.5) / kBandGrid, (j + 0.5) / kBandGrid};
+        for (int i = 0; i < kSideGrid; ++i)
+            for (int j = 0; j < kSideGrid; ++j) {
+                const double parm[2] = {(i + 0.5) / kSideGrid, (j + 0.5) / kSideGrid};
                 double p[3], u1[3], v1[3], u2[3], v2[3], normal[3], radii[2];
                 if (HM_MODL_ask_face_props(face, parm, p, u1, v1, u2, v2, normal, radii) != 0 ||
                     !on_face(face, p, tolerance))
                     continue;
                 ++on;
-                if (in_band(w, band, p)) ++inside;
+                if (wiped.holds(p, tolerance)) ++inside;
             }
     if (on > 0) return 2 * inside >= on;
     double c[3];
-    return centroid(sheet, c) && in_band(w, band, c);
+    return centroid(sheet, c) && wiped.holds(c, tolerance);
 }
 
 // The wiped area of the sheets inside the loop: each sheet trimmed by the
 // loop's curves around the reference point; a sheet the loop does not cut
 // counts whole when its centre lies in the band. A sheet that does not hold
 // the reference point keeps the region nearest it, which may lie on either
-// side of the outline: when that region lies outside the band, the wiped
-// area is the rest of the sheet. (The curves bound the trim as they are: one
-// curve joined from them, with its corners, is not brought onto a curved
-// glass as reliably as its smooth pieces.)
+// side of the loop: when that region lies outside the loop (off the glass
+// that the loop cuts out around the reference point), the wiped area is the
+// rest of the sheet. (The curves bound the trim as they are: one curve
+// joined from them, with its corners, is not brought onto a curved glass as
+// reliably as its smooth pieces.)
 double wiped_in_loop(const Wipers& w, const std::vector<tag_t>& loop, const double reference[3], bool on_copies,
                      int pick_nearer, int use_first, const std::vector<tag_t>& sheets) {
     detail::Temporaries made;
     double tolerance = 0.0;
     (void)HM_MODL_ask_distance_tolerance(&tolerance);
     const double on_sheet_tolerance = kSheetToleranceFactor * tolerance;
-    const BandOf band = {pick_nearer == 1, use_first};
+    std::unique_ptr<WipedGlass> wiped_glass;
     double wiped = 0.0;
     for (tag_t sheet : sheets) {
         tag_t target = sheet;
@@ -215,7 +229,11 @@ double wiped_in_loop(const Wipers& w, const std::vector<tag_t>& loop, const doub
         const bool holds_reference = on_sheet(target, reference, on_sheet_tolerance);
         if (windshield::trim_to_single_wiped_area(target, int(loop.size()), loop.data(), true, reference) == 0) {
             const double kept = area(target);
-            wiped += holds_reference || mostly_in_band(w, band, target, on_sheet_tolerance) ? kept : whole - kept;
+            if (!holds_reference && !wiped_glass)
+                wiped_glass = std::make_unique<WipedGlass>(w, loop, reference, on_sheet_tolerance);
+            const bool kept_wiped = holds_reference || wiped_glass->sheets.empty() ||
+                                    mostly_wiped(*wiped_glass, target, on_sheet_tolerance);
+            wiped += kept_wiped ? kept : whole - kept;
         } else if (have_centre && r2003::ws_old_point_in_wiped_band(c, w.curve_count, pick_nearer, use_first, w.arm,
                                                                       w.blade, w.pivot1, w.pivot2)) {
             wiped += area(target);
@@ -311,7 +329,7 @@ void HM_VD_WS_calculate_percent(int face_count, const tag_t* faces, const double
     try {
         TestArea test(face_count, faces, keep_point, origins, normals);
         if (test.total <= kNoArea) return;
-        const Wipers wipers = {arm_length, blade_length, pivot1, pivot2, curve_count, curves};
+        const Wipers wipers = {arm_length, blade_length, pivot1, pivot2, curve_count, curves, face_count, faces};
         const double wiped = wiped_area(wipers, test.sheets);
         // More wiped than there is glass: the curves cover some of it twice.
         if (wiped > test.total * (1.0 + kShareTolerance)) return;

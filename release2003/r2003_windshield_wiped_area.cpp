@@ -155,6 +155,45 @@ std::vector<int> intervals_by_length(const std::vector<double>& lengths, int n) 
     return intervals;
 }
 
+// The edge of the glass's boundary (an edge of one face only) that holds
+// the point, within the touching distance; 0 when none does.
+tag_t boundary_edge_holding(int face_count, const tag_t* faces, const Point& point) {
+    for (int f = 0; f < face_count; ++f) {
+        detail::HostList edges;
+        if (HM_MODL_ask_face_edges(faces[f], edges.out()) != 0) continue;
+        for (tag_t edge : edges.items()) {
+            detail::HostList edge_faces;
+            if (HM_MODL_ask_edge_faces(edge, edge_faces.out()) != 0 || edge_faces.items().size() != 1) continue;
+            double d = 0.0, on_point[3], on_edge[3];
+            if (HM_MODL_ask_minimum_dist(0, edge, 1, point.p, 0, nullptr, &d, on_point, on_edge) == 0 &&
+                d <= kTouchDistance)
+                return edge;
+        }
+    }
+    return 0;
+}
+
+// The corner of the glass between two points on different boundary edges
+// that meet there; false when the points do not lie so.
+bool corner_between(int face_count, const tag_t* faces, const Point& a, const Point& b, Point& corner) {
+    const tag_t edge_a = boundary_edge_holding(face_count, faces, a);
+    const tag_t edge_b = boundary_edge_holding(face_count, faces, b);
+    if (edge_a == 0 || edge_b == 0 || edge_a == edge_b) return false;
+    double ends_a[2][3], ends_b[2][3];
+    int count_a = 0, count_b = 0;
+    if (HM_MODL_ask_edge_verts(edge_a, ends_a[0], ends_a[1], &count_a) != 0 ||
+        HM_MODL_ask_edge_verts(edge_b, ends_b[0], ends_b[1], &count_b) != 0)
+        return false;
+    for (const auto& end_a : ends_a)
+        for (const auto& end_b : ends_b)
+            if (detail::distance3(end_a, end_b) <= kTouchDistance) {
+                detail::copy3(end_a, corner.p);
+                // A corner at either point is no corner between them.
+                return detail::distance3(corner.p, a.p) > kSamePoint && detail::distance3(corner.p, b.p) > kSamePoint;
+            }
+    return false;
+}
+
 // Builds the outline curve by curve into the outputs; the first failure
 // leaves the outline empty.
 class Outline {
@@ -182,9 +221,15 @@ public:
         path(stretches, from);
     }
     // Along the glass from one point to the other.
+    // Between two points on adjacent edges of the glass, round the corner
+    // between them (the straight way cuts the corner off the outline and
+    // may cross a circle that runs into that edge).
     void connector(const Point& from, const Point& to) {
         if (failed_) return;
-        append(r2003::ws_old_points_on_faces_between(face_count_, faces_, from.p, to.p, n_));
+        Point corner;
+        if (!corner_between(face_count_, faces_, from, to, corner))
+            return append(r2003::ws_old_points_on_faces_between(face_count_, faces_, from.p, to.p, n_));
+        path({{0, from, corner}, {0, corner, to}}, from);
     }
     // The outline to the caller (nothing when a step failed).
     void hand_over(int* count, int** point_counts, double**** points) {

@@ -101,7 +101,7 @@ struct Share {
 };
 Share share_inside(const Glass& g, const std::vector<std::array<double, 2>>& ring, const double origins[4][3],
                    const double normals[4][3]) {
-    constexpr int kAcross = 500, kUp = 400;
+    constexpr int kAcross = 1000, kUp = 1000;
     const double du = 2.0 * kHalfAcross / kAcross, dt = g.height / kUp;
     double area = 0.0, wiped = 0.0, u_sum = 0.0, t_sum = 0.0;
     int cells = 0;
@@ -138,7 +138,7 @@ Share share_inside(const Glass& g, const std::vector<std::array<double, 2>>& rin
 }
 
 // Cars' wipers over the range of real tandem systems: arms of 480 to 600 mm,
-// blades of 500 to 650 mm (20 to 26 in), glass 850 to 1000 mm high. The
+// blades of 500 to 650 mm (20 to 26 in), glass 780 to 1,050 mm high. The
 // ring is made of the dialog's cubic splines through the lists, as the
 // example makes it.
 TEST_F(Release2003WindshieldRangeTest, TandemWipersOfRealCarsGiveASoundRingAndShares) {
@@ -154,6 +154,11 @@ TEST_F(Release2003WindshieldRangeTest, TandemWipersOfRealCarsGiveASoundRingAndSh
         {"a glass lower still, the same", 880, 530, 600, 80},
         {"a small car", 850, 480, 500, 80},
         {"a large car", 1000, 600, 650, 80},
+        {"a glass of 850 mm: the outer circles cross just above its top edge", 850, 530, 600, 80},
+        {"a glass of 820 mm, the same", 820, 530, 600, 80},
+        {"a sports car's low glass of 780 mm, the same", 780, 530, 600, 80},
+        {"a small car's low glass of 800 mm with short arms", 800, 480, 500, 80},
+        {"a van's tall glass of 1,050 mm", 1050, 600, 650, 80},
     };
     constexpr int kPoints = 30;
     for (const Row& row : rows) {
@@ -202,7 +207,7 @@ TEST_F(Release2003WindshieldRangeTest, TandemWipersOfRealCarsGiveASoundRingAndSh
                                        curves.data(), row.arm, row.blade, pivot1.data(), pivot2.data(), &percentage);
             EXPECT_GT(percentage, 0.0);
             EXPECT_LE(percentage, 100.0);
-            EXPECT_NEAR(percentage, expected.percent, 0.3);
+            EXPECT_NEAR(percentage, expected.percent, 0.1);
         }
     }
 }
