@@ -178,40 +178,32 @@ struct WipedGlass {
     }
 };
 
-// Points of a grid over each face's parameters a side, when judging which
-// side of the outline a trimmed sheet lies on.
-constexpr int kSideGrid = 12;
-
-// Whether most of the sheet lies inside the loop: of the points of a grid
-// over its faces that lie on it, most lie on the wiped glass (or its centre
-// does, when no grid point lies on it).
-bool mostly_wiped(const WipedGlass& wiped, tag_t sheet, double tolerance) {
-    int on = 0, inside = 0;
-    for (tag_t face : faces_of(sheet))
-        for (int i = 0; i < kSideGrid; ++i)
-            for (int j = 0; j < kSideGrid; ++j) {
-                const double parm[2] = {(i + 0.5) / kSideGrid, (j + 0.5) / kSideGrid};
-                double p[3], u1[3], v1[3], u2[3], v2[3], normal[3], radii[2];
-                if (HM_MODL_ask_face_props(face, parm, p, u1, v1, u2, v2, normal, radii) != 0 ||
-                    !on_face(face, p, tolerance))
-                    continue;
-                ++on;
-                if (wiped.holds(p, tolerance)) ++inside;
-            }
-    if (on > 0) return 2 * inside >= on;
-    double c[3];
-    return centroid(sheet, c) && wiped.holds(c, tolerance);
+// The area the sheet has in common with the wiped glass (measured on
+// copies of both); false when a measure fails.
+bool overlap_with(const WipedGlass& wiped, tag_t sheet, double& area_in_common) {
+    area_in_common = 0.0;
+    for (tag_t part : wiped.sheets) {
+        detail::Temporaries made;
+        tag_t target = 0, tool = 0;
+        if (HM_VD_copy_object(HM_VD_KEEP_LAYER, 1, &sheet, &target) || made.add(target) == 0 ||
+            HM_VD_copy_object(HM_VD_KEEP_LAYER, 1, &part, &tool) || made.add(tool) == 0)
+            return false;
+        double overlap = 0.0;
+        if (windshield::ws_ask_overlap_area(target, tool, overlap) != 0) return false;
+        area_in_common += overlap;
+    }
+    return true;
 }
 
 // The wiped area of the sheets inside the loop: each sheet trimmed by the
 // loop's curves around the reference point; a sheet the loop does not cut
 // counts whole when its centre lies in the band. A sheet that does not hold
-// the reference point keeps the region nearest it, which may lie on either
-// side of the loop: when that region lies outside the loop (off the glass
-// that the loop cuts out around the reference point), the wiped area is the
-// rest of the sheet. (The curves bound the trim as they are: one curve
-// joined from them, with its corners, is not brought onto a curved glass as
-// reliably as its smooth pieces.)
+// the reference point would keep the region nearest it, on either side of
+// the loop and only one of its regions: its wiped area is what it has in
+// common with the glass the loop cuts out around the reference point.
+// (The curves bound the trim as they are: one curve joined from them, with
+// its corners, is not brought onto a curved glass as reliably as its smooth
+// pieces.)
 double wiped_in_loop(const Wipers& w, const std::vector<tag_t>& loop, const double reference[3], bool on_copies,
                      int pick_nearer, int use_first, const std::vector<tag_t>& sheets) {
     detail::Temporaries made;
@@ -221,23 +213,23 @@ double wiped_in_loop(const Wipers& w, const std::vector<tag_t>& loop, const doub
     std::unique_ptr<WipedGlass> wiped_glass;
     double wiped = 0.0;
     for (tag_t sheet : sheets) {
+        if (!on_sheet(sheet, reference, on_sheet_tolerance)) {
+            if (!wiped_glass) wiped_glass = std::make_unique<WipedGlass>(w, loop, reference, on_sheet_tolerance);
+            double in_common = 0.0;
+            if (!wiped_glass->sheets.empty() && overlap_with(*wiped_glass, sheet, in_common)) {
+                wiped += in_common;
+                continue;
+            }
+        }
         tag_t target = sheet;
         if (on_copies && (HM_VD_copy_object(HM_VD_KEEP_LAYER, 1, &sheet, &target) || made.add(target) == 0)) continue;
         double c[3];
         const bool have_centre = centroid(target, c);
-        const double whole = area(target);
-        const bool holds_reference = on_sheet(target, reference, on_sheet_tolerance);
-        if (windshield::trim_to_single_wiped_area(target, int(loop.size()), loop.data(), true, reference) == 0) {
-            const double kept = area(target);
-            if (!holds_reference && !wiped_glass)
-                wiped_glass = std::make_unique<WipedGlass>(w, loop, reference, on_sheet_tolerance);
-            const bool kept_wiped = holds_reference || wiped_glass->sheets.empty() ||
-                                    mostly_wiped(*wiped_glass, target, on_sheet_tolerance);
-            wiped += kept_wiped ? kept : whole - kept;
-        } else if (have_centre && r2003::ws_old_point_in_wiped_band(c, w.curve_count, pick_nearer, use_first, w.arm,
-                                                                      w.blade, w.pivot1, w.pivot2)) {
+        if (windshield::trim_to_single_wiped_area(target, int(loop.size()), loop.data(), true, reference) == 0)
             wiped += area(target);
-        }
+        else if (have_centre && r2003::ws_old_point_in_wiped_band(c, w.curve_count, pick_nearer, use_first, w.arm,
+                                                                   w.blade, w.pivot1, w.pivot2))
+            wiped += area(target);
     }
     return wiped;
 }

@@ -7,6 +7,8 @@
 // grid over the glass.
 #include "windshield.h"
 
+#include "hm_vd_curve.h"
+
 #include "examples/windshield_2003_car.h"
 #include "host_fixture.h"
 #include "test_helpers.h"
@@ -73,6 +75,21 @@ std::vector<std::array<double, 2>> ring_of(const Glass& g, const Lists& out) {
     return ring;
 }
 
+// The ring of the curves made through the lists, each sampled at many
+// points, in glass coordinates: the ring that bounds the trims.
+std::vector<std::array<double, 2>> ring_of_curves(const Glass& g, const std::vector<tag_t>& curves) {
+    constexpr int kSamples = 400;
+    std::vector<std::array<double, 2>> ring;
+    for (tag_t curve : curves)
+        for (int j = 0; j < kSamples; ++j) {
+            double p[3];
+            if (HM_VD_CURVE_ask_point_on_curve(curve, double(j) / kSamples, p) != 0) continue;
+            const GlassPoint q = glass_point(g, p);
+            ring.push_back({q.u * kRadiusAcross, q.t});
+        }
+    return ring;
+}
+
 bool segments_cross(const double* a, const double* b, const double* c, const double* d) {
     auto side = [](const double* p, const double* q, const double* r) {
         const double v = (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
@@ -101,7 +118,7 @@ struct Share {
 };
 Share share_inside(const Glass& g, const std::vector<std::array<double, 2>>& ring, const double origins[4][3],
                    const double normals[4][3]) {
-    constexpr int kAcross = 1000, kUp = 1000;
+    constexpr int kAcross = 600, kUp = 600;
     const double du = 2.0 * kHalfAcross / kAcross, dt = g.height / kUp;
     double area = 0.0, wiped = 0.0, u_sum = 0.0, t_sum = 0.0;
     int cells = 0;
@@ -197,11 +214,19 @@ TEST_F(Release2003WindshieldRangeTest, TandemWipersOfRealCarsGiveASoundRingAndSh
             for (int j = 0; j < kPoints; ++j) points.push_back({out.points[i][j][0], out.points[i][j][1], out.points[i][j][2]});
             curves.push_back(host_testing::make_spline(points));
         }
-        for (const windshield_2003_car::TestArea& area : windshield_2003_car::kAreas) {
+        // The test areas, and a sliver of area A under the glass's top edge
+        // (its lower plane 40 mm below the edge in front of the eye), which
+        // does not hold the point the share is measured around.
+        const Point3 under_top = car.glass.glass(kEye[1], row.height - 40.0);
+        const double down = std::atan2(under_top[2] - kEye[2], under_top[0] - kEye[0]) / kDeg + 180.0;
+        const windshield_2003_car::TestArea areas[4] = {windshield_2003_car::kAreas[0], windshield_2003_car::kAreas[1],
+                                                        windshield_2003_car::kAreas[2],
+                                                        {"a sliver under the top edge", 18, 56, 30, down, 0.0}};
+        for (const windshield_2003_car::TestArea& area : areas) {
             SCOPED_TRACE(area.name);
             double origins[4][3], normals[4][3];
             test_area_planes(area.left, area.right, area.up, area.down, origins, normals);
-            const Share expected = share_inside(car.glass, ring, origins, normals);
+            const Share expected = share_inside(car.glass, ring_of_curves(car.glass, curves), origins, normals);
             double percentage = -1.0;
             HM_VD_WS_calculate_percent(1, faces.data(), expected.keep.data(), origins, normals, int(curves.size()),
                                        curves.data(), row.arm, row.blade, pivot1.data(), pivot2.data(), &percentage);
