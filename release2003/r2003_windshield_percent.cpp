@@ -171,11 +171,6 @@ struct WipedGlass {
                 sheets.push_back(copies[i]);
         }
     }
-    bool holds(const double point[3], double tolerance) const {
-        for (tag_t sheet : sheets)
-            if (on_sheet(sheet, point, tolerance)) return true;
-        return false;
-    }
 };
 
 // The area the sheet has in common with the wiped glass (measured on

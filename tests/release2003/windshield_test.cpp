@@ -442,17 +442,19 @@ TEST_F(Release2003WindshieldTest, TandemRingFollowsTheTopEdgeWhereTheOuterCircle
     expect_settings_restored();
 }
 
-// A test area that does not hold the point the share is measured around
-// keeps, of its parts on either side of the outline, the one nearest that
-// point; when that part lies outside the band, the wiped share is the rest.
+// A test area that does not hold the point the share is measured around:
+// its wiped share is what it has in common with the glass inside the
+// outline, where a trim around that point kept the one region nearest it,
+// on either side of the outline.
 // One wiper of arm 200 and blade 100 pivoting 100 up the glass measures
 // around the point 200 above the pivot. A sliver 140 to 145 above the
 // pivot, 200 wide, has the inner circle's hole in its middle (|y| < 48),
 // nearest that point, and the band on both sides; the share once read that
 // of the hole (46 %) where the band holds 54 %. A sliver across the inner
 // circle to one side (the circle at y = 141), its hole nearer that point
-// than its wiped part, likewise.
-TEST_F(Release2003WindshieldTest, ATestAreaAwayFromTheReferencePointKeepsItsWipedSide) {
+// than its wiped part, likewise; and a sliver across the whole band, whose
+// rest beside the hole holds unwiped glass beyond the outer circle too.
+TEST_F(Release2003WindshieldTest, ATestAreaAwayFromTheReferencePointCountsAllItsWipedParts) {
     const std::vector<tag_t> faces = glass();
     const Wiper w = {2, 200.0, 100.0, on_glass(0, 100), on_glass(0, 100)};
     Lists out;
@@ -466,6 +468,8 @@ TEST_F(Release2003WindshieldTest, ATestAreaAwayFromTheReferencePointKeepsItsWipe
     } areas[] = {
         {"a sliver over the inner circle's hole", -100.0, 100.0, 240.0, 245.0},
         {"a sliver across the inner circle to one side", 100.0, 200.0, 150.0, 155.0},
+        {"a sliver across the whole band: two wiped parts, the hole between them, glass beyond", -300.0, 300.0,
+         240.0, 245.0},
     };
     for (const Area& a : areas) {
         SCOPED_TRACE(a.what);
