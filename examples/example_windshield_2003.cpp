@@ -182,11 +182,12 @@ int main(int argc, char** argv) {
     print_point(pivot2.data());
     std::printf("\n  swept band: radius %.0f to %.0f mm about each pivot\n", w.arm - w.blade / 2, w.arm + w.blade / 2);
     Lists wiped;
-    HM_VD_WS_create_wiped_area(1, &face, w.mode, w.arm, w.blade, pivot1.data(), pivot2.data(), kPointsPerCurve,
-                               &wiped.count, &wiped.point_counts, &wiped.points);
+    const int outline_status = HM_VD_WS_create_wiped_area(1, &face, w.mode, w.arm, w.blade, pivot1.data(),
+                                                          pivot2.data(), kPointsPerCurve, &wiped.count,
+                                                          &wiped.point_counts, &wiped.points);
     std::printf("Wiped outline: %d curves\n", wiped.count);
-    if (wiped.count == 0) {
-        std::fprintf(stderr, "No wiped outline: a circle of the blade's ends misses the glass above pivot 1\n");
+    if (outline_status != HM_VD_WS_2003_DONE) {
+        std::fprintf(stderr, "%s (status %d)\n", host_testing::status_texts().back().c_str(), outline_status);
         host_testing::reset();
         return 1;
     }
@@ -219,8 +220,15 @@ int main(int argc, char** argv) {
             ++unmeasured;
             continue;
         }
-        HM_VD_WS_calculate_percent(1, &face, keep, origins[a], normals[a], int(curves.size()), curves.data(), w.arm,
-                                   w.blade, pivot1.data(), pivot2.data(), &percentage);
+        const int status = HM_VD_WS_calculate_percent(1, &face, keep, origins[a], normals[a], int(curves.size()),
+                                                      curves.data(), w.arm, w.blade, pivot1.data(), pivot2.data(),
+                                                      &percentage);
+        if (status != HM_VD_WS_2003_DONE) {
+            std::printf("  area %s: not measured: %s (status %d)\n", kAreas[a].name,
+                        host_testing::status_texts().back().c_str(), status);
+            ++unmeasured;
+            continue;
+        }
         std::printf("  area %s: %6.2f %%   required at least %.0f %%   %s\n", kAreas[a].name, percentage,
                     kAreas[a].required, percentage >= kAreas[a].required ? "met" : "NOT met");
     }
@@ -239,7 +247,7 @@ int main(int argc, char** argv) {
                 step.c_str(), count);
     host_testing::reset();
     if (unmeasured > 0) {
-        std::fprintf(stderr, "%d test area(s) not measured: the test area does not lie on the glass\n", unmeasured);
+        std::fprintf(stderr, "%d test area(s) not measured\n", unmeasured);
         return 1;
     }
     return 0;

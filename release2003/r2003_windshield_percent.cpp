@@ -265,26 +265,69 @@ bool repeats_a_curve(int count, const tag_t* curves) {
     return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
 }
 
-double wiped_area(const Wipers& w, const std::vector<tag_t>& sheets) {
+// The wiped area of the test sheets: HM_VD_WS_2003_DONE, or
+// HM_VD_WS_2003_NO_OUTLINE when the curves are not the wiped outline, or
+// HM_VD_WS_2003_NOT_MEASURED when a reference point cannot be found.
+int wiped_area(const Wipers& w, const std::vector<tag_t>& sheets, double& wiped) {
+    wiped = 0.0;
     const std::vector<std::vector<tag_t>> loops = outline_loops(w);
-    if (loops.empty()) return 0.0;
+    if (loops.empty()) return HM_VD_WS_2003_NO_OUTLINE;
     double reference[3];
     const bool ring = r2003::is_ring(w.curve_count);
-    if (loops.size() == 1)
-        return band_reference(w, w.curves[0], w.pivot1, ring, reference)
-                   ? wiped_in_loop(w, loops[0], reference, false, 1, 1, sheets)
-                   : 0.0;
-    double wiped = 0.0;
+    if (loops.size() == 1) {
+        if (!band_reference(w, w.curves[0], w.pivot1, ring, reference)) return HM_VD_WS_2003_NOT_MEASURED;
+        wiped = wiped_in_loop(w, loops[0], reference, false, 1, 1, sheets);
+        return HM_VD_WS_2003_DONE;
+    }
     for (const std::vector<tag_t>& loop : loops) {
         const int first = holds(w, loop, 0) ? 0 : 1;
         const double* pivot = first == 0 ? w.pivot1 : w.pivot2;
         // Each band's own outline: the nearer end of its outer circle lies on
         // the glass's cut edge, on the outline itself, and picks no region;
         // the middle of the circle lies inside the band.
-        if (band_reference(w, w.curves[first], pivot, false, reference))
-            wiped += wiped_in_loop(w, loop, reference, true, 0, first == 0 ? 1 : 0, sheets);
+        if (!band_reference(w, w.curves[first], pivot, false, reference)) return HM_VD_WS_2003_NOT_MEASURED;
+        wiped += wiped_in_loop(w, loop, reference, true, 0, first == 0 ? 1 : 0, sheets);
     }
-    return wiped;
+    return HM_VD_WS_2003_DONE;
+}
+
+// Whether the point lies inside all four planes, by more than the tolerance.
+bool inside_planes(const double point[3], const double origins[4][3], const double normals[4][3], double tolerance) {
+    for (int k = 0; k < kSides; ++k) {
+        double along = 0.0;
+        for (int c = 0; c < 3; ++c) along += (point[c] - origins[k][c]) * normals[k][c];
+        if (along / detail::length3(normals[k]) > -tolerance) return false;
+    }
+    return true;
+}
+
+// The wiped share into the percentage: a status.
+int measure_share(int face_count, const tag_t* faces, const double keep_point[3], const double origins[4][3],
+                  const double normals[4][3], const Wipers& wipers, double* percentage) {
+    double tolerance = 0.0;
+    (void)HM_MODL_ask_distance_tolerance(&tolerance);
+    // Outside a plane the trims would keep the glass beyond it.
+    if (!inside_planes(keep_point, origins, normals, tolerance)) return HM_VD_WS_2003_KEEP_OUTSIDE;
+    TestArea test(face_count, faces, keep_point, origins, normals);
+    if (test.total <= kNoArea) return HM_VD_WS_2003_NO_TEST_AREA;
+    double wiped = 0.0;
+    if (const int status = wiped_area(wipers, test.sheets, wiped)) return status;
+    // More wiped than there is glass: the curves cover some of it twice.
+    if (wiped > test.total * (1.0 + kShareTolerance)) return HM_VD_WS_2003_NO_OUTLINE;
+    *percentage = std::min(wiped, test.total) / test.total * 100.0;
+    return HM_VD_WS_2003_DONE;
+}
+
+// What the user reads in the status area when no share is measured.
+const char* failure_text(int status) {
+    switch (status) {
+    case HM_VD_WS_2003_BAD_INPUT: return "wiped percentage not calculated: bad input";
+    case HM_VD_WS_2003_KEEP_OUTSIDE:
+        return "wiped percentage not calculated: the point of the test area lies outside its planes";
+    case HM_VD_WS_2003_NO_TEST_AREA: return "wiped percentage not calculated: no glass in the test area";
+    case HM_VD_WS_2003_NO_OUTLINE: return "wiped percentage not calculated: the curves are not the wiped outline";
+    default: return "wiped percentage not calculated: the glass could not be cut or measured";
+    }
 }
 
 bool percent_input_usable(int face_count, const tag_t* faces, const double keep[3], const double origins[4][3],
@@ -302,28 +345,31 @@ bool percent_input_usable(int face_count, const tag_t* faces, const double keep[
 
 }  // namespace
 
-void HM_VD_WS_calculate_percent(int face_count, const tag_t* faces, const double keep_point[3],
-                                const double origins[4][3], const double normals[4][3], int curve_count,
-                                const tag_t* curves, double arm_length, double blade_length, const double pivot1[3],
-                                const double pivot2[3], double* percentage) {
-    if (!percentage) return;
-    *percentage = 0.0;
-    if (!percent_input_usable(face_count, faces, keep_point, origins, normals, curve_count, curves, arm_length,
-                              blade_length, pivot1, pivot2))
-        return;
-    (void)UI_set_status("calculating wiped pecentage to test area");
-    r2003::DisplayOff display;
-    try {
-        TestArea test(face_count, faces, keep_point, origins, normals);
-        if (test.total <= kNoArea) return;
-        const Wipers wipers = {arm_length, blade_length, pivot1, pivot2, curve_count, curves, face_count, faces};
-        const double wiped = wiped_area(wipers, test.sheets);
-        // More wiped than there is glass: the curves cover some of it twice.
-        if (wiped > test.total * (1.0 + kShareTolerance)) return;
-        *percentage = std::min(wiped, test.total) / test.total * 100.0;
-    } catch (...) {
-        // A host failure leaves the percentage 0.
-        (void)detail::caught_code(windshield::kSource, __LINE__);
+int HM_VD_WS_calculate_percent(int face_count, const tag_t* faces, const double keep_point[3],
+                               const double origins[4][3], const double normals[4][3], int curve_count,
+                               const tag_t* curves, double arm_length, double blade_length, const double pivot1[3],
+                               const double pivot2[3], double* percentage) {
+    int status = HM_VD_WS_2003_BAD_INPUT;
+    if (percentage) {
         *percentage = 0.0;
+        if (percent_input_usable(face_count, faces, keep_point, origins, normals, curve_count, curves, arm_length,
+                                 blade_length, pivot1, pivot2)) {
+            (void)UI_set_status("calculating wiped pecentage to test area");
+            r2003::DisplayOff display;
+            try {
+                const Wipers wipers = {arm_length, blade_length, pivot1,     pivot2,
+                                       curve_count, curves,      face_count, faces};
+                status = measure_share(face_count, faces, keep_point, origins, normals, wipers, percentage);
+            } catch (...) {
+                (void)detail::caught_code(windshield::kSource, __LINE__);
+                status = HM_VD_WS_2003_NOT_MEASURED;
+            }
+        }
     }
+    if (status != HM_VD_WS_2003_DONE) {
+        // A share that was not measured reads 0.
+        if (percentage) *percentage = 0.0;
+        (void)UI_set_status(failure_text(status));
+    }
+    return status;
 }

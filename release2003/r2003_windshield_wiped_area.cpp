@@ -231,12 +231,13 @@ public:
             return append(r2003::ws_old_points_on_faces_between(face_count_, faces_, from.p, to.p, n_));
         path({{0, from, corner}, {0, corner, to}}, from);
     }
-    // The outline to the caller (nothing when a step failed).
-    void hand_over(int* count, int** point_counts, double**** points) {
-        if (failed_) return;
+    // The outline to the caller; false (nothing handed over) when a step failed.
+    bool hand_over(int* count, int** point_counts, double**** points) {
+        if (failed_) return false;
         *count = std::exchange(count_, 0);
         *point_counts = std::exchange(point_counts_, nullptr);
         *points = std::exchange(points_, nullptr);
+        return true;
     }
     void fail() { failed_ = true; }
 
@@ -490,9 +491,9 @@ bool wiped_input_usable(int face_count, const tag_t* faces, int mode, double arm
            r2003::numbers_usable(p1, 3) && r2003::numbers_usable(p2, 3) && r2003::point_count_usable(n);
 }
 
-void build_outline(int face_count, const tag_t* faces, int mode, double arm_length, double blade_length,
-                   const double pivot1[3], const double pivot2[3], int points_per_curve, int* count,
-                   int** point_counts, double**** points) {
+int build_outline(int face_count, const tag_t* faces, int mode, double arm_length, double blade_length,
+                  const double pivot1[3], const double pivot2[3], int points_per_curve, int* count,
+                  int** point_counts, double**** points) {
     detail::Temporaries circles(detail::Temporaries::Disposal::log_for_update);
     Band band1, band2;
     {
@@ -502,33 +503,49 @@ void build_outline(int face_count, const tag_t* faces, int mode, double arm_leng
     }
     Outline outline(face_count, faces, points_per_curve);
     if (mode == kOneWiper) {
-        if (band1.outer.empty() || band1.inner.empty()) return;
+        if (band1.outer.empty() || band1.inner.empty()) return HM_VD_WS_2003_NO_CIRCLE;
         one_wiper(band1, outline);
     } else {
-        if (band1.outer.empty() || band1.inner.empty() || band2.outer.empty() || band2.inner.empty()) return;
+        if (band1.outer.empty() || band1.inner.empty() || band2.outer.empty() || band2.inner.empty())
+            return HM_VD_WS_2003_NO_CIRCLE;
         two_wipers(mode, band1, band2, pivot1, pivot2, arm_length + blade_length / 2.0, outline);
     }
-    outline.hand_over(count, point_counts, points);
+    return outline.hand_over(count, point_counts, points) ? HM_VD_WS_2003_DONE : HM_VD_WS_2003_NO_OUTLINE;
+}
+
+// What the user reads in the status area when no outline is made.
+const char* failure_text(int status) {
+    switch (status) {
+    case HM_VD_WS_2003_BAD_INPUT: return "wiped area not created: bad input";
+    case HM_VD_WS_2003_NO_CIRCLE: return "wiped area not created: a circle of the blade's ends is not on the glass";
+    case HM_VD_WS_2003_NO_OUTLINE: return "wiped area not created: the circles give no closed outline";
+    default: return "wiped area not created: the glass could not be cut";
+    }
 }
 
 }  // namespace
 
-void HM_VD_WS_create_wiped_area(int face_count, const tag_t* faces, int mode, double arm_length,
-                                double blade_length, const double pivot1[3], const double pivot2[3],
-                                int points_per_curve, int* count, int** point_counts, double**** points) {
-    if (!count || !point_counts || !points) return;
-    *count = 0;
-    *point_counts = nullptr;
-    *points = nullptr;
-    if (!wiped_input_usable(face_count, faces, mode, arm_length, blade_length, pivot1, pivot2, points_per_curve))
-        return;
-    (void)UI_set_status("creating windshield wiped area");
-    r2003::DisplayOff display;
-    try {
-        build_outline(face_count, faces, mode, arm_length, blade_length, pivot1, pivot2, points_per_curve, count,
-                      point_counts, points);
-    } catch (...) {
-        // A host failure leaves no outline.
-        (void)detail::caught_code(windshield::kSource, __LINE__);
+int HM_VD_WS_create_wiped_area(int face_count, const tag_t* faces, int mode, double arm_length, double blade_length,
+                               const double pivot1[3], const double pivot2[3], int points_per_curve, int* count,
+                               int** point_counts, double**** points) {
+    int status = HM_VD_WS_2003_BAD_INPUT;
+    if (count && point_counts && points) {
+        *count = 0;
+        *point_counts = nullptr;
+        *points = nullptr;
+        if (wiped_input_usable(face_count, faces, mode, arm_length, blade_length, pivot1, pivot2, points_per_curve)) {
+            (void)UI_set_status("creating windshield wiped area");
+            r2003::DisplayOff display;
+            try {
+                status = build_outline(face_count, faces, mode, arm_length, blade_length, pivot1, pivot2,
+                                       points_per_curve, count, point_counts, points);
+            } catch (...) {
+                // A host failure leaves no outline.
+                (void)detail::caught_code(windshield::kSource, __LINE__);
+                status = HM_VD_WS_2003_NOT_MEASURED;
+            }
+        }
     }
+    if (status != HM_VD_WS_2003_DONE) (void)UI_set_status(failure_text(status));
+    return status;
 }

@@ -486,8 +486,50 @@ TEST_F(Release2003WindshieldTest, ATestAreaAwayFromTheReferencePointCountsAllIts
     expect_settings_restored();
 }
 
+// The point of the test area must lie inside its four planes: on a side's
+// plane or beyond it the trims keep glass outside the area. A point on the
+// lower side's plane (where the example once put it when that side alone
+// met the glass) and one beyond the upper side give no share, a status and
+// a message; the same area with its point inside gives the half annulus.
+TEST_F(Release2003WindshieldTest, AKeepPointNotInsideTheTestAreaIsRefused) {
+    const std::vector<tag_t> faces = glass();
+    const Wiper w = {2, 200.0, 100.0, on_glass(0, 100), on_glass(0, 100)};
+    Lists out;
+    ASSERT_EQ(HM_VD_WS_create_wiped_area(int(faces.size()), faces.data(), w.mode, w.arm, w.blade, w.pivot1.data(),
+                                         w.pivot2.data(), 41, &out.count, &out.point_counts, &out.points),
+              HM_VD_WS_2003_DONE);
+    const std::vector<tag_t> curves = out.splines();
+    set_area(-300.0, 300.0, 60.0, 400.0);
+    struct Case {
+        const char* what;
+        double keep_up;
+        int status;
+        double share;
+    } cases[] = {
+        {"inside", 200.0, HM_VD_WS_2003_DONE, 100.0 * kPi * (250.0 * 250.0 - 150.0 * 150.0) / 2.0 / (600.0 * 340.0)},
+        {"on the lower side's plane", 60.0, HM_VD_WS_2003_KEEP_OUTSIDE, 0.0},
+        {"beyond the upper side", 450.0, HM_VD_WS_2003_KEEP_OUTSIDE, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Point3 keep = on_glass(0, c.keep_up);
+        double percentage = -1.0;
+        EXPECT_EQ(HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_,
+                                             int(curves.size()), curves.data(), w.arm, w.blade, w.pivot1.data(),
+                                             w.pivot2.data(), &percentage),
+                  c.status);
+        EXPECT_NEAR(percentage, c.share, 0.002 * c.share);
+        if (c.status != HM_VD_WS_2003_DONE) {
+            EXPECT_EQ(host_testing::status_texts().back(),
+                      "wiped percentage not calculated: the point of the test area lies outside its planes");
+        }
+    }
+    expect_settings_restored();
+}
+
 // Curves that are not the outline HM_VD_WS_create_wiped_area makes give no
-// share: each of these once answered a share of the whole test area per
+// share, a status and a message in the status area: each of these once
+// answered a share of the whole test area per
 // loop, up to several hundred percent, or read past the array. The sound
 // outline keeps its share. On a test area across the band the share is the
 // half annulus over the area; on one lying wholly inside the band (every
@@ -526,15 +568,15 @@ TEST_F(Release2003WindshieldTest, WipedPercentageIsZeroForCurvesThatAreNotTheWip
         const char* what;
         std::vector<tag_t> curves;
         int count;
-        bool sound;
+        int status;
     } cases[] = {
-        {"the outline", outline, 4, true},
-        {"a loop not closed", open, 4, false},
-        {"one curve eight times", std::vector<tag_t>(8, outline[0]), 8, false},
-        {"a loop beside the band", beside, 8, false},
-        {"the outline drawn twice", twice, 8, false},
-        {"five curves", five, 5, false},
-        {"a count past the array", outline, std::numeric_limits<int>::max(), false},
+        {"the outline", outline, 4, HM_VD_WS_2003_DONE},
+        {"a loop not closed", open, 4, HM_VD_WS_2003_NO_OUTLINE},
+        {"one curve eight times", std::vector<tag_t>(8, outline[0]), 8, HM_VD_WS_2003_BAD_INPUT},
+        {"a loop beside the band", beside, 8, HM_VD_WS_2003_NO_OUTLINE},
+        {"the outline drawn twice", twice, 8, HM_VD_WS_2003_NO_OUTLINE},
+        {"five curves", five, 5, HM_VD_WS_2003_BAD_INPUT},
+        {"a count past the array", outline, std::numeric_limits<int>::max(), HM_VD_WS_2003_BAD_INPUT},
     };
     for (const Area& a : areas) {
         SCOPED_TRACE(a.what);
@@ -543,11 +585,16 @@ TEST_F(Release2003WindshieldTest, WipedPercentageIsZeroForCurvesThatAreNotTheWip
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             double percentage = -1.0;
-            HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_, c.count,
-                                       c.curves.data(), w.arm, w.blade, w.pivot1.data(), w.pivot2.data(),
-                                       &percentage);
-            const double expected = c.sound ? a.sound : 0.0;
+            EXPECT_EQ(HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_,
+                                                 c.count, c.curves.data(), w.arm, w.blade, w.pivot1.data(),
+                                                 w.pivot2.data(), &percentage),
+                      c.status);
+            const double expected = c.status == HM_VD_WS_2003_DONE ? a.sound : 0.0;
             EXPECT_NEAR(percentage, expected, 0.002 * expected);
+            if (c.status != HM_VD_WS_2003_DONE) {
+                ASSERT_FALSE(host_testing::status_texts().empty());
+                EXPECT_EQ(host_testing::status_texts().back().rfind("wiped percentage not calculated", 0), 0u);
+            }
             expect_settings_restored();
         }
     }
@@ -632,7 +679,13 @@ TEST_F(Release2003WindshieldTest, BladeLongerThanTwiceTheArmLeavesTheOutlineEmpt
     for (int mode : {0, 2}) {
         SCOPED_TRACE(mode);
         Lists out;
-        wipe(faces, {mode, 100.0, 250.0, pivot, on_glass(200, 100)}, 5, out);
+        const Wiper w = {mode, 100.0, 250.0, pivot, on_glass(200, 100)};
+        EXPECT_EQ(HM_VD_WS_create_wiped_area(int(faces.size()), faces.data(), w.mode, w.arm, w.blade,
+                                             w.pivot1.data(), w.pivot2.data(), 5, &out.count, &out.point_counts,
+                                             &out.points),
+                  HM_VD_WS_2003_NO_CIRCLE);
+        ASSERT_FALSE(host_testing::status_texts().empty());
+        EXPECT_EQ(host_testing::status_texts().back().rfind("wiped area not created", 0), 0u);
         EXPECT_EQ(out.count, 0);
         EXPECT_EQ(out.point_counts, nullptr);
         EXPECT_EQ(out.points, nullptr);

@@ -188,8 +188,9 @@ TEST_F(Release2003WindshieldRangeTest, TandemWipersOfRealCarsGiveASoundRingAndSh
         const Point3 pivot1 = car.pivot1(), pivot2 = car.pivot2();
         const std::vector<tag_t> faces = support::faces_of(car.glass.make());
         Lists out;
-        HM_VD_WS_create_wiped_area(1, faces.data(), car.wipers.mode, row.arm, row.blade, pivot1.data(), pivot2.data(),
-                                   kPoints, &out.count, &out.point_counts, &out.points);
+        ASSERT_EQ(HM_VD_WS_create_wiped_area(1, faces.data(), car.wipers.mode, row.arm, row.blade, pivot1.data(),
+                                             pivot2.data(), kPoints, &out.count, &out.point_counts, &out.points),
+                  HM_VD_WS_2003_DONE);
         ASSERT_EQ(out.count, 8);
         for (int i = 0; i < out.count; ++i) {
             ASSERT_EQ(out.point_counts[i], kPoints);
@@ -228,8 +229,10 @@ TEST_F(Release2003WindshieldRangeTest, TandemWipersOfRealCarsGiveASoundRingAndSh
             test_area_planes(area.left, area.right, area.up, area.down, origins, normals);
             const Share expected = share_inside(car.glass, ring_of_curves(car.glass, curves), origins, normals);
             double percentage = -1.0;
-            HM_VD_WS_calculate_percent(1, faces.data(), expected.keep.data(), origins, normals, int(curves.size()),
-                                       curves.data(), row.arm, row.blade, pivot1.data(), pivot2.data(), &percentage);
+            EXPECT_EQ(HM_VD_WS_calculate_percent(1, faces.data(), expected.keep.data(), origins, normals,
+                                                 int(curves.size()), curves.data(), row.arm, row.blade,
+                                                 pivot1.data(), pivot2.data(), &percentage),
+                      HM_VD_WS_2003_DONE);
             EXPECT_GT(percentage, 0.0);
             EXPECT_LE(percentage, 100.0);
             EXPECT_NEAR(percentage, expected.percent, 0.1);
