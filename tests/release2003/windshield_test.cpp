@@ -372,72 +372,83 @@ double area_within(std::vector<std::array<double, 2>> polygon, double left, doub
     return std::fabs(twice) / 2.0;
 }
 
-// Tandem wipers whose outer circles cross above the glass's top edge: on
-// the glass they never meet, and the ring goes from outer circle 1 along
-// the top edge to outer circle 2. The glass 250 mm up its slope, pivots 100
-// up at y = -100 and 100, arms 150 and blades 100 (circles of 100 and 200):
-// the outer circles cross 173 above the pivots, 23 above the top edge, and
-// leave it at y = -100 - 132.3 and 100 + 132.3. The ring was once made of
+// Two wipers whose outer circles cross above the glass's top edge: on the
+// glass they never meet, and the ring goes from outer circle 1 along the
+// top edge to outer circle 2, in 8 curves (tandem) or 7 (opposed, as when
+// the outer circles touch). The glass 250 mm up its slope, pivots 100 up at
+// y = -120 and 120, arms 150 and blades 100 (circles of 100 and 200): the
+// outer circles cross 160 above the pivots, 10 above the top edge, and
+// leave it at y = -120 - 132.3 and 120 + 132.3. The ring was once made of
 // each outer circle whole; it crossed itself, did not close into a loop,
-// and every share read 0. Its area is that of the two bands on the glass,
-// and the share of a test area is the area of the ring's polygon within it
-// (a polyline through the points trims a planar glass along that polygon);
-// on a sliver under the top edge, which does not hold the point the share
-// is measured around, too.
-TEST_F(Release2003WindshieldTest, TandemRingFollowsTheTopEdgeWhereTheOuterCirclesCrossAboveIt) {
+// and every share read 0. It holds the two bands less inner circle 1's half
+// disc (tandem: the ring goes round it whole, as when the outer circles
+// meet on the glass) or less both inner half discs (opposed); the share of
+// a test area is the area of the ring's polygon within it (a polyline
+// through the points trims a planar glass along that polygon), on a sliver
+// under the top edge, which does not hold the point the share is measured
+// around, too.
+TEST_F(Release2003WindshieldTest, RingFollowsTheTopEdgeWhereTheOuterCirclesCrossAboveIt) {
     const double corner[3] = {0, -500, 0}, across[3] = {0, 1000, 0}, up[3] = {150, 0, 200};
     const std::vector<tag_t> faces = support::faces_of(host_testing::make_planar_sheet(corner, across, up));
-    const Wiper w = {0, 150.0, 100.0, on_glass(-100, 100), on_glass(100, 100)};
-    Lists out;
-    wipe(faces, w, 41, out);
-    ASSERT_EQ(out.count, 8);
-    for (int i = 0; i < 8; ++i) support::expect_point(out.first((i + 1) % 8), out.last(i), 0.01);
-    EXPECT_FALSE(outline_crosses_itself(out));
-    // Curve 1: outer circle 1 to the top edge, then the edge to where outer
-    // circle 2 comes back onto the glass.
-    const double leaves = std::sqrt(200.0 * 200.0 - 150.0 * 150.0);
-    support::expect_point(out.last(0), on_glass(100.0 + leaves, 250), 0.01);
-    for (int j = 0; j < 41; ++j) {
-        const Point3 p = out.at(0, j);
-        if (std::fabs(up_of(p.data()) - 250.0) > 1e-3) {
-            EXPECT_NEAR(support::distance(p, w.pivot1), 200.0, 0.01) << j;
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode == 0 ? "tandem" : "opposed");
+        const Wiper w = {mode, 150.0, 100.0, on_glass(-120, 100), on_glass(120, 100)};
+        Lists out;
+        ASSERT_EQ(HM_VD_WS_create_wiped_area(int(faces.size()), faces.data(), w.mode, w.arm, w.blade,
+                                             w.pivot1.data(), w.pivot2.data(), 41, &out.count, &out.point_counts,
+                                             &out.points),
+                  HM_VD_WS_2003_DONE);
+        ASSERT_EQ(out.count, mode == 0 ? 8 : 7);
+        for (int i = 0; i < out.count; ++i)
+            support::expect_point(out.first((i + 1) % out.count), out.last(i), 0.01);
+        EXPECT_FALSE(outline_crosses_itself(out));
+        // Curve 1: outer circle 1 to the top edge, then the edge to where
+        // outer circle 2 comes back onto the glass.
+        const double leaves = std::sqrt(200.0 * 200.0 - 150.0 * 150.0);
+        support::expect_point(out.last(0), on_glass(120.0 + leaves, 250), 0.01);
+        for (int j = 0; j < 41; ++j) {
+            const Point3 p = out.at(0, j);
+            if (std::fabs(up_of(p.data()) - 250.0) > 1e-3) {
+                EXPECT_NEAR(support::distance(p, w.pivot1), 200.0, 0.01) << j;
+            }
         }
-    }
-    // The ring holds the two bands, less inner circle 1's half disc (the ring
-    // goes round it whole, as it does when the outer circles meet on the
-    // glass): the glass above the pivots within 100 to 200 of either pivot
-    // and beyond 100 of pivot 1, summed over a fine grid.
-    const std::vector<std::array<double, 2>> ring = outline_polygon(out);
-    const int steps = 1000;
-    double bands = 0.0;
-    for (int a = 0; a < steps; ++a)
-        for (int b = 0; b < steps / 4; ++b) {
-            const double y = -400.0 + (a + 0.5) * 800.0 / steps, t = 100.0 + (b + 0.5) * 150.0 / (steps / 4);
-            const double d1 = std::hypot(y + 100.0, t - 100.0), d2 = std::hypot(y - 100.0, t - 100.0);
-            const bool wiped = d1 > 100.0 && (d1 < 200.0 || (d2 > 100.0 && d2 < 200.0));
-            if (wiped) bands += (800.0 / steps) * (150.0 / (steps / 4));
+        // The glass above the pivots within 200 of either pivot, beyond 100
+        // of pivot 1 and (opposed) of pivot 2, or (tandem) within wiper 1's
+        // band when within 100 of pivot 2, summed over a fine grid.
+        const std::vector<std::array<double, 2>> ring = outline_polygon(out);
+        const int steps = 1000;
+        double bands = 0.0;
+        for (int a = 0; a < steps; ++a)
+            for (int b = 0; b < steps / 4; ++b) {
+                const double y = -400.0 + (a + 0.5) * 800.0 / steps, t = 100.0 + (b + 0.5) * 150.0 / (steps / 4);
+                const double d1 = std::hypot(y + 120.0, t - 100.0), d2 = std::hypot(y - 120.0, t - 100.0);
+                const bool in2 = d2 > 100.0 && d2 < 200.0;
+                const bool wiped = d1 > 100.0 && (mode == 0 ? d1 < 200.0 || in2 : (d1 < 200.0 && d2 > 100.0) || in2);
+                if (wiped) bands += (800.0 / steps) * (150.0 / (steps / 4));
+            }
+        EXPECT_NEAR(area_within(ring, -500, 500, 0, 250), bands, 0.005 * bands);
+        const std::vector<tag_t> curves = out.splines();
+        struct Area {
+            const char* what;
+            double left, right, low, high, keep_up;
+        } areas[] = {
+            {"a test area over both bands and the top edge", -400.0, 400.0, 60.0, 300.0, 200.0},
+            {"a sliver under the top edge", -300.0, 300.0, 235.0, 300.0, 245.0},
+        };
+        for (const Area& a : areas) {
+            SCOPED_TRACE(a.what);
+            set_area(a.left, a.right, a.low, a.high);
+            const Point3 keep = on_glass(0, a.keep_up);
+            double percentage = -1.0;
+            EXPECT_EQ(HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_,
+                                                 int(curves.size()), curves.data(), w.arm, w.blade, w.pivot1.data(),
+                                                 w.pivot2.data(), &percentage),
+                      HM_VD_WS_2003_DONE);
+            const double high = std::fmin(a.high, 250.0);
+            const double expected =
+                100.0 * area_within(ring, a.left, a.right, a.low, high) / ((a.right - a.left) * (high - a.low));
+            EXPECT_NEAR(percentage, expected, 0.1);
         }
-    EXPECT_NEAR(area_within(ring, -500, 500, 0, 250), bands, 0.005 * bands);
-    const std::vector<tag_t> curves = out.splines();
-    struct Area {
-        const char* what;
-        double left, right, low, high, keep_up;
-    } areas[] = {
-        {"a test area over both bands and the top edge", -400.0, 400.0, 60.0, 300.0, 200.0},
-        {"a sliver under the top edge", -300.0, 300.0, 235.0, 300.0, 245.0},
-    };
-    for (const Area& a : areas) {
-        SCOPED_TRACE(a.what);
-        set_area(a.left, a.right, a.low, a.high);
-        const Point3 keep = on_glass(0, a.keep_up);
-        double percentage = -1.0;
-        HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_,
-                                   int(curves.size()), curves.data(), w.arm, w.blade, w.pivot1.data(),
-                                   w.pivot2.data(), &percentage);
-        const double high = std::fmin(a.high, 250.0);
-        const double expected =
-            100.0 * area_within(ring, a.left, a.right, a.low, high) / ((a.right - a.left) * (high - a.low));
-        EXPECT_NEAR(percentage, expected, 0.1);
     }
     expect_settings_restored();
 }
