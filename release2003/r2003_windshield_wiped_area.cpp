@@ -220,10 +220,10 @@ public:
         stretches.push_back({0, exit, edge_to});
         path(stretches, from);
     }
-    // Along the glass from one point to the other.
-    // Between two points on adjacent edges of the glass, round the corner
-    // between them (the straight way cuts the corner off the outline and
-    // may cross a circle that runs into that edge).
+    // Along the glass from one point to the other; between two points on
+    // adjacent edges of the glass, round the corner between them (the
+    // straight way cuts the corner off the outline and may cross a circle
+    // that runs into that edge).
     void connector(const Point& from, const Point& to) {
         if (failed_) return;
         Point corner;
@@ -415,6 +415,43 @@ bool last_outside(const GlassCircle& circle, const Point& from, const double cen
     return true;
 }
 
+// Curves 1 and 2 of the ring: over outer circle 1 from its farther end and
+// outer circle 2 to its farther end, through the point where they touch.
+// Outer circles that cross in space but not on the glass cross off it: the
+// ring takes the glass edge between them in place of their meeting point
+// (going round each circle alone would cross the other's band). Outer
+// circle 1 is followed while it stays outside outer circle 2, to where it
+// leaves the glass (its farther end when none of it on the glass lies
+// outside), then the glass edge to where outer circle 2 comes onto the
+// glass outside outer circle 1 (its farther end when none of it does), and
+// outer circle 2 on to its farther end. Whether the outer circles meet, on
+// the glass or off it.
+bool over_outer_circles(const GlassCircle& outer1, const GlassCircle& outer2, const double p1[3], const double p2[3],
+                        double outer_radius, Outline& outline) {
+    const Point o1_far = circle_end(outer1, p1, p2, kFarther), o1_near = circle_end(outer1, p1, p2, kNearer);
+    const Point o2_far = circle_end(outer2, p1, p2, kFarther), o2_near = circle_end(outer2, p1, p2, kNearer);
+    Point touching;
+    if (touch(outer1, outer2, touching)) {
+        outline.arc(outer1, o1_far, touching);
+        outline.arc(outer2, touching, o2_far);
+        return true;
+    }
+    if (detail::distance3(p1, p2) < 2.0 * outer_radius) {
+        Point exit1, entry2;
+        if (!last_outside(outer1, o1_far, p2, outer_radius, exit1) ||
+            !last_outside(outer2, o2_far, p1, outer_radius, entry2)) {
+            outline.fail();
+            return true;
+        }
+        outline.arc_then_edge(outer1, o1_far, exit1, entry2);
+        outline.arc(outer2, entry2, o2_far);
+        return true;
+    }
+    outline.arc(outer1, o1_far, o1_near);
+    outline.arc(outer2, o2_near, o2_far);
+    return false;
+}
+
 // The ring round both bands, from wiper 1's outer circle.
 void two_wipers(int mode, const Band& b1, const Band& b2, const double p1[3], const double p2[3], double outer_radius,
                 Outline& outline) {
@@ -422,30 +459,8 @@ void two_wipers(int mode, const Band& b1, const Band& b2, const double p1[3], co
     const Point o2_far = circle_end(b2.outer, p1, p2, kFarther), o2_near = circle_end(b2.outer, p1, p2, kNearer);
     const Point i1_far = circle_end(b1.inner, p1, p2, kFarther), i1_near = circle_end(b1.inner, p1, p2, kNearer);
     const Point i2_far = circle_end(b2.inner, p1, p2, kFarther), i2_near = circle_end(b2.inner, p1, p2, kNearer);
-    Point touching;
-    const bool outers_touch = touch(b1.outer, b2.outer, touching);
-    // Outer circles that cross in space but not on the glass cross off it:
-    // the ring takes the glass edge between them in place of their meeting
-    // point (going round each circle alone would cross the other's band).
-    const bool off_glass = !outers_touch && detail::distance3(p1, p2) < 2.0 * outer_radius;
-    const bool outers_meet = outers_touch || off_glass;
-    // 1 and 2: over both outer circles. Crossing off the glass, outer
-    // circle 1 is followed from its farther end while it stays outside outer
-    // circle 2, to where it leaves the glass (its farther end when none of it
-    // on the glass lies outside), then the glass edge to where outer circle 2
-    // comes onto the glass outside outer circle 1 (its farther end when none
-    // of it does), and outer circle 2 on to its farther end.
-    if (off_glass) {
-        Point exit1, entry2;
-        if (!last_outside(b1.outer, o1_far, p2, outer_radius, exit1) ||
-            !last_outside(b2.outer, o2_far, p1, outer_radius, entry2))
-            return outline.fail();
-        outline.arc_then_edge(b1.outer, o1_far, exit1, entry2);
-        outline.arc(b2.outer, entry2, o2_far);
-    } else {
-        outline.arc(b1.outer, o1_far, outers_touch ? touching : o1_near);
-        outline.arc(b2.outer, outers_touch ? touching : o2_near, o2_far);
-    }
+    // 1 and 2: over both outer circles.
+    const bool outers_meet = over_outer_circles(b1.outer, b2.outer, p1, p2, outer_radius, outline);
     // 3: down to inner circle 2.
     Point inner2_from = i2_far;
     if (mode == kOpposed && !nearest_to_line(b2.inner, o2_far.p, p2, inner2_from)) return outline.fail();
