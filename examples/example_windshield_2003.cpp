@@ -23,6 +23,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,9 +53,34 @@ struct Lists {
     }
 };
 
+double length(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+// The distance of the point from the plane, positive on its normal's side.
+double signed_distance(const double p[3], const double origin[3], const double normal[3]) {
+    double d = 0.0;
+    for (int i = 0; i < 3; ++i) d += (p[i] - origin[i]) * normal[i];
+    return d / length(normal);
+}
+
+// Whether the point lies inside all four planes of a test area, by more than the margin.
+bool inside_area(const double p[3], const double origins[4][3], const double normals[4][3], double margin) {
+    for (int k = 0; k < 4; ++k)
+        if (signed_distance(p, origins[k], normals[k]) > -margin) return false;
+    return true;
+}
+
+// Steps and their length (mm) when walking the glass into a test area.
+constexpr int kSteps = 400;
+constexpr double kStep = 5.0;
+constexpr double kMargin = 1.0;
+
 // A point of the glass inside the test area: the glass point nearest the
-// middle of its four sides' middle points.
-bool point_inside(tag_t face, const Lists& sides, double keep[3]) {
+// middle of its sides' middle points; when that lies on a side (a side
+// alone on the glass, the glass edge bounding the rest), the glass is
+// walked from it against the normals of the planes it is not inside, and
+// the point is the middle of the way that lies inside the area.
+bool point_inside(tag_t face, const Lists& sides, const double origins[4][3], const double normals[4][3],
+                  double keep[3]) {
     double sum[3] = {0, 0, 0};
     int n = 0;
     for (int k = 0; k < sides.count; ++k) {
@@ -65,8 +91,40 @@ bool point_inside(tag_t face, const Lists& sides, double keep[3]) {
     }
     if (n == 0) return false;
     for (double& s : sum) s /= n;
-    double parm[2];
-    return HM_MODL_ask_face_parm(face, sum, parm, keep) == 0;
+    double parm[2], start[3];
+    if (HM_MODL_ask_face_parm(face, sum, parm, start) != 0) return false;
+    if (inside_area(start, origins, normals, kMargin)) {
+        for (int i = 0; i < 3; ++i) keep[i] = start[i];
+        return true;
+    }
+    double direction[3] = {0, 0, 0};
+    for (int k = 0; k < 4; ++k)
+        if (signed_distance(start, origins[k], normals[k]) > -kMargin)
+            for (int i = 0; i < 3; ++i) direction[i] -= normals[k][i] / length(normals[k]);
+    const double direction_length = length(direction);
+    if (!(direction_length > 0.0)) return false;
+    // The first and last glass points of the walk inside the area.
+    double first[3], last[3], previous[3] = {start[0], start[1], start[2]};
+    bool entered = false;
+    for (int step = 1; step <= kSteps; ++step) {
+        double ahead[3], on_glass[3];
+        for (int i = 0; i < 3; ++i) ahead[i] = start[i] + step * kStep * direction[i] / direction_length;
+        if (HM_MODL_ask_face_parm(face, ahead, parm, on_glass) != 0) return false;
+        const bool inside = inside_area(on_glass, origins, normals, kMargin);
+        if (inside) {
+            if (!entered) std::copy(on_glass, on_glass + 3, first);
+            std::copy(on_glass, on_glass + 3, last);
+            entered = true;
+        }
+        // Out of the area again, or held on the glass edge.
+        const double moved[3] = {on_glass[0] - previous[0], on_glass[1] - previous[1], on_glass[2] - previous[2]};
+        if ((entered && !inside) || length(moved) < kStep / 10.0) break;
+        std::copy(on_glass, on_glass + 3, previous);
+    }
+    if (!entered) return false;
+    double middle[3];
+    for (int i = 0; i < 3; ++i) middle[i] = 0.5 * (first[i] + last[i]);
+    return HM_MODL_ask_face_parm(face, middle, parm, keep) == 0;
 }
 
 void print_point(const double* p) { std::printf("(%7.1f, %7.1f, %7.1f)", p[0], p[1], p[2]); }
@@ -124,9 +182,15 @@ int main(int argc, char** argv) {
     print_point(pivot2.data());
     std::printf("\n  swept band: radius %.0f to %.0f mm about each pivot\n", w.arm - w.blade / 2, w.arm + w.blade / 2);
     Lists wiped;
-    HM_VD_WS_create_wiped_area(1, &face, w.mode, w.arm, w.blade, pivot1.data(), pivot2.data(), kPointsPerCurve,
-                               &wiped.count, &wiped.point_counts, &wiped.points);
+    const int outline_status = HM_VD_WS_create_wiped_area(1, &face, w.mode, w.arm, w.blade, pivot1.data(),
+                                                          pivot2.data(), kPointsPerCurve, &wiped.count,
+                                                          &wiped.point_counts, &wiped.points);
     std::printf("Wiped outline: %d curves\n", wiped.count);
+    if (outline_status != HM_VD_WS_2003_DONE) {
+        std::fprintf(stderr, "%s (status %d)\n", host_testing::status_texts().back().c_str(), outline_status);
+        host_testing::reset();
+        return 1;
+    }
     const char* roles[8] = {"outer circle 1",  "outer circle 2",           "down to inner circle 2",
                             "inner circle 2",  "outer circle 1 (inside)",  "along the base",
                             "inner circle 1",  "back to the start"};
@@ -148,11 +212,23 @@ int main(int argc, char** argv) {
     }
 
     std::printf("\nWiped share of the test areas:\n");
+    int unmeasured = 0;
     for (int a = 0; a < 3; ++a) {
         double keep[3], percentage = 0.0;
-        if (point_inside(face, sides[a], keep))
-            HM_VD_WS_calculate_percent(1, &face, keep, origins[a], normals[a], int(curves.size()), curves.data(),
-                                       w.arm, w.blade, pivot1.data(), pivot2.data(), &percentage);
+        if (!point_inside(face, sides[a], origins[a], normals[a], keep)) {
+            std::printf("  area %s: not measured, no point of the glass lies inside it\n", kAreas[a].name);
+            ++unmeasured;
+            continue;
+        }
+        const int status = HM_VD_WS_calculate_percent(1, &face, keep, origins[a], normals[a], int(curves.size()),
+                                                      curves.data(), w.arm, w.blade, pivot1.data(), pivot2.data(),
+                                                      &percentage);
+        if (status != HM_VD_WS_2003_DONE) {
+            std::printf("  area %s: not measured: %s (status %d)\n", kAreas[a].name,
+                        host_testing::status_texts().back().c_str(), status);
+            ++unmeasured;
+            continue;
+        }
         std::printf("  area %s: %6.2f %%   required at least %.0f %%   %s\n", kAreas[a].name, percentage,
                     kAreas[a].required, percentage >= kAreas[a].required ? "met" : "NOT met");
     }
@@ -170,5 +246,9 @@ int main(int argc, char** argv) {
                 "viewer)\n",
                 step.c_str(), count);
     host_testing::reset();
+    if (unmeasured > 0) {
+        std::fprintf(stderr, "%d test area(s) not measured\n", unmeasured);
+        return 1;
+    }
     return 0;
 }

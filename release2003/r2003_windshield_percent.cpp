@@ -9,6 +9,7 @@
 #include "toolbox/detail/owners.h"
 #include "toolbox/detail/sew_faces.h"
 #include "toolbox/detail/undo_scope.h"
+#include "toolbox/detail/vec3.h"
 
 #include "elvosk.h"
 #include "omvra.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -107,6 +109,8 @@ struct Wipers {
     const double* pivot2;
     int curve_count;
     const tag_t* curves;
+    int face_count;
+    const tag_t* faces;
 };
 
 // The reference point of the band whose outline curve is `curve` about the
@@ -122,16 +126,96 @@ bool band_reference(const Wipers& w, tag_t curve, const double pivot[3], bool to
     return true;
 }
 
+// Whether the point's foot on the face's surface lies on the face: within
+// its parameter box (a foot beyond the box's edge has parameters outside
+// it) and the face's own nearest point to the point.
+bool on_face(tag_t face, const double point[3], double tolerance) {
+    double parm[2], foot[3], nearest_parm[2], nearest[3];
+    if (HM_MODL_ask_face_foot(face, point, nullptr, parm, foot) != 0 ||
+        HM_MODL_ask_face_parm(face, point, nearest_parm, nearest) != 0)
+        return false;
+    for (double t : parm)
+        if (t < 0.0 || t > 1.0) return false;
+    return detail::distance3(foot, nearest) <= tolerance;
+}
+
+std::vector<tag_t> faces_of(tag_t sheet) {
+    detail::HostList list;
+    if (HM_MODL_ask_body_faces(sheet, list.out()) != 0) return {};
+    return list.items();
+}
+
+// Whether the point, brought onto the sheet's surface, lies on the sheet.
+bool on_sheet(tag_t sheet, const double point[3], double tolerance) {
+    for (tag_t face : faces_of(sheet))
+        if (on_face(face, point, tolerance)) return true;
+    return false;
+}
+
+// The region of the glass inside the loop: the faces copied, sewn and each
+// sheet trimmed by the loop around the reference point; the sheets that
+// hold it. Empty when none does.
+struct WipedGlass {
+    detail::Temporaries made;
+    std::vector<tag_t> sheets;
+
+    WipedGlass(const Wipers& w, const std::vector<tag_t>& loop, const double reference[3], double tolerance) {
+        int count = 0;
+        detail::SmBlock<tag_t> copies;
+        (void)extract_and_sew_faces(w.face_count, w.faces, &count, copies.out());
+        for (int i = 0; i < count; ++i) {
+            made.add(copies[i]);
+            if (windshield::trim_to_single_wiped_area(copies[i], int(loop.size()), loop.data(), true, reference) ==
+                    0 &&
+                on_sheet(copies[i], reference, tolerance))
+                sheets.push_back(copies[i]);
+        }
+    }
+};
+
+// The area the sheet has in common with the wiped glass (measured on
+// copies of both); false when a measure fails.
+bool overlap_with(const WipedGlass& wiped, tag_t sheet, double& area_in_common) {
+    area_in_common = 0.0;
+    for (tag_t part : wiped.sheets) {
+        detail::Temporaries made;
+        tag_t target = 0, tool = 0;
+        if (HM_VD_copy_object(HM_VD_KEEP_LAYER, 1, &sheet, &target) || made.add(target) == 0 ||
+            HM_VD_copy_object(HM_VD_KEEP_LAYER, 1, &part, &tool) || made.add(tool) == 0)
+            return false;
+        double overlap = 0.0;
+        if (windshield::ws_ask_overlap_area(target, tool, overlap) != 0) return false;
+        area_in_common += overlap;
+    }
+    return true;
+}
+
 // The wiped area of the sheets inside the loop: each sheet trimmed by the
 // loop's curves around the reference point; a sheet the loop does not cut
-// counts whole when its centre lies in the band. (The curves bound the trim
-// as they are: one curve joined from them, with its corners, is not brought
-// onto a curved glass as reliably as its smooth pieces.)
+// counts whole when its centre lies in the band. A sheet that does not hold
+// the reference point would keep the region nearest it, on either side of
+// the loop and only one of its regions: its wiped area is what it has in
+// common with the glass the loop cuts out around the reference point.
+// (The curves bound the trim as they are: one curve joined from them, with
+// its corners, is not brought onto a curved glass as reliably as its smooth
+// pieces.)
 double wiped_in_loop(const Wipers& w, const std::vector<tag_t>& loop, const double reference[3], bool on_copies,
                      int pick_nearer, int use_first, const std::vector<tag_t>& sheets) {
     detail::Temporaries made;
+    double tolerance = 0.0;
+    (void)HM_MODL_ask_distance_tolerance(&tolerance);
+    const double on_sheet_tolerance = kSheetToleranceFactor * tolerance;
+    std::unique_ptr<WipedGlass> wiped_glass;
     double wiped = 0.0;
     for (tag_t sheet : sheets) {
+        if (!on_sheet(sheet, reference, on_sheet_tolerance)) {
+            if (!wiped_glass) wiped_glass = std::make_unique<WipedGlass>(w, loop, reference, on_sheet_tolerance);
+            double in_common = 0.0;
+            if (!wiped_glass->sheets.empty() && overlap_with(*wiped_glass, sheet, in_common)) {
+                wiped += in_common;
+                continue;
+            }
+        }
         tag_t target = sheet;
         if (on_copies && (HM_VD_copy_object(HM_VD_KEEP_LAYER, 1, &sheet, &target) || made.add(target) == 0)) continue;
         double c[3];
@@ -181,26 +265,69 @@ bool repeats_a_curve(int count, const tag_t* curves) {
     return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
 }
 
-double wiped_area(const Wipers& w, const std::vector<tag_t>& sheets) {
+// The wiped area of the test sheets: HM_VD_WS_2003_DONE, or
+// HM_VD_WS_2003_NO_OUTLINE when the curves are not the wiped outline, or
+// HM_VD_WS_2003_NOT_MEASURED when a reference point cannot be found.
+int wiped_area(const Wipers& w, const std::vector<tag_t>& sheets, double& wiped) {
+    wiped = 0.0;
     const std::vector<std::vector<tag_t>> loops = outline_loops(w);
-    if (loops.empty()) return 0.0;
+    if (loops.empty()) return HM_VD_WS_2003_NO_OUTLINE;
     double reference[3];
     const bool ring = r2003::is_ring(w.curve_count);
-    if (loops.size() == 1)
-        return band_reference(w, w.curves[0], w.pivot1, ring, reference)
-                   ? wiped_in_loop(w, loops[0], reference, false, 1, 1, sheets)
-                   : 0.0;
-    double wiped = 0.0;
+    if (loops.size() == 1) {
+        if (!band_reference(w, w.curves[0], w.pivot1, ring, reference)) return HM_VD_WS_2003_NOT_MEASURED;
+        wiped = wiped_in_loop(w, loops[0], reference, false, 1, 1, sheets);
+        return HM_VD_WS_2003_DONE;
+    }
     for (const std::vector<tag_t>& loop : loops) {
         const int first = holds(w, loop, 0) ? 0 : 1;
         const double* pivot = first == 0 ? w.pivot1 : w.pivot2;
         // Each band's own outline: the nearer end of its outer circle lies on
         // the glass's cut edge, on the outline itself, and picks no region;
         // the middle of the circle lies inside the band.
-        if (band_reference(w, w.curves[first], pivot, false, reference))
-            wiped += wiped_in_loop(w, loop, reference, true, 0, first == 0 ? 1 : 0, sheets);
+        if (!band_reference(w, w.curves[first], pivot, false, reference)) return HM_VD_WS_2003_NOT_MEASURED;
+        wiped += wiped_in_loop(w, loop, reference, true, 0, first == 0 ? 1 : 0, sheets);
     }
-    return wiped;
+    return HM_VD_WS_2003_DONE;
+}
+
+// Whether the point lies inside all four planes, by more than the tolerance.
+bool inside_planes(const double point[3], const double origins[4][3], const double normals[4][3], double tolerance) {
+    for (int k = 0; k < kSides; ++k) {
+        double along = 0.0;
+        for (int c = 0; c < 3; ++c) along += (point[c] - origins[k][c]) * normals[k][c];
+        if (along / detail::length3(normals[k]) > -tolerance) return false;
+    }
+    return true;
+}
+
+// The wiped share into the percentage: a status.
+int measure_share(int face_count, const tag_t* faces, const double keep_point[3], const double origins[4][3],
+                  const double normals[4][3], const Wipers& wipers, double* percentage) {
+    double tolerance = 0.0;
+    (void)HM_MODL_ask_distance_tolerance(&tolerance);
+    // Outside a plane the trims would keep the glass beyond it.
+    if (!inside_planes(keep_point, origins, normals, tolerance)) return HM_VD_WS_2003_KEEP_OUTSIDE;
+    TestArea test(face_count, faces, keep_point, origins, normals);
+    if (test.total <= kNoArea) return HM_VD_WS_2003_NO_TEST_AREA;
+    double wiped = 0.0;
+    if (const int status = wiped_area(wipers, test.sheets, wiped)) return status;
+    // More wiped than there is glass: the curves cover some of it twice.
+    if (wiped > test.total * (1.0 + kShareTolerance)) return HM_VD_WS_2003_NO_OUTLINE;
+    *percentage = std::min(wiped, test.total) / test.total * 100.0;
+    return HM_VD_WS_2003_DONE;
+}
+
+// What the user reads in the status area when no share is measured.
+const char* failure_text(int status) {
+    switch (status) {
+    case HM_VD_WS_2003_BAD_INPUT: return "wiped percentage not calculated: bad input";
+    case HM_VD_WS_2003_KEEP_OUTSIDE:
+        return "wiped percentage not calculated: the point of the test area lies outside its planes";
+    case HM_VD_WS_2003_NO_TEST_AREA: return "wiped percentage not calculated: no glass in the test area";
+    case HM_VD_WS_2003_NO_OUTLINE: return "wiped percentage not calculated: the curves are not the wiped outline";
+    default: return "wiped percentage not calculated: the glass could not be cut or measured";
+    }
 }
 
 bool percent_input_usable(int face_count, const tag_t* faces, const double keep[3], const double origins[4][3],
@@ -218,28 +345,31 @@ bool percent_input_usable(int face_count, const tag_t* faces, const double keep[
 
 }  // namespace
 
-void HM_VD_WS_calculate_percent(int face_count, const tag_t* faces, const double keep_point[3],
-                                const double origins[4][3], const double normals[4][3], int curve_count,
-                                const tag_t* curves, double arm_length, double blade_length, const double pivot1[3],
-                                const double pivot2[3], double* percentage) {
-    if (!percentage) return;
-    *percentage = 0.0;
-    if (!percent_input_usable(face_count, faces, keep_point, origins, normals, curve_count, curves, arm_length,
-                              blade_length, pivot1, pivot2))
-        return;
-    (void)UI_set_status("calculating wiped pecentage to test area");
-    r2003::DisplayOff display;
-    try {
-        TestArea test(face_count, faces, keep_point, origins, normals);
-        if (test.total <= kNoArea) return;
-        const Wipers wipers = {arm_length, blade_length, pivot1, pivot2, curve_count, curves};
-        const double wiped = wiped_area(wipers, test.sheets);
-        // More wiped than there is glass: the curves cover some of it twice.
-        if (wiped > test.total * (1.0 + kShareTolerance)) return;
-        *percentage = std::min(wiped, test.total) / test.total * 100.0;
-    } catch (...) {
-        // A host failure leaves the percentage 0.
-        (void)detail::caught_code(windshield::kSource, __LINE__);
+int HM_VD_WS_calculate_percent(int face_count, const tag_t* faces, const double keep_point[3],
+                               const double origins[4][3], const double normals[4][3], int curve_count,
+                               const tag_t* curves, double arm_length, double blade_length, const double pivot1[3],
+                               const double pivot2[3], double* percentage) {
+    int status = HM_VD_WS_2003_BAD_INPUT;
+    if (percentage) {
         *percentage = 0.0;
+        if (percent_input_usable(face_count, faces, keep_point, origins, normals, curve_count, curves, arm_length,
+                                 blade_length, pivot1, pivot2)) {
+            (void)UI_set_status("calculating wiped pecentage to test area");
+            r2003::DisplayOff display;
+            try {
+                const Wipers wipers = {arm_length, blade_length, pivot1,     pivot2,
+                                       curve_count, curves,      face_count, faces};
+                status = measure_share(face_count, faces, keep_point, origins, normals, wipers, percentage);
+            } catch (...) {
+                (void)detail::caught_code(windshield::kSource, __LINE__);
+                status = HM_VD_WS_2003_NOT_MEASURED;
+            }
+        }
     }
+    if (status != HM_VD_WS_2003_DONE) {
+        // A share that was not measured reads 0.
+        if (percentage) *percentage = 0.0;
+        (void)UI_set_status(failure_text(status));
+    }
+    return status;
 }

@@ -29,6 +29,8 @@ using r2003::Points;
 enum WiperMode { kTandem = 0, kOpposed = 1, kOneWiper = 2 };
 // Two circles touch when they come this close (part units).
 constexpr double kTouchDistance = 0.001;
+// Two ends of stretches this close are one point.
+constexpr double kSamePoint = kTouchDistance;
 constexpr int kFarther = 1, kNearer = 0;
 
 struct Point {
@@ -153,6 +155,45 @@ std::vector<int> intervals_by_length(const std::vector<double>& lengths, int n) 
     return intervals;
 }
 
+// The edge of the glass's boundary (an edge of one face only) that holds
+// the point, within the touching distance; 0 when none does.
+tag_t boundary_edge_holding(int face_count, const tag_t* faces, const Point& point) {
+    for (int f = 0; f < face_count; ++f) {
+        detail::HostList edges;
+        if (HM_MODL_ask_face_edges(faces[f], edges.out()) != 0) continue;
+        for (tag_t edge : edges.items()) {
+            detail::HostList edge_faces;
+            if (HM_MODL_ask_edge_faces(edge, edge_faces.out()) != 0 || edge_faces.items().size() != 1) continue;
+            double d = 0.0, on_point[3], on_edge[3];
+            if (HM_MODL_ask_minimum_dist(0, edge, 1, point.p, 0, nullptr, &d, on_point, on_edge) == 0 &&
+                d <= kTouchDistance)
+                return edge;
+        }
+    }
+    return 0;
+}
+
+// The corner of the glass between two points on different boundary edges
+// that meet there; false when the points do not lie so.
+bool corner_between(int face_count, const tag_t* faces, const Point& a, const Point& b, Point& corner) {
+    const tag_t edge_a = boundary_edge_holding(face_count, faces, a);
+    const tag_t edge_b = boundary_edge_holding(face_count, faces, b);
+    if (edge_a == 0 || edge_b == 0 || edge_a == edge_b) return false;
+    double ends_a[2][3], ends_b[2][3];
+    int count_a = 0, count_b = 0;
+    if (HM_MODL_ask_edge_verts(edge_a, ends_a[0], ends_a[1], &count_a) != 0 ||
+        HM_MODL_ask_edge_verts(edge_b, ends_b[0], ends_b[1], &count_b) != 0)
+        return false;
+    for (const auto& end_a : ends_a)
+        for (const auto& end_b : ends_b)
+            if (detail::distance3(end_a, end_b) <= kTouchDistance) {
+                detail::copy3(end_a, corner.p);
+                // A corner at either point is no corner between them.
+                return detail::distance3(corner.p, a.p) > kSamePoint && detail::distance3(corner.p, b.p) > kSamePoint;
+            }
+    return false;
+}
+
 // Builds the outline curve by curve into the outputs; the first failure
 // leaves the outline empty.
 class Outline {
@@ -164,8 +205,49 @@ public:
     // the glass edge wherever the circle leaves the glass between them.
     void arc(const GlassCircle& circle, const Point& from, const Point& to) {
         if (failed_) return;
+        std::vector<Stretch> stretches;
+        if (!arc_stretches(circle, from, to, stretches)) return fail();
+        path(stretches, from);
+    }
+    // The circle from `from` to the point where it leaves the glass, then
+    // along the glass edge to `edge_to`; a circle already at its exit gives
+    // the edge alone.
+    void arc_then_edge(const GlassCircle& circle, const Point& from, const Point& exit, const Point& edge_to) {
+        if (failed_) return;
+        std::vector<Stretch> stretches;
+        if (detail::distance3(from.p, exit.p) > kSamePoint && !arc_stretches(circle, from, exit, stretches))
+            return fail();
+        stretches.push_back({0, exit, edge_to});
+        path(stretches, from);
+    }
+    // Along the glass from one point to the other; between two points on
+    // adjacent edges of the glass, round the corner between them (the
+    // straight way cuts the corner off the outline and may cross a circle
+    // that runs into that edge).
+    void connector(const Point& from, const Point& to) {
+        if (failed_) return;
+        Point corner;
+        if (!corner_between(face_count_, faces_, from, to, corner))
+            return append(r2003::ws_old_points_on_faces_between(face_count_, faces_, from.p, to.p, n_));
+        path({{0, from, corner}, {0, corner, to}}, from);
+    }
+    // The outline to the caller; false (nothing handed over) when a step failed.
+    bool hand_over(int* count, int** point_counts, double**** points) {
+        if (failed_) return false;
+        *count = std::exchange(count_, 0);
+        *point_counts = std::exchange(point_counts_, nullptr);
+        *points = std::exchange(points_, nullptr);
+        return true;
+    }
+    void fail() { failed_ = true; }
+
+private:
+    // The stretches of the circle between the two points, in the order of
+    // the circle's runs: its runs, and the glass edge between them.
+    static bool arc_stretches(const GlassCircle& circle, const Point& from, const Point& to,
+                              std::vector<Stretch>& out) {
         const int a = run_holding(circle, from), b = run_holding(circle, to);
-        if (a < 0 || b < 0) return fail();
+        if (a < 0 || b < 0) return false;
         // Along the circle's order from the earlier point to the later.
         const bool backward = a > b;
         const int first = std::min(a, b), last = std::max(a, b);
@@ -182,32 +264,28 @@ public:
                 stretches.push_back(over_edge);
             }
         }
+        // Each stretch the way from `from` to `to`.
+        if (backward) {
+            std::reverse(stretches.begin(), stretches.end());
+            for (Stretch& s : stretches) std::swap(s.from, s.to);
+        }
+        out.insert(out.end(), stretches.begin(), stretches.end());
+        return true;
+    }
+    // The n points of the stretches into the outline as one curve, from `from`.
+    void path(const std::vector<Stretch>& stretches, const Point& from) {
         Points points = along(stretches);
         if (points.empty()) return fail();
         if (detail::distance3(points.front().data(), from.p) > detail::distance3(points.back().data(), from.p))
             std::reverse(points.begin(), points.end());
         append(points);
     }
-    // Along the glass from one point to the other.
-    void connector(const Point& from, const Point& to) {
-        if (failed_) return;
-        append(r2003::ws_old_points_on_faces_between(face_count_, faces_, from.p, to.p, n_));
-    }
-    // The outline to the caller (nothing when a step failed).
-    void hand_over(int* count, int** point_counts, double**** points) {
-        if (failed_) return;
-        *count = std::exchange(count_, 0);
-        *point_counts = std::exchange(point_counts_, nullptr);
-        *points = std::exchange(points_, nullptr);
-    }
-    void fail() { failed_ = true; }
-
-private:
     // The n points of the stretches one after the other (empty on failure).
     Points along(const std::vector<Stretch>& stretches) const {
         Points points;
         if (stretches.size() == 1) {
             const Stretch& s = stretches.front();
+            if (s.curve == 0) return r2003::ws_old_points_on_faces_between(face_count_, faces_, s.from.p, s.to.p, n_);
             if (windshield::ws_curve_points_between(s.curve, s.from.p, s.to.p, n_, points)) points.clear();
             return points;
         }
@@ -310,18 +388,79 @@ void one_wiper(const Band& band, Outline& outline) {
     outline.connector(inner_b, outer_start);
 }
 
+// Whether the run of the circle lies within the sphere of the radius about
+// the centre (judged at its middle: a run that does not touch the other
+// circle lies wholly inside or wholly outside it).
+bool run_inside(const r2003::CircleRun& run, const double centre[3], double radius, bool& inside) {
+    double middle[3];
+    if (HM_VD_CURVE_ask_point_on_curve(run.curve, 0.5, middle)) return false;
+    inside = detail::distance3(middle, centre) < radius;
+    return true;
+}
+
+// The last point of the circle, walked from its end `from`, before it runs
+// into the sphere about the centre: the end of the last run outside before
+// the first run inside, or `from` when the run holding it lies inside.
+bool last_outside(const GlassCircle& circle, const Point& from, const double centre[3], double radius, Point& out) {
+    const bool forward =
+        detail::distance3(from.p, circle.front().start) <= detail::distance3(from.p, circle.back().end);
+    out = from;
+    for (std::size_t k = 0; k < circle.size(); ++k) {
+        const r2003::CircleRun& run = circle[forward ? k : circle.size() - 1 - k];
+        bool inside = false;
+        if (!run_inside(run, centre, radius, inside)) return false;
+        if (inside) return true;
+        detail::copy3(forward ? run.end : run.start, out.p);
+    }
+    return true;
+}
+
+// Curves 1 and 2 of the ring: over outer circle 1 from its farther end and
+// outer circle 2 to its farther end, through the point where they touch.
+// Outer circles that cross in space but not on the glass cross off it: the
+// ring takes the glass edge between them in place of their meeting point
+// (going round each circle alone would cross the other's band). Outer
+// circle 1 is followed while it stays outside outer circle 2, to where it
+// leaves the glass (its farther end when none of it on the glass lies
+// outside), then the glass edge to where outer circle 2 comes onto the
+// glass outside outer circle 1 (its farther end when none of it does), and
+// outer circle 2 on to its farther end. Whether the outer circles meet, on
+// the glass or off it.
+bool over_outer_circles(const GlassCircle& outer1, const GlassCircle& outer2, const double p1[3], const double p2[3],
+                        double outer_radius, Outline& outline) {
+    const Point o1_far = circle_end(outer1, p1, p2, kFarther), o1_near = circle_end(outer1, p1, p2, kNearer);
+    const Point o2_far = circle_end(outer2, p1, p2, kFarther), o2_near = circle_end(outer2, p1, p2, kNearer);
+    Point touching;
+    if (touch(outer1, outer2, touching)) {
+        outline.arc(outer1, o1_far, touching);
+        outline.arc(outer2, touching, o2_far);
+        return true;
+    }
+    if (detail::distance3(p1, p2) < 2.0 * outer_radius) {
+        Point exit1, entry2;
+        if (!last_outside(outer1, o1_far, p2, outer_radius, exit1) ||
+            !last_outside(outer2, o2_far, p1, outer_radius, entry2)) {
+            outline.fail();
+            return true;
+        }
+        outline.arc_then_edge(outer1, o1_far, exit1, entry2);
+        outline.arc(outer2, entry2, o2_far);
+        return true;
+    }
+    outline.arc(outer1, o1_far, o1_near);
+    outline.arc(outer2, o2_near, o2_far);
+    return false;
+}
+
 // The ring round both bands, from wiper 1's outer circle.
-void two_wipers(int mode, const Band& b1, const Band& b2, const double p1[3], const double p2[3], Outline& outline) {
+void two_wipers(int mode, const Band& b1, const Band& b2, const double p1[3], const double p2[3], double outer_radius,
+                Outline& outline) {
     const Point o1_far = circle_end(b1.outer, p1, p2, kFarther), o1_near = circle_end(b1.outer, p1, p2, kNearer);
     const Point o2_far = circle_end(b2.outer, p1, p2, kFarther), o2_near = circle_end(b2.outer, p1, p2, kNearer);
     const Point i1_far = circle_end(b1.inner, p1, p2, kFarther), i1_near = circle_end(b1.inner, p1, p2, kNearer);
     const Point i2_far = circle_end(b2.inner, p1, p2, kFarther), i2_near = circle_end(b2.inner, p1, p2, kNearer);
-    Point outers_meet;
-    const bool outers_touch = touch(b1.outer, b2.outer, outers_meet);
     // 1 and 2: over both outer circles.
-    outline.arc(b1.outer, o1_far, outers_touch ? outers_meet : o1_near);
-    const Point& outer2_from = outers_touch ? outers_meet : o2_near;
-    outline.arc(b2.outer, outer2_from, o2_far);
+    const bool outers_meet = over_outer_circles(b1.outer, b2.outer, p1, p2, outer_radius, outline);
     // 3: down to inner circle 2.
     Point inner2_from = i2_far;
     if (mode == kOpposed && !nearest_to_line(b2.inner, o2_far.p, p2, inner2_from)) return outline.fail();
@@ -335,7 +474,7 @@ void two_wipers(int mode, const Band& b1, const Band& b2, const double p1[3], co
     if (crossing) {
         outline.arc(b1.outer, inner2_meets_outer1, o1_near);
         last = o1_near;
-    } else if (mode == kTandem && outers_touch) {
+    } else if (mode == kTandem && outers_meet) {
         // Inner circle 2 clear of outer circle 1 while the outer circles
         // meet: the ring goes on along the glass's cut edge towards inner
         // circle 1, in two halves (5 and 6). Outer circle 2's nearer end lies
@@ -345,11 +484,11 @@ void two_wipers(int mode, const Band& b1, const Band& b2, const double p1[3], co
         for (int c = 0; c < 3; ++c) halfway.p[c] = 0.5 * (i2_near.p[c] + i1_near.p[c]);
         outline.connector(i2_near, halfway);
         last = halfway;
-    } else if (mode == kTandem || !outers_touch) {
+    } else if (mode == kTandem || !outers_meet) {
         outline.connector(i2_near, o2_near);
         last = o2_near;
         // Wiper 2's outline closed on itself: wiper 1's goes on from curve 1's end.
-        wiper2_closed = !outers_touch;
+        wiper2_closed = !outers_meet;
     }
     const Point& inner1_to = wiper2_closed ? o1_near : last;
     // 6 to 8: down to inner circle 1, along it and back to the start.
@@ -367,9 +506,9 @@ bool wiped_input_usable(int face_count, const tag_t* faces, int mode, double arm
            r2003::numbers_usable(p1, 3) && r2003::numbers_usable(p2, 3) && r2003::point_count_usable(n);
 }
 
-void build_outline(int face_count, const tag_t* faces, int mode, double arm_length, double blade_length,
-                   const double pivot1[3], const double pivot2[3], int points_per_curve, int* count,
-                   int** point_counts, double**** points) {
+int build_outline(int face_count, const tag_t* faces, int mode, double arm_length, double blade_length,
+                  const double pivot1[3], const double pivot2[3], int points_per_curve, int* count,
+                  int** point_counts, double**** points) {
     detail::Temporaries circles(detail::Temporaries::Disposal::log_for_update);
     Band band1, band2;
     {
@@ -379,33 +518,49 @@ void build_outline(int face_count, const tag_t* faces, int mode, double arm_leng
     }
     Outline outline(face_count, faces, points_per_curve);
     if (mode == kOneWiper) {
-        if (band1.outer.empty() || band1.inner.empty()) return;
+        if (band1.outer.empty() || band1.inner.empty()) return HM_VD_WS_2003_NO_CIRCLE;
         one_wiper(band1, outline);
     } else {
-        if (band1.outer.empty() || band1.inner.empty() || band2.outer.empty() || band2.inner.empty()) return;
-        two_wipers(mode, band1, band2, pivot1, pivot2, outline);
+        if (band1.outer.empty() || band1.inner.empty() || band2.outer.empty() || band2.inner.empty())
+            return HM_VD_WS_2003_NO_CIRCLE;
+        two_wipers(mode, band1, band2, pivot1, pivot2, arm_length + blade_length / 2.0, outline);
     }
-    outline.hand_over(count, point_counts, points);
+    return outline.hand_over(count, point_counts, points) ? HM_VD_WS_2003_DONE : HM_VD_WS_2003_NO_OUTLINE;
+}
+
+// What the user reads in the status area when no outline is made.
+const char* failure_text(int status) {
+    switch (status) {
+    case HM_VD_WS_2003_BAD_INPUT: return "wiped area not created: bad input";
+    case HM_VD_WS_2003_NO_CIRCLE: return "wiped area not created: a circle of the blade's ends is not on the glass";
+    case HM_VD_WS_2003_NO_OUTLINE: return "wiped area not created: the circles give no closed outline";
+    default: return "wiped area not created: the glass could not be cut";
+    }
 }
 
 }  // namespace
 
-void HM_VD_WS_create_wiped_area(int face_count, const tag_t* faces, int mode, double arm_length,
-                                double blade_length, const double pivot1[3], const double pivot2[3],
-                                int points_per_curve, int* count, int** point_counts, double**** points) {
-    if (!count || !point_counts || !points) return;
-    *count = 0;
-    *point_counts = nullptr;
-    *points = nullptr;
-    if (!wiped_input_usable(face_count, faces, mode, arm_length, blade_length, pivot1, pivot2, points_per_curve))
-        return;
-    (void)UI_set_status("creating windshield wiped area");
-    r2003::DisplayOff display;
-    try {
-        build_outline(face_count, faces, mode, arm_length, blade_length, pivot1, pivot2, points_per_curve, count,
-                      point_counts, points);
-    } catch (...) {
-        // A host failure leaves no outline.
-        (void)detail::caught_code(windshield::kSource, __LINE__);
+int HM_VD_WS_create_wiped_area(int face_count, const tag_t* faces, int mode, double arm_length, double blade_length,
+                               const double pivot1[3], const double pivot2[3], int points_per_curve, int* count,
+                               int** point_counts, double**** points) {
+    int status = HM_VD_WS_2003_BAD_INPUT;
+    if (count && point_counts && points) {
+        *count = 0;
+        *point_counts = nullptr;
+        *points = nullptr;
+        if (wiped_input_usable(face_count, faces, mode, arm_length, blade_length, pivot1, pivot2, points_per_curve)) {
+            (void)UI_set_status("creating windshield wiped area");
+            r2003::DisplayOff display;
+            try {
+                status = build_outline(face_count, faces, mode, arm_length, blade_length, pivot1, pivot2,
+                                       points_per_curve, count, point_counts, points);
+            } catch (...) {
+                // A host failure leaves no outline.
+                (void)detail::caught_code(windshield::kSource, __LINE__);
+                status = HM_VD_WS_2003_NOT_MEASURED;
+            }
+        }
     }
+    if (status != HM_VD_WS_2003_DONE) (void)UI_set_status(failure_text(status));
+    return status;
 }

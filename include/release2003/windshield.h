@@ -19,7 +19,9 @@
 //   points[i], each point three doubles. The arrays and each point are
 //   allocated with the host's memory manager (SM_alloc); the caller frees
 //   each point, each row, then both arrays (SM_free).
-// - The exports return nothing. Bad input (a null array or output, a count
+// - The sampling of a test area returns nothing; the wiped outline and the
+//   wiped percentage return a status (below), 0 when they were made, and on
+//   any other status write what went wrong to the status area. Bad input (a null array or output, a count
 //   below 1, fewer than two points a curve or more than
 //   HM_VD_WS_MAX_POINTS_PER_CURVE, a mode other than 0 to 2, a length that is
 //   not positive, a number that is not finite or lies beyond the model space
@@ -44,29 +46,47 @@ CARVELL_C_EXPORT void HM_VD_WS_create_test_area(int face_count, const tag_t* fac
                                                 const double normals[4][3], int points_per_curve, int** point_counts,
                                                 double**** points);
 
+// What the wiped outline and the wiped percentage end with.
+enum HM_VD_WS_2003_status {
+    HM_VD_WS_2003_DONE = 0,
+    HM_VD_WS_2003_BAD_INPUT = 1,         // bad input (see above): nothing built
+    HM_VD_WS_2003_NO_CIRCLE = 2,         // outline: a circle of the blade's ends is not on the glass
+    HM_VD_WS_2003_NO_OUTLINE = 3,        // outline: the circles do not give a closed outline;
+                                         // percentage: the curves are not the wiped outline
+    HM_VD_WS_2003_KEEP_OUTSIDE = 4,      // percentage: keep_point does not lie inside the four planes
+    HM_VD_WS_2003_NO_TEST_AREA = 5,      // percentage: no glass between the four planes
+    HM_VD_WS_2003_NOT_MEASURED = 6,      // the host failed to cut or measure the glass
+};
+
 // The outline of the wiped area, as *count curves of points_per_curve
 // points: one wiper, 4 curves (the outer circle, a connector along the
 // glass, the inner circle, a connector back); two wipers, a ring of 8
 // curves (7 in mode 1 when the outer circles touch) from wiper 1's outer
-// circle round both bands. The count stays 0 when a circle cannot be made
-// (a blade longer than twice the arm has no inner circle).
-CARVELL_C_EXPORT void HM_VD_WS_create_wiped_area(int face_count, const tag_t* faces, int mode, double arm_length,
+// circle round both bands. Outer circles that cross off the glass (over its
+// top edge) count as touching, the ring following the glass edge between
+// them. The count stays 0 when a circle cannot be made
+// (a blade longer than twice the arm has no inner circle) and on every
+// status but HM_VD_WS_2003_DONE.
+CARVELL_C_EXPORT int HM_VD_WS_create_wiped_area(int face_count, const tag_t* faces, int mode, double arm_length,
                                                  double blade_length, const double pivot1[3], const double pivot2[3],
                                                  int points_per_curve, int* count, int** point_counts,
                                                  double**** points);
 
 // The wiped share of the test area, in percent: the glass between the four
-// planes (the region holding keep_point), and within it the region inside
-// the wiped outline (curves made through the lists of
-// HM_VD_WS_create_wiped_area, in their order). 0 when the test area has no
-// area or nothing is wiped, and 0 for curves that are not that outline: a
-// count other than 4, 7 or 8 (checked before any curve is read), a curve
-// given twice, curves that do not join end to end into closed loops, more
-// than two loops, a loop holding neither curve 0 nor curve 1 (the outer
-// circles), or a wiped area larger than the test area. Never above 100.
+// planes (the region holding keep_point, which must lie inside all four),
+// and within it the region inside the wiped outline (curves made through
+// the lists of HM_VD_WS_create_wiped_area, in their order); never above
+// 100. 0 with HM_VD_WS_2003_DONE when nothing of the test area is wiped;
+// 0 with a status when it cannot be measured: HM_VD_WS_2003_BAD_INPUT (also
+// a curve count other than 4, 7 or 8, checked before any curve is read, or
+// a curve given twice), HM_VD_WS_2003_KEEP_OUTSIDE,
+// HM_VD_WS_2003_NO_TEST_AREA, HM_VD_WS_2003_NO_OUTLINE (curves that do not
+// join end to end into closed loops, more than two loops, a loop holding
+// neither curve 0 nor curve 1 (the outer circles), or a wiped area larger
+// than the test area), HM_VD_WS_2003_NOT_MEASURED.
 // The caller keeps: curves holds curve_count curves (the array's size
 // cannot be seen), the outline of HM_VD_WS_create_wiped_area.
-CARVELL_C_EXPORT void HM_VD_WS_calculate_percent(int face_count, const tag_t* faces, const double keep_point[3],
+CARVELL_C_EXPORT int HM_VD_WS_calculate_percent(int face_count, const tag_t* faces, const double keep_point[3],
                                                  const double origins[4][3], const double normals[4][3],
                                                  int curve_count, const tag_t* curves, double arm_length,
                                                  double blade_length, const double pivot1[3], const double pivot2[3],

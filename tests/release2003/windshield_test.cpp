@@ -332,8 +332,215 @@ TEST_F(Release2003WindshieldTest, TandemRingPassesInnerCircleTwoWithinOuterCircl
     expect_settings_restored();
 }
 
+// The outline's points as a closed polygon in the glass's across and up
+// coordinates (a planar glass).
+std::vector<std::array<double, 2>> outline_polygon(const Lists& out) {
+    std::vector<std::array<double, 2>> ring;
+    for (int i = 0; i < out.count; ++i)
+        for (int j = i == 0 ? 0 : 1; j < out.point_counts[i]; ++j)
+            ring.push_back({out.points[i][j][1], up_of(out.points[i][j])});
+    return ring;
+}
+
+// The area of the polygon within the rectangle across `left` to `right` and
+// up `low` to `high`: the polygon clipped by each side of the rectangle in
+// turn, then measured by the shoelace formula.
+double area_within(std::vector<std::array<double, 2>> polygon, double left, double right, double low, double high) {
+    const double bounds[4] = {left, right, low, high};
+    for (int side = 0; side < 4; ++side) {
+        const int axis = side / 2;
+        const double limit = bounds[side], sign = side % 2 == 0 ? 1.0 : -1.0;
+        auto inside = [&](const std::array<double, 2>& p) { return sign * (p[std::size_t(axis)] - limit) >= 0.0; };
+        std::vector<std::array<double, 2>> clipped;
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const auto& a = polygon[i];
+            const auto& b = polygon[(i + 1) % polygon.size()];
+            if (inside(a)) clipped.push_back(a);
+            if (inside(a) != inside(b)) {
+                const double t = (limit - a[std::size_t(axis)]) / (b[std::size_t(axis)] - a[std::size_t(axis)]);
+                clipped.push_back({a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])});
+            }
+        }
+        polygon = clipped;
+    }
+    double twice = 0.0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const auto& a = polygon[i];
+        const auto& b = polygon[(i + 1) % polygon.size()];
+        twice += a[0] * b[1] - b[0] * a[1];
+    }
+    return std::fabs(twice) / 2.0;
+}
+
+// Two wipers whose outer circles cross above the glass's top edge: on the
+// glass they never meet, and the ring goes from outer circle 1 along the
+// top edge to outer circle 2, in 8 curves (tandem) or 7 (opposed, as when
+// the outer circles touch). The glass 250 mm up its slope, pivots 100 up at
+// y = -120 and 120, arms 150 and blades 100 (circles of 100 and 200): the
+// outer circles cross 160 above the pivots, 10 above the top edge, and
+// leave it at y = -120 - 132.3 and 120 + 132.3. The ring was once made of
+// each outer circle whole; it crossed itself, did not close into a loop,
+// and every share read 0. It holds the two bands less inner circle 1's half
+// disc (tandem: the ring goes round it whole, as when the outer circles
+// meet on the glass) or less both inner half discs (opposed); the share of
+// a test area is the area of the ring's polygon within it (a polyline
+// through the points trims a planar glass along that polygon), on a sliver
+// under the top edge, which does not hold the point the share is measured
+// around, too.
+TEST_F(Release2003WindshieldTest, RingFollowsTheTopEdgeWhereTheOuterCirclesCrossAboveIt) {
+    const double corner[3] = {0, -500, 0}, across[3] = {0, 1000, 0}, up[3] = {150, 0, 200};
+    const std::vector<tag_t> faces = support::faces_of(host_testing::make_planar_sheet(corner, across, up));
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode == 0 ? "tandem" : "opposed");
+        const Wiper w = {mode, 150.0, 100.0, on_glass(-120, 100), on_glass(120, 100)};
+        Lists out;
+        ASSERT_EQ(HM_VD_WS_create_wiped_area(int(faces.size()), faces.data(), w.mode, w.arm, w.blade,
+                                             w.pivot1.data(), w.pivot2.data(), 41, &out.count, &out.point_counts,
+                                             &out.points),
+                  HM_VD_WS_2003_DONE);
+        ASSERT_EQ(out.count, mode == 0 ? 8 : 7);
+        for (int i = 0; i < out.count; ++i)
+            support::expect_point(out.first((i + 1) % out.count), out.last(i), 0.01);
+        EXPECT_FALSE(outline_crosses_itself(out));
+        // Curve 1: outer circle 1 to the top edge, then the edge to where
+        // outer circle 2 comes back onto the glass.
+        const double leaves = std::sqrt(200.0 * 200.0 - 150.0 * 150.0);
+        support::expect_point(out.last(0), on_glass(120.0 + leaves, 250), 0.01);
+        for (int j = 0; j < 41; ++j) {
+            const Point3 p = out.at(0, j);
+            if (std::fabs(up_of(p.data()) - 250.0) > 1e-3) {
+                EXPECT_NEAR(support::distance(p, w.pivot1), 200.0, 0.01) << j;
+            }
+        }
+        // The glass above the pivots within 200 of either pivot, beyond 100
+        // of pivot 1 and (opposed) of pivot 2, or (tandem) within wiper 1's
+        // band when within 100 of pivot 2, summed over a fine grid.
+        const std::vector<std::array<double, 2>> ring = outline_polygon(out);
+        const int steps = 1000;
+        double bands = 0.0;
+        for (int a = 0; a < steps; ++a)
+            for (int b = 0; b < steps / 4; ++b) {
+                const double y = -400.0 + (a + 0.5) * 800.0 / steps, t = 100.0 + (b + 0.5) * 150.0 / (steps / 4);
+                const double d1 = std::hypot(y + 120.0, t - 100.0), d2 = std::hypot(y - 120.0, t - 100.0);
+                const bool in2 = d2 > 100.0 && d2 < 200.0;
+                const bool wiped = d1 > 100.0 && (mode == 0 ? d1 < 200.0 || in2 : (d1 < 200.0 && d2 > 100.0) || in2);
+                if (wiped) bands += (800.0 / steps) * (150.0 / (steps / 4));
+            }
+        EXPECT_NEAR(area_within(ring, -500, 500, 0, 250), bands, 0.005 * bands);
+        const std::vector<tag_t> curves = out.splines();
+        struct Area {
+            const char* what;
+            double left, right, low, high, keep_up;
+        } areas[] = {
+            {"a test area over both bands and the top edge", -400.0, 400.0, 60.0, 300.0, 200.0},
+            {"a sliver under the top edge", -300.0, 300.0, 235.0, 300.0, 245.0},
+        };
+        for (const Area& a : areas) {
+            SCOPED_TRACE(a.what);
+            set_area(a.left, a.right, a.low, a.high);
+            const Point3 keep = on_glass(0, a.keep_up);
+            double percentage = -1.0;
+            EXPECT_EQ(HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_,
+                                                 int(curves.size()), curves.data(), w.arm, w.blade, w.pivot1.data(),
+                                                 w.pivot2.data(), &percentage),
+                      HM_VD_WS_2003_DONE);
+            const double high = std::fmin(a.high, 250.0);
+            const double expected =
+                100.0 * area_within(ring, a.left, a.right, a.low, high) / ((a.right - a.left) * (high - a.low));
+            EXPECT_NEAR(percentage, expected, 0.1);
+        }
+    }
+    expect_settings_restored();
+}
+
+// A test area that does not hold the point the share is measured around:
+// its wiped share is what it has in common with the glass inside the
+// outline, where a trim around that point kept the one region nearest it,
+// on either side of the outline.
+// One wiper of arm 200 and blade 100 pivoting 100 up the glass measures
+// around the point 200 above the pivot. A sliver 140 to 145 above the
+// pivot, 200 wide, has the inner circle's hole in its middle (|y| < 48),
+// nearest that point, and the band on both sides; the share once read that
+// of the hole (46 %) where the band holds 54 %. A sliver across the inner
+// circle to one side (the circle at y = 141), its hole nearer that point
+// than its wiped part, likewise; and a sliver across the whole band, whose
+// rest beside the hole holds unwiped glass beyond the outer circle too.
+TEST_F(Release2003WindshieldTest, ATestAreaAwayFromTheReferencePointCountsAllItsWipedParts) {
+    const std::vector<tag_t> faces = glass();
+    const Wiper w = {2, 200.0, 100.0, on_glass(0, 100), on_glass(0, 100)};
+    Lists out;
+    wipe(faces, w, 41, out);
+    ASSERT_EQ(out.count, 4);
+    const std::vector<std::array<double, 2>> ring = outline_polygon(out);
+    const std::vector<tag_t> curves = out.splines();
+    struct Area {
+        const char* what;
+        double left, right, low, high;
+    } areas[] = {
+        {"a sliver over the inner circle's hole", -100.0, 100.0, 240.0, 245.0},
+        {"a sliver across the inner circle to one side", 100.0, 200.0, 150.0, 155.0},
+        {"a sliver across the whole band: two wiped parts, the hole between them, glass beyond", -300.0, 300.0,
+         240.0, 245.0},
+    };
+    for (const Area& a : areas) {
+        SCOPED_TRACE(a.what);
+        set_area(a.left, a.right, a.low, a.high);
+        const Point3 keep = on_glass(0.5 * (a.left + a.right), 0.5 * (a.low + a.high));
+        double percentage = -1.0;
+        HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_,
+                                   int(curves.size()), curves.data(), w.arm, w.blade, w.pivot1.data(),
+                                   w.pivot2.data(), &percentage);
+        const double expected =
+            100.0 * area_within(ring, a.left, a.right, a.low, a.high) / ((a.right - a.left) * (a.high - a.low));
+        EXPECT_NEAR(percentage, expected, 0.1);
+    }
+    expect_settings_restored();
+}
+
+// The point of the test area must lie inside its four planes: on a side's
+// plane or beyond it the trims keep glass outside the area. A point on the
+// lower side's plane (where the example once put it when that side alone
+// met the glass) and one beyond the upper side give no share, a status and
+// a message; the same area with its point inside gives the half annulus.
+TEST_F(Release2003WindshieldTest, AKeepPointNotInsideTheTestAreaIsRefused) {
+    const std::vector<tag_t> faces = glass();
+    const Wiper w = {2, 200.0, 100.0, on_glass(0, 100), on_glass(0, 100)};
+    Lists out;
+    ASSERT_EQ(HM_VD_WS_create_wiped_area(int(faces.size()), faces.data(), w.mode, w.arm, w.blade, w.pivot1.data(),
+                                         w.pivot2.data(), 41, &out.count, &out.point_counts, &out.points),
+              HM_VD_WS_2003_DONE);
+    const std::vector<tag_t> curves = out.splines();
+    set_area(-300.0, 300.0, 60.0, 400.0);
+    struct Case {
+        const char* what;
+        double keep_up;
+        int status;
+        double share;
+    } cases[] = {
+        {"inside", 200.0, HM_VD_WS_2003_DONE, 100.0 * kPi * (250.0 * 250.0 - 150.0 * 150.0) / 2.0 / (600.0 * 340.0)},
+        {"on the lower side's plane", 60.0, HM_VD_WS_2003_KEEP_OUTSIDE, 0.0},
+        {"beyond the upper side", 450.0, HM_VD_WS_2003_KEEP_OUTSIDE, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Point3 keep = on_glass(0, c.keep_up);
+        double percentage = -1.0;
+        EXPECT_EQ(HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_,
+                                             int(curves.size()), curves.data(), w.arm, w.blade, w.pivot1.data(),
+                                             w.pivot2.data(), &percentage),
+                  c.status);
+        EXPECT_NEAR(percentage, c.share, 0.002 * c.share);
+        if (c.status != HM_VD_WS_2003_DONE) {
+            EXPECT_EQ(host_testing::status_texts().back(),
+                      "wiped percentage not calculated: the point of the test area lies outside its planes");
+        }
+    }
+    expect_settings_restored();
+}
+
 // Curves that are not the outline HM_VD_WS_create_wiped_area makes give no
-// share: each of these once answered a share of the whole test area per
+// share, a status and a message in the status area: each of these once
+// answered a share of the whole test area per
 // loop, up to several hundred percent, or read past the array. The sound
 // outline keeps its share. On a test area across the band the share is the
 // half annulus over the area; on one lying wholly inside the band (every
@@ -372,15 +579,15 @@ TEST_F(Release2003WindshieldTest, WipedPercentageIsZeroForCurvesThatAreNotTheWip
         const char* what;
         std::vector<tag_t> curves;
         int count;
-        bool sound;
+        int status;
     } cases[] = {
-        {"the outline", outline, 4, true},
-        {"a loop not closed", open, 4, false},
-        {"one curve eight times", std::vector<tag_t>(8, outline[0]), 8, false},
-        {"a loop beside the band", beside, 8, false},
-        {"the outline drawn twice", twice, 8, false},
-        {"five curves", five, 5, false},
-        {"a count past the array", outline, std::numeric_limits<int>::max(), false},
+        {"the outline", outline, 4, HM_VD_WS_2003_DONE},
+        {"a loop not closed", open, 4, HM_VD_WS_2003_NO_OUTLINE},
+        {"one curve eight times", std::vector<tag_t>(8, outline[0]), 8, HM_VD_WS_2003_BAD_INPUT},
+        {"a loop beside the band", beside, 8, HM_VD_WS_2003_NO_OUTLINE},
+        {"the outline drawn twice", twice, 8, HM_VD_WS_2003_NO_OUTLINE},
+        {"five curves", five, 5, HM_VD_WS_2003_BAD_INPUT},
+        {"a count past the array", outline, std::numeric_limits<int>::max(), HM_VD_WS_2003_BAD_INPUT},
     };
     for (const Area& a : areas) {
         SCOPED_TRACE(a.what);
@@ -389,11 +596,16 @@ TEST_F(Release2003WindshieldTest, WipedPercentageIsZeroForCurvesThatAreNotTheWip
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             double percentage = -1.0;
-            HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_, c.count,
-                                       c.curves.data(), w.arm, w.blade, w.pivot1.data(), w.pivot2.data(),
-                                       &percentage);
-            const double expected = c.sound ? a.sound : 0.0;
+            EXPECT_EQ(HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_,
+                                                 c.count, c.curves.data(), w.arm, w.blade, w.pivot1.data(),
+                                                 w.pivot2.data(), &percentage),
+                      c.status);
+            const double expected = c.status == HM_VD_WS_2003_DONE ? a.sound : 0.0;
             EXPECT_NEAR(percentage, expected, 0.002 * expected);
+            if (c.status != HM_VD_WS_2003_DONE) {
+                ASSERT_FALSE(host_testing::status_texts().empty());
+                EXPECT_EQ(host_testing::status_texts().back().rfind("wiped percentage not calculated", 0), 0u);
+            }
             expect_settings_restored();
         }
     }
@@ -478,7 +690,13 @@ TEST_F(Release2003WindshieldTest, BladeLongerThanTwiceTheArmLeavesTheOutlineEmpt
     for (int mode : {0, 2}) {
         SCOPED_TRACE(mode);
         Lists out;
-        wipe(faces, {mode, 100.0, 250.0, pivot, on_glass(200, 100)}, 5, out);
+        const Wiper w = {mode, 100.0, 250.0, pivot, on_glass(200, 100)};
+        EXPECT_EQ(HM_VD_WS_create_wiped_area(int(faces.size()), faces.data(), w.mode, w.arm, w.blade,
+                                             w.pivot1.data(), w.pivot2.data(), 5, &out.count, &out.point_counts,
+                                             &out.points),
+                  HM_VD_WS_2003_NO_CIRCLE);
+        ASSERT_FALSE(host_testing::status_texts().empty());
+        EXPECT_EQ(host_testing::status_texts().back().rfind("wiped area not created", 0), 0u);
         EXPECT_EQ(out.count, 0);
         EXPECT_EQ(out.point_counts, nullptr);
         EXPECT_EQ(out.points, nullptr);

@@ -7,6 +7,8 @@
 // grid over the glass.
 #include "windshield.h"
 
+#include "hm_vd_curve.h"
+
 #include "examples/windshield_2003_car.h"
 #include "host_fixture.h"
 #include "test_helpers.h"
@@ -73,6 +75,21 @@ std::vector<std::array<double, 2>> ring_of(const Glass& g, const Lists& out) {
     return ring;
 }
 
+// The ring of the curves made through the lists, each sampled at many
+// points, in glass coordinates: the ring that bounds the trims.
+std::vector<std::array<double, 2>> ring_of_curves(const Glass& g, const std::vector<tag_t>& curves) {
+    constexpr int kSamples = 400;
+    std::vector<std::array<double, 2>> ring;
+    for (tag_t curve : curves)
+        for (int j = 0; j < kSamples; ++j) {
+            double p[3];
+            if (HM_VD_CURVE_ask_point_on_curve(curve, double(j) / kSamples, p) != 0) continue;
+            const GlassPoint q = glass_point(g, p);
+            ring.push_back({q.u * kRadiusAcross, q.t});
+        }
+    return ring;
+}
+
 bool segments_cross(const double* a, const double* b, const double* c, const double* d) {
     auto side = [](const double* p, const double* q, const double* r) {
         const double v = (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
@@ -101,7 +118,7 @@ struct Share {
 };
 Share share_inside(const Glass& g, const std::vector<std::array<double, 2>>& ring, const double origins[4][3],
                    const double normals[4][3]) {
-    constexpr int kAcross = 500, kUp = 400;
+    constexpr int kAcross = 600, kUp = 600;
     const double du = 2.0 * kHalfAcross / kAcross, dt = g.height / kUp;
     double area = 0.0, wiped = 0.0, u_sum = 0.0, t_sum = 0.0;
     int cells = 0;
@@ -138,7 +155,7 @@ Share share_inside(const Glass& g, const std::vector<std::array<double, 2>>& rin
 }
 
 // Cars' wipers over the range of real tandem systems: arms of 480 to 600 mm,
-// blades of 500 to 650 mm (20 to 26 in), glass 850 to 1000 mm high. The
+// blades of 500 to 650 mm (20 to 26 in), glass 780 to 1,050 mm high. The
 // ring is made of the dialog's cubic splines through the lists, as the
 // example makes it.
 TEST_F(Release2003WindshieldRangeTest, TandemWipersOfRealCarsGiveASoundRingAndShares) {
@@ -154,6 +171,11 @@ TEST_F(Release2003WindshieldRangeTest, TandemWipersOfRealCarsGiveASoundRingAndSh
         {"a glass lower still, the same", 880, 530, 600, 80},
         {"a small car", 850, 480, 500, 80},
         {"a large car", 1000, 600, 650, 80},
+        {"a glass of 850 mm: the outer circles cross just above its top edge", 850, 530, 600, 80},
+        {"a glass of 820 mm, the same", 820, 530, 600, 80},
+        {"a sports car's low glass of 780 mm, the same", 780, 530, 600, 80},
+        {"a small car's low glass of 800 mm with short arms", 800, 480, 500, 80},
+        {"a van's tall glass of 1,050 mm", 1050, 600, 650, 80},
     };
     constexpr int kPoints = 30;
     for (const Row& row : rows) {
@@ -166,8 +188,9 @@ TEST_F(Release2003WindshieldRangeTest, TandemWipersOfRealCarsGiveASoundRingAndSh
         const Point3 pivot1 = car.pivot1(), pivot2 = car.pivot2();
         const std::vector<tag_t> faces = support::faces_of(car.glass.make());
         Lists out;
-        HM_VD_WS_create_wiped_area(1, faces.data(), car.wipers.mode, row.arm, row.blade, pivot1.data(), pivot2.data(),
-                                   kPoints, &out.count, &out.point_counts, &out.points);
+        ASSERT_EQ(HM_VD_WS_create_wiped_area(1, faces.data(), car.wipers.mode, row.arm, row.blade, pivot1.data(),
+                                             pivot2.data(), kPoints, &out.count, &out.point_counts, &out.points),
+                  HM_VD_WS_2003_DONE);
         ASSERT_EQ(out.count, 8);
         for (int i = 0; i < out.count; ++i) {
             ASSERT_EQ(out.point_counts[i], kPoints);
@@ -192,17 +215,27 @@ TEST_F(Release2003WindshieldRangeTest, TandemWipersOfRealCarsGiveASoundRingAndSh
             for (int j = 0; j < kPoints; ++j) points.push_back({out.points[i][j][0], out.points[i][j][1], out.points[i][j][2]});
             curves.push_back(host_testing::make_spline(points));
         }
-        for (const windshield_2003_car::TestArea& area : windshield_2003_car::kAreas) {
+        // The test areas, and a sliver of area A under the glass's top edge
+        // (its lower plane 40 mm below the edge in front of the eye), which
+        // does not hold the point the share is measured around.
+        const Point3 under_top = car.glass.glass(kEye[1], row.height - 40.0);
+        const double down = std::atan2(under_top[2] - kEye[2], under_top[0] - kEye[0]) / kDeg + 180.0;
+        const windshield_2003_car::TestArea areas[4] = {windshield_2003_car::kAreas[0], windshield_2003_car::kAreas[1],
+                                                        windshield_2003_car::kAreas[2],
+                                                        {"a sliver under the top edge", 18, 56, 30, down, 0.0}};
+        for (const windshield_2003_car::TestArea& area : areas) {
             SCOPED_TRACE(area.name);
             double origins[4][3], normals[4][3];
             test_area_planes(area.left, area.right, area.up, area.down, origins, normals);
-            const Share expected = share_inside(car.glass, ring, origins, normals);
+            const Share expected = share_inside(car.glass, ring_of_curves(car.glass, curves), origins, normals);
             double percentage = -1.0;
-            HM_VD_WS_calculate_percent(1, faces.data(), expected.keep.data(), origins, normals, int(curves.size()),
-                                       curves.data(), row.arm, row.blade, pivot1.data(), pivot2.data(), &percentage);
+            EXPECT_EQ(HM_VD_WS_calculate_percent(1, faces.data(), expected.keep.data(), origins, normals,
+                                                 int(curves.size()), curves.data(), row.arm, row.blade,
+                                                 pivot1.data(), pivot2.data(), &percentage),
+                      HM_VD_WS_2003_DONE);
             EXPECT_GT(percentage, 0.0);
             EXPECT_LE(percentage, 100.0);
-            EXPECT_NEAR(percentage, expected.percent, 0.3);
+            EXPECT_NEAR(percentage, expected.percent, 0.1);
         }
     }
 }
