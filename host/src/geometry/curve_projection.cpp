@@ -191,6 +191,11 @@ constexpr int kFewestPerSpan = 3;
 constexpr int kPieceSamples = 17;      // points of a piece checked on the face
 constexpr int kEdgeSteps = 40;         // bisection steps to the edge of an uncovered stretch
 constexpr int kMostFeet = 257;         // feet of one span of a made piece
+constexpr int kHalvings = 4;
+// The most a foot moves for the curve's move between two feet of a made
+// piece (the feet of points at a quarter of the radius from a surface's
+// axis move four times as far as the points).
+constexpr double kMostStretch = 4.0;           // a stretch whose feet fit no piece is halved so often
 
 // The kernel's projection of the edge onto one face, with the approximation
 // asked as above; nothing where the kernel fails (its search for the
@@ -361,7 +366,12 @@ Handle(Geom_Curve) through_feet(const Handle(Geom_Curve)& c, double u0, double u
             const double t = u0 + (u1 - u0) * k / (n - 1);
             gp_Pnt foot;
             if (!foot_at(t, foot)) return nullptr;
-            if (!feet.empty() && foot.Distance(feet.back()) <= Precision::Confusion()) continue;
+            if (!feet.empty()) {
+                const double step = foot.Distance(feet.back());
+                if (step <= Precision::Confusion()) continue;
+                // A foot that jumps (to the far side of an axis) ends the run.
+                if (step > kMostStretch * c->Value(t).Distance(c->Value(at.back())) + tolerance) return nullptr;
+            }
             feet.push_back(foot);
             at.push_back(t);
         }
@@ -379,6 +389,20 @@ Handle(Geom_Curve) through_feet(const Handle(Geom_Curve)& c, double u0, double u
     return nullptr;
 }
 
+// Pieces through the feet of the curve from u0 to u1: one where the feet
+// fit one, else those of the two halves, down to `halvings` times (where
+// the curve passes near an axis of the surface its nearest foot jumps).
+void made_from_feet(const Handle(Geom_Curve)& c, double u0, double u1, const TopoDS_Face& face, FaceShadow& shadow,
+                    double tolerance, int halvings, std::vector<Handle(Geom_Curve)>& made) {
+    const Handle(Geom_Curve) piece = through_feet(c, u0, u1, shadow, tolerance);
+    if (piece && lies_on_face(piece, face, tolerance)) {
+        made.push_back(piece);
+    } else if (halvings > 0) {
+        made_from_feet(c, u0, 0.5 * (u0 + u1), face, shadow, tolerance, halvings - 1, made);
+        made_from_feet(c, 0.5 * (u0 + u1), u1, face, shadow, tolerance, halvings - 1, made);
+    }
+}
+
 // The projection along the normals onto one face: the kernel's pieces that
 // lie on the face, and pieces made from the feet of each stretch of the
 // curve's shadow that none of them covers (split at the curve's corners).
@@ -390,15 +414,17 @@ std::vector<Handle(Geom_Curve)> along_normals_onto(const TopoDS_Edge& edge, cons
     if (!bounded(face)) return pieces;
     const std::vector<double> ends = span_ends(c);
     FaceShadow shadow(face, tolerance);
+    std::vector<Handle(Geom_Curve)> made;
     for (const Stretch& s : uncovered(c, ends, shadow, pieces, tolerance)) {
         double from = s.first;
         for (double corner : ends) {
             if (corner <= from || corner >= s.last) continue;
-            if (Handle(Geom_Curve) made = through_feet(c, from, corner, shadow, tolerance)) pieces.push_back(made);
+            made_from_feet(c, from, corner, face, shadow, tolerance, kHalvings, made);
             from = corner;
         }
-        if (Handle(Geom_Curve) made = through_feet(c, from, s.last, shadow, tolerance)) pieces.push_back(made);
+        made_from_feet(c, from, s.last, face, shadow, tolerance, kHalvings, made);
     }
+    pieces.insert(pieces.end(), made.begin(), made.end());
     return pieces;
 }
 

@@ -95,6 +95,16 @@ struct Face {
             default: return {0, 0, 1};
         }
     }
+    // How far off the face a point's foot is surely its nearest point of the
+    // surface: half the smallest radius of curvature.
+    double reach() const {
+        switch (kind) {
+            case kCylinder:
+            case kSphere: return a / 2;
+            case kParabolic: return 0.35 * b;   // the parabola's radius is 0.71 b at its vertex
+            default: return 1e300;
+        }
+    }
     Foot foot(const Point3& p) const {
         Foot f;
         switch (kind) {
@@ -225,7 +235,8 @@ protected:
     }
     // Checks the answer for the curve on the face: each of its sampled points
     // on the face, and the feet of the curve's sampled points that fall
-    // inside the face on it. The number of shadow points checked.
+    // inside the face on it (when the foot is surely the point's nearest of
+// the surface). The number of shadow points checked.
     int check(const Face& face, tag_t curve, const std::vector<tag_t>& pieces) {
         for (size_t i = 0; i < pieces.size(); ++i)
             for (int k = 0; k <= 16; ++k) {
@@ -238,8 +249,9 @@ protected:
             }
         int shadow = 0;
         for (int k = 0; k <= 40; ++k) {
-            const Foot f = face.foot(face.frame.local(support::curve_point(curve, k / 40.0)));
-            if (!f.found || f.inside < kEdgeMargin) continue;
+            const Point3 p = face.frame.local(support::curve_point(curve, k / 40.0));
+            const Foot f = face.foot(p);
+            if (!f.found || f.inside < kEdgeMargin || norm(sub(p, f.point)) > face.reach()) continue;
             ++shadow;
             double nearest = 1e300;
             for (tag_t piece : pieces)
@@ -284,6 +296,44 @@ TEST_F(NormalProjectionTest, AContourLyingOnAFaceAndOneNearItComeBackOnTheFace) 
     }
 }
 
+// The circle through three points: an arc from the first to the last
+// through the middle one; 0 when they lie on one line.
+tag_t arc_through(const Point3& a, const Point3& m, const Point3& b) {
+    const Point3 ab = sub(b, a), am = sub(m, a), n = cross(ab, am);
+    if (norm(n) < 1e-6 * norm(ab) * norm(am)) return 0;
+    const Point3 centre =
+        add(a, scale(add(scale(cross(n, ab), dot(am, am)), scale(cross(am, n), dot(ab, ab))), 0.5 / dot(n, n)));
+    const double radius = norm(sub(a, centre));
+    const Point3 x = unit(sub(a, centre));
+    Point3 y = unit(cross(unit(n), x));
+    auto angle_of = [&](const Point3& p) {
+        const double w = std::atan2(dot(sub(p, centre), y), dot(sub(p, centre), x));
+        return w < 0 ? w + 2 * kPi : w;
+    };
+    if (angle_of(m) > angle_of(b)) y = scale(y, -1.0);   // the way round through the middle point
+    return host_testing::make_arc(centre, radius, 0.0, angle_of(b), x, y);
+}
+
+// An arc dipping from 3 mm inside a cylindrical sheet (radius 66.8 mm,
+// 207.6 degrees round) to 7 mm from its axis and back: where it passes the
+// axis its nearest foot jumps across, and on either side its feet are its
+// projection. The stretch past the jump, which the kernel puts on the far
+// side, comes back on the near side.
+TEST_F(NormalProjectionTest, AnArcPassingNearACylindersAxisIsCoveredOnBothSidesOfTheJump) {
+    Face cylinder;
+    cylinder.kind = Face::kCylinder;
+    cylinder.a = 66.8;
+    cylinder.b = 3.6236;
+    cylinder.c = 165.0;
+    make_face(cylinder);
+    auto at = [](double r, double phi, double z) { return Point3{r * std::cos(phi), r * std::sin(phi), z}; };
+    const tag_t arc = arc_through(at(64.0, 0.5857, 71.84), at(6.82, -0.2856, 8.77), at(64.0, 1.7294, 63.91));
+    ASSERT_NE(arc, 0u);
+    const std::vector<tag_t> pieces = project(arc, cylinder.tag);
+    ASSERT_FALSE(pieces.empty());
+    EXPECT_GE(check(cylinder, arc, pieces), 15);
+}
+
 // A random right-handed frame.
 Frame random_frame(std::mt19937_64& random) {
     std::uniform_real_distribution<double> coordinate(-500, 500), component(-1, 1);
@@ -322,22 +372,6 @@ enum class Shape { kLine, kArc, kSpline };
 // The world point over (s, t) of the face, `off` along the normal.
 Point3 over(const Face& f, double s, double t, double off) {
     return f.frame.world(add(f.surface(s, t), scale(f.normal(s, t), off)));
-}
-
-// The circle through three points: an arc from the first to the last
-// through the middle one; 0 when they lie on one line.
-tag_t arc_through(const Point3& a, const Point3& m, const Point3& b) {
-    const Point3 ab = sub(b, a), am = sub(m, a), n = cross(ab, am);
-    if (norm(n) < 1e-6 * norm(ab) * norm(am)) return 0;
-    const Point3 centre =
-        add(a, scale(add(scale(cross(n, ab), dot(am, am)), scale(cross(am, n), dot(ab, ab))), 0.5 / dot(n, n)));
-    const double radius = norm(sub(a, centre));
-    const Point3 x = unit(sub(a, centre)), y = unit(cross(unit(n), x));
-    auto angle_of = [&](const Point3& p) {
-        const double w = std::atan2(dot(sub(p, centre), y), dot(sub(p, centre), x));
-        return w < 0 ? w + 2 * kPi : w;
-    };
-    return host_testing::make_arc(centre, radius, 0.0, angle_of(b), x, y);
 }
 
 class NormalProjectionGeneratedTest : public NormalProjectionTest {};
