@@ -428,16 +428,6 @@ std::vector<Handle(Geom_Curve)> along_normals_onto(const TopoDS_Edge& edge, cons
     return pieces;
 }
 
-// The projection along the normals onto each face of the target in turn.
-std::vector<Handle(Geom_Curve)> along_normals(const TopoDS_Edge& edge, const Handle(Geom_Curve)& c,
-                                              const TopoDS_Shape& target, double tolerance) {
-    std::vector<Handle(Geom_Curve)> pieces;
-    for (TopExp_Explorer f(target, TopAbs_FACE); f.More(); f.Next())
-        for (const auto& piece : along_normals_onto(edge, TopoDS::Face(f.Current()), c, tolerance))
-            pieces.push_back(piece);
-    return pieces;
-}
-
 // The pieces of one curve projected onto the target as the request asks;
 // status HM_ERR_BAD_ARGUMENT when the request has no direction for this curve.
 std::vector<Handle(Geom_Curve)> projected_pieces(const CPROJ_data_t& d, const Handle(Geom_Curve)& c,
@@ -447,7 +437,7 @@ std::vector<Handle(Geom_Curve)> projected_pieces(const CPROJ_data_t& d, const Ha
     const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(c, c->FirstParameter(), c->LastParameter());
     const gp_Pnt mid = middle_of(c);
     switch (d.projection_type) {
-        case kAlongNormals: return along_normals(edge, c, target, tolerance);
+        case kAlongNormals: return host::along_normals(c, target, tolerance);
         case kAlongDirection: {
             const gp_Vec dir = unit_of(d.direction);
             return on_side(along(edge, target, dir), c, d.both_sides ? gp_Vec() : dir, tolerance);
@@ -534,6 +524,16 @@ bool runs_along(const Handle(Geom_Curve)& piece, const Handle(Geom_Curve)& edge,
 }  // namespace
 
 namespace host {
+
+std::vector<Handle(Geom_Curve)> along_normals(const Handle(Geom_Curve)& curve, const TopoDS_Shape& target,
+                                              double tolerance) {
+    const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(curve, curve->FirstParameter(), curve->LastParameter());
+    std::vector<Handle(Geom_Curve)> pieces;
+    for (TopExp_Explorer f(target, TopAbs_FACE); f.More(); f.Next())
+        for (const auto& piece : along_normals_onto(edge, TopoDS::Face(f.Current()), curve, tolerance))
+            pieces.push_back(piece);
+    return pieces;
+}
 
 bool curves_coincide(const Handle(Geom_Curve)& a, const Handle(Geom_Curve)& b, double tolerance) {
     if (a.IsNull() || b.IsNull()) return false;
