@@ -47,7 +47,7 @@ Point3 unit(const Point3& a) { return scale(a, 1.0 / norm(a)); }
 // in its coordinates.
 struct Frame {
     Point3 origin{0, 0, 0}, x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
-    Point3 world(const Point3& p) const { return add(origin, add(scale(x, p[0]), add(scale(y, p[1]), scale(z, p[2])))); }
+    Point3 world(const Point3& p) const { return add(origin, direction(p)); }
     Point3 direction(const Point3& d) const { return add(scale(x, d[0]), add(scale(y, d[1]), scale(z, d[2]))); }
     Point3 local(const Point3& p) const {
         const Point3 d = sub(p, origin);
@@ -424,7 +424,8 @@ TEST_F(NormalProjectionGeneratedTest, CurvesAlongTheNormalsLieOnTheFaceAndCoverT
                 const double bend = between(-0.2, 0.2);
                 for (int k = 0; k <= 8; ++k) {
                     const double w = k / 8.0, lift = bend * 4 * w * (1 - w);
-                    points.push_back(over(face, s0 + (s1 - s0) * w - lift * (t1 - t0), t0 + (t1 - t0) * w + lift * (s1 - s0), off));
+                    const double s = s0 + (s1 - s0) * w - lift * (t1 - t0), t = t0 + (t1 - t0) * w + lift * (s1 - s0);
+                    points.push_back(over(face, s, t, off));
                 }
                 curve = host_testing::make_spline(points, 3);
                 break;
