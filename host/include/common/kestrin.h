@@ -29,7 +29,9 @@ HOST_C_API int CRV_JOIN_create_joined_curve(int n_curves, const tag_t* curves, d
 // projection_type:
 // 0 along `direction`: both senses of the line when `both_sides` (the
 //   default), else only forward;
-// 1 along the targets' normals (nothing else is read);
+// 1 along the targets' normals (only `distance_tolerance` is read): each
+//   curve point whose foot along a face's normal lies inside the face goes
+//   to that foot, the pieces on the face within the tolerance;
 // 2 towards `point`: each curve point along the line to the point, on the
 //   point's side of the curve;
 // 4 along `direction` leaned by `angle` (radians) towards `point` (about the

@@ -1,10 +1,13 @@
 // Projection of curves onto faces, bodies and planes: along a direction (the
 // section of the surface swept by the curve along the direction) or along
-// the targets' normals. The results are new curve objects in a tag set.
-// Also the removal of coincident curves from a projection's output.
+// the targets' normals (the kernel's projection, checked on each face and
+// completed from the curve's feet where the kernel leaves a stretch out).
+// The results are new curve objects in a tag set. Also the removal of
+// coincident curves from a projection's output.
 #include "core/checks.h"
 #include "geometry/bodies.h"
 #include "geometry/curves_internal.h"
+#include "geometry/face_projection.h"
 
 #include "kestrin.h"
 #include "quillon.h"
@@ -14,8 +17,13 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepLib.hxx>
 #include <BRepProj_Projection.hxx>
+#include <BRepTools.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <Geom_Surface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <ElCLib.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
@@ -23,11 +31,13 @@
 #include <Standard_Failure.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Lin.hxx>
+#include <gp_Pnt2d.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Face.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -157,6 +167,267 @@ std::vector<Handle(Geom_Curve)> towards_line(const Handle(Geom_Curve)& c, const 
     return pieces;
 }
 
+// Projection along the normals. The kernel approximates each projected
+// piece to its 3D tolerance by at most a number of polynomial segments of a
+// continuity, and leaves out a piece whose approximation misses that
+// tolerance: left at its defaults (1e-4, C2, 16 segments) it drops the
+// projection of a polyline with more corners than segments, a contour
+// lying on the face included. The approximation is asked within a share of
+// the request's tolerance, no smoother than the curve (C0 across its
+// corners) and with segments enough for each of its spans. The answer is
+// then checked face by face: a piece with a sampled point off the face goes,
+// and each stretch of the curve's shadow on the face (the curve points
+// whose foot along the normal lies inside the face) that no piece covers is
+// made from the feet of that stretch.
+constexpr double kApproximationShare = 0.1;
+constexpr int kKernelSegments = 16;    // the kernel's default: the fewest asked
+constexpr int kKernelDegree = 14;      // the kernel's default
+constexpr int kSegmentsPerSpan = 4;
+constexpr int kMostSegments = 1000;
+// Shadow samples: at least this many along the curve, and a few on each of
+// its smooth spans.
+constexpr int kShadowSamples = 48;
+constexpr int kFewestPerSpan = 3;
+constexpr int kPieceSamples = 17;      // points of a piece checked on the face
+constexpr int kEdgeSteps = 40;         // bisection steps to the edge of an uncovered stretch
+constexpr int kMostFeet = 257;         // feet of one span of a made piece
+constexpr int kHalvings = 4;
+// The most a foot moves for the curve's move between two feet of a made
+// piece (the feet of points at a quarter of the radius from a surface's
+// axis move four times as far as the points).
+constexpr double kMostStretch = 4.0;           // a stretch whose feet fit no piece is halved so often
+
+// The kernel's projection of the edge onto one face, with the approximation
+// asked as above; nothing where the kernel fails (its search for the
+// projection's start throws on some curves crossing a face's edge), the
+// shadow then being made from the feet.
+std::vector<Handle(Geom_Curve)> kernel_along_normals(const TopoDS_Edge& edge, const TopoDS_Face& face,
+                                                     const Handle(Geom_Curve)& c, double tolerance) {
+    const GeomAdaptor_Curve adaptor(c);
+    const GeomAbs_Shape continuity = std::min(adaptor.Continuity(), GeomAbs_C2);
+    const int spans = std::max(1, adaptor.NbIntervals(GeomAbs_C2));
+    const int segments = std::clamp(kSegmentsPerSpan * spans, kKernelSegments, kMostSegments);
+    const double approximation = kApproximationShare * tolerance;
+    BRepAlgo_NormalProjection projection(face);
+    projection.SetParams(approximation, approximation * approximation, continuity, kKernelDegree, segments);
+    projection.Add(edge);
+    try {
+        projection.Build();
+        return host::edge_curves(projection.IsDone() ? projection.Projection() : TopoDS_Shape());
+    } catch (const Standard_Failure&) {
+        return {};
+    }
+}
+
+// Whether the face has a surface and a bounded parameter box (an unbounded
+// plane has not: the kernel's projection onto it is exact and has no edge
+// to leave a piece at).
+bool bounded(const TopoDS_Face& face) {
+    if (BRep_Tool::Surface(face).IsNull()) return false;
+    double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+    BRepTools::UVBounds(face, u0, u1, v0, v1);
+    return !Precision::IsInfinite(u0) && !Precision::IsInfinite(u1) && !Precision::IsInfinite(v0) &&
+           !Precision::IsInfinite(v1);
+}
+
+// The feet of points on a face along its normal: the foot on the face's
+// surface nearest to the point (searched over the face's parameter box
+// widened by its own size, and over a whole period in a periodic
+// direction), taken when the point lies off the surface along the normal
+// there and the foot lies inside the face or on its edge. (The face's own
+// nearest point will not do: past a cylinder's edge it is the edge, or a
+// foot on the face's far side.)
+class FaceShadow {
+public:
+    FaceShadow(const TopoDS_Face& face, double tolerance)
+        : tolerance_(tolerance), classifier_(face, Precision::PConfusion()) {
+        surface_ = BRep_Tool::Surface(face);
+        BRepTools::UVBounds(face, u0_, u1_, v0_, v1_);
+        double su0 = 0.0, su1 = 0.0, sv0 = 0.0, sv1 = 0.0;
+        surface_->Bounds(su0, su1, sv0, sv1);
+        const double du = u1_ - u0_, dv = v1_ - v0_;
+        const double a0 = surface_->IsUPeriodic() ? u0_ : std::max(su0, u0_ - du);
+        const double a1 = surface_->IsUPeriodic() ? u0_ + surface_->UPeriod() : std::min(su1, u1_ + du);
+        const double b0 = surface_->IsVPeriodic() ? v0_ : std::max(sv0, v0_ - dv);
+        const double b1 = surface_->IsVPeriodic() ? v0_ + surface_->VPeriod() : std::min(sv1, v1_ + dv);
+        projector_.Init(surface_, a0, a1, b0, b1, Precision::Confusion());
+    }
+    // The foot of p, when p lies over the face along its normal.
+    bool foot(const gp_Pnt& p, gp_Pnt& at) {
+        projector_.Perform(p);
+        if (!projector_.IsDone() || projector_.NbPoints() < 1) return false;
+        double u = 0.0, v = 0.0;
+        projector_.LowerDistanceParameters(u, v);
+        gp_Vec du, dv;
+        surface_->D1(u, v, at, du, dv);
+        const gp_Vec off(at, p), normal = du.Crossed(dv);
+        // Off the surface along its normal (anywhere at a pole).
+        if (off.Magnitude() > tolerance_ && normal.Magnitude() > gp::Resolution()) {
+            const gp_Dir n(normal);
+            if ((off - gp_Vec(n) * off.Dot(gp_Vec(n))).Magnitude() > tolerance_) return false;
+        }
+        if (surface_->IsUPeriodic()) u = into(u, u0_, surface_->UPeriod());
+        if (surface_->IsVPeriodic()) v = into(v, v0_, surface_->VPeriod());
+        return classifier_.Perform(gp_Pnt2d(u, v)) != TopAbs_OUT;
+    }
+
+private:
+    // The periodic parameter moved by whole periods to the face's side of `from`.
+    static double into(double w, double from, double period) {
+        const double tolerance = Precision::PConfusion();
+        while (w < from - tolerance) w += period;
+        while (w >= from + period - tolerance) w -= period;
+        return w;
+    }
+    double tolerance_;
+    Handle(Geom_Surface) surface_;
+    double u0_ = 0.0, u1_ = 0.0, v0_ = 0.0, v1_ = 0.0;
+    GeomAPI_ProjectPointOnSurf projector_;
+    BRepTopAdaptor_FClass2d classifier_;
+};
+
+// Whether every sampled point of the piece lies on the face.
+bool lies_on_face(const Handle(Geom_Curve)& piece, const TopoDS_Face& face, double tolerance) {
+    const double u0 = piece->FirstParameter(), u1 = piece->LastParameter();
+    for (int k = 0; k < kPieceSamples; ++k) {
+        const gp_Pnt p = piece->Value(u0 + (u1 - u0) * k / (kPieceSamples - 1));
+        double u = 0.0, v = 0.0;
+        gp_Pnt nearest;
+        if (!host::nearest_on_face(face, p, u, v, nearest) || p.Distance(nearest) > tolerance) return false;
+    }
+    return true;
+}
+
+bool near_a_piece(const std::vector<Handle(Geom_Curve)>& pieces, const gp_Pnt& p, double tolerance) {
+    for (const auto& piece : pieces) {
+        double u = 0.0;
+        gp_Pnt nearest;
+        if (host::nearest_on_curve(piece, p, u, nearest) && p.Distance(nearest) <= tolerance) return true;
+    }
+    return false;
+}
+
+// The curve's ends and corners (kernel parameters, ascending).
+std::vector<double> span_ends(const Handle(Geom_Curve)& c) {
+    std::vector<double> ends{c->FirstParameter()};
+    for (double k : host::corner_parameters(c)) ends.push_back(k);
+    ends.push_back(c->LastParameter());
+    return ends;
+}
+
+struct Stretch {
+    double first, last;
+};
+
+// The stretches of the curve whose foot lies inside the face but on none of
+// the pieces, their ends found by bisection between the samples.
+std::vector<Stretch> uncovered(const Handle(Geom_Curve)& c, const std::vector<double>& ends, FaceShadow& shadow,
+                               const std::vector<Handle(Geom_Curve)>& pieces, double tolerance) {
+    auto missing = [&](double t) {
+        gp_Pnt foot;
+        return shadow.foot(c->Value(t), foot) && !near_a_piece(pieces, foot, tolerance);
+    };
+    auto edge_between = [&](double in, double out) {
+        for (int k = 0; k < kEdgeSteps; ++k) {
+            const double mid = 0.5 * (in + out);
+            (missing(mid) ? in : out) = mid;
+        }
+        return in;
+    };
+    const int spans = static_cast<int>(ends.size()) - 1;
+    const int per_span = std::max(kFewestPerSpan, (kShadowSamples + spans - 1) / spans);
+    std::vector<Stretch> stretches;
+    bool open = false;
+    double previous = ends.front(), start = 0.0;
+    for (int s = 0; s < spans; ++s)
+        for (int k = (s == 0 ? 0 : 1); k <= per_span; ++k) {
+            const double t = ends[s] + (ends[s + 1] - ends[s]) * k / per_span;
+            const bool m = missing(t);
+            if (m && !open) start = t == previous ? t : edge_between(t, previous);
+            if (!m && open) stretches.push_back({start, edge_between(previous, t)});
+            open = m;
+            previous = t;
+        }
+    if (open) stretches.push_back({start, previous});
+    return stretches;
+}
+
+// A piece through the feet of the curve from u0 to u1 (a smooth span),
+// their number doubled until the piece runs through the feet of the
+// points between them too; null when the feet run shorter than the
+// tolerance or never fit.
+Handle(Geom_Curve) through_feet(const Handle(Geom_Curve)& c, double u0, double u1, FaceShadow& shadow,
+                                double tolerance) {
+    auto foot_at = [&](double t, gp_Pnt& foot) { return shadow.foot(c->Value(t), foot); };
+    for (int n = kPieceSamples; n <= kMostFeet; n = 2 * n - 1) {
+        std::vector<gp_Pnt> feet;
+        std::vector<double> at;
+        for (int k = 0; k < n; ++k) {
+            const double t = u0 + (u1 - u0) * k / (n - 1);
+            gp_Pnt foot;
+            if (!foot_at(t, foot)) return nullptr;
+            if (!feet.empty()) {
+                const double step = foot.Distance(feet.back());
+                if (step <= Precision::Confusion()) continue;
+                // A foot that jumps (to the far side of an axis) ends the run.
+                if (step > kMostStretch * c->Value(t).Distance(c->Value(at.back())) + tolerance) return nullptr;
+            }
+            feet.push_back(foot);
+            at.push_back(t);
+        }
+        if (feet.size() < 2 || feet.front().Distance(feet.back()) <= tolerance) return nullptr;
+        Handle(Geom_BSplineCurve) piece = host::interpolate(feet, 3, false, &at);
+        if (piece.IsNull()) return nullptr;
+        bool fits = true;
+        for (size_t k = 0; k + 1 < at.size() && fits; ++k) {
+            const double t = 0.5 * (at[k] + at[k + 1]);
+            gp_Pnt foot;
+            fits = foot_at(t, foot) && piece->Value(t).Distance(foot) <= 0.5 * tolerance;
+        }
+        if (fits) return piece;
+    }
+    return nullptr;
+}
+
+// Pieces through the feet of the curve from u0 to u1: one where the feet
+// fit one, else those of the two halves, down to `halvings` times (where
+// the curve passes near an axis of the surface its nearest foot jumps).
+void made_from_feet(const Handle(Geom_Curve)& c, double u0, double u1, const TopoDS_Face& face, FaceShadow& shadow,
+                    double tolerance, int halvings, std::vector<Handle(Geom_Curve)>& made) {
+    const Handle(Geom_Curve) piece = through_feet(c, u0, u1, shadow, tolerance);
+    if (piece && lies_on_face(piece, face, tolerance)) {
+        made.push_back(piece);
+    } else if (halvings > 0) {
+        made_from_feet(c, u0, 0.5 * (u0 + u1), face, shadow, tolerance, halvings - 1, made);
+        made_from_feet(c, 0.5 * (u0 + u1), u1, face, shadow, tolerance, halvings - 1, made);
+    }
+}
+
+// The projection along the normals onto one face: the kernel's pieces that
+// lie on the face, and pieces made from the feet of each stretch of the
+// curve's shadow that none of them covers (split at the curve's corners).
+std::vector<Handle(Geom_Curve)> along_normals_onto(const TopoDS_Edge& edge, const TopoDS_Face& face,
+                                                   const Handle(Geom_Curve)& c, double tolerance) {
+    std::vector<Handle(Geom_Curve)> pieces;
+    for (const auto& piece : kernel_along_normals(edge, face, c, tolerance))
+        if (!bounded(face) || lies_on_face(piece, face, tolerance)) pieces.push_back(piece);
+    if (!bounded(face)) return pieces;
+    const std::vector<double> ends = span_ends(c);
+    FaceShadow shadow(face, tolerance);
+    std::vector<Handle(Geom_Curve)> made;
+    for (const Stretch& s : uncovered(c, ends, shadow, pieces, tolerance)) {
+        double from = s.first;
+        for (double corner : ends) {
+            if (corner <= from || corner >= s.last) continue;
+            made_from_feet(c, from, corner, face, shadow, tolerance, kHalvings, made);
+            from = corner;
+        }
+        made_from_feet(c, from, s.last, face, shadow, tolerance, kHalvings, made);
+    }
+    pieces.insert(pieces.end(), made.begin(), made.end());
+    return pieces;
+}
+
 // The pieces of one curve projected onto the target as the request asks;
 // status HM_ERR_BAD_ARGUMENT when the request has no direction for this curve.
 std::vector<Handle(Geom_Curve)> projected_pieces(const CPROJ_data_t& d, const Handle(Geom_Curve)& c,
@@ -166,12 +437,7 @@ std::vector<Handle(Geom_Curve)> projected_pieces(const CPROJ_data_t& d, const Ha
     const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(c, c->FirstParameter(), c->LastParameter());
     const gp_Pnt mid = middle_of(c);
     switch (d.projection_type) {
-        case kAlongNormals: {
-            BRepAlgo_NormalProjection projection(target);
-            projection.Add(edge);
-            projection.Build();
-            return host::edge_curves(projection.IsDone() ? projection.Projection() : TopoDS_Shape());
-        }
+        case kAlongNormals: return host::along_normals(c, target, tolerance);
         case kAlongDirection: {
             const gp_Vec dir = unit_of(d.direction);
             return on_side(along(edge, target, dir), c, d.both_sides ? gp_Vec() : dir, tolerance);
@@ -258,6 +524,16 @@ bool runs_along(const Handle(Geom_Curve)& piece, const Handle(Geom_Curve)& edge,
 }  // namespace
 
 namespace host {
+
+std::vector<Handle(Geom_Curve)> along_normals(const Handle(Geom_Curve)& curve, const TopoDS_Shape& target,
+                                              double tolerance) {
+    const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(curve, curve->FirstParameter(), curve->LastParameter());
+    std::vector<Handle(Geom_Curve)> pieces;
+    for (TopExp_Explorer f(target, TopAbs_FACE); f.More(); f.Next())
+        for (const auto& piece : along_normals_onto(edge, TopoDS::Face(f.Current()), curve, tolerance))
+            pieces.push_back(piece);
+    return pieces;
+}
 
 bool curves_coincide(const Handle(Geom_Curve)& a, const Handle(Geom_Curve)& b, double tolerance) {
     if (a.IsNull() || b.IsNull()) return false;

@@ -128,6 +128,12 @@ int join_objects(const std::vector<tag_t>& curves, double tolerance, tag_t* join
 // the order the edges are found; empty for a null shape.
 std::vector<Handle(Geom_Curve)> edge_curves(const TopoDS_Shape& shape);
 
+// The curve projected onto each face of the target along the face's normals
+// (curve_projection.cpp): each curve point whose foot lies inside the face
+// goes to that foot, the pieces on the face within the tolerance.
+std::vector<Handle(Geom_Curve)> along_normals(const Handle(Geom_Curve)& curve, const TopoDS_Shape& target,
+                                              double tolerance);
+
 // Whether every point of curve a lies within the tolerance of curve b and
 // every point of b within it of a (sampled), in either sense.
 bool curves_coincide(const Handle(Geom_Curve)& a, const Handle(Geom_Curve)& b, double tolerance);

@@ -9,7 +9,6 @@
 #include "omvra.h"
 #include "quillon.h"
 
-#include <BRepAlgo_NormalProjection.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepLib.hxx>
 #include <BRepProj_Projection.hxx>
@@ -144,20 +143,12 @@ int HM_CURVE_create_proj_curves(int curve_count, const tag_t* curves, int target
                     pieces.push_back(GeomProjLib::ProjectOnPlane(c, plane, plane->Axis().Direction(), true));
                 } else if (plane) {
                     pieces.push_back(GeomProjLib::ProjectOnPlane(c, plane, gp_Dir(vector), true));
-                } else {
+                } else if (method == HM_PROJ_ALONG_VECTOR) {
                     const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(c, c->FirstParameter(), c->LastParameter());
-                    const TopoDS_Shape shape = host::operand_shape(target->tag);
-                    TopoDS_Shape result;
-                    if (method == HM_PROJ_ALONG_VECTOR) {
-                        BRepProj_Projection projection(edge, shape, gp_Dir(vector));
-                        if (projection.IsDone()) result = projection.Shape();
-                    } else {
-                        BRepAlgo_NormalProjection projection(shape);
-                        projection.Add(edge);
-                        projection.Build();
-                        if (projection.IsDone()) result = projection.Projection();
-                    }
-                    pieces = host::edge_curves(result);
+                    BRepProj_Projection projection(edge, host::operand_shape(target->tag), gp_Dir(vector));
+                    if (projection.IsDone()) pieces = host::edge_curves(projection.Shape());
+                } else {
+                    pieces = host::along_normals(c, host::operand_shape(target->tag), tolerance);
                 }
                 std::vector<tag_t> stored;
                 for (const auto& p : pieces)
