@@ -1,8 +1,10 @@
 // The windshield data over the range of real glasses: from a small car and
 // a low sports car to an SUV, a van and a truck (rake 50 to 70 degrees,
 // radius across 2,500 to 8,000 mm, top to bottom 1,500 mm to straight,
-// width 1,300 to 1,600 mm, dark band 60 to 120 mm), each run as the
-// windshield example sets it up. Every step answers 0 with figures inside
+// width 1,300 to 1,600 mm, dark band 60 to 120 mm), and the same vehicles
+// with glass flatter from top to bottom than across, as most production
+// glass is (radius across 4,500 to 6,000 mm, top to bottom 5,000 to 8,000
+// mm), each run as the windshield example sets it up. Every step answers 0 with figures inside
 // their physical bounds: shares between 0 and 100 %, a flat pattern that
 // stretches no length by 2 % or more, and wiped outlines without a jump
 // (no step between neighbouring points above three times the outline's
@@ -126,6 +128,42 @@ TEST_F(WsVehicleRangeTest, VanGivesItsFiguresWithinBounds) {
 TEST_F(WsVehicleRangeTest, PickupTruckGivesItsFiguresWithinBounds) {
     check({"pickup truck", 57, 1600, 1000, 6500, 0, 120, {1000, 0, 1300}, {2550, -420, 1650}, {-600, 600, 650, 95},
            {-20, 540, 500, 90}});
+}
+
+// Glass flatter from top to bottom than across: a patch of a torus about the
+// lateral axis behind the glass (the glass model's own choice for a radius
+// top to bottom above the radius across). The vehicles above with the radii
+// of production glass of their class; the sedan's 5,600 / 6,400 mm glass
+// once left the clear-vision boundary unmade (status 6): the eye's
+// projection onto the glass missed it at some heights.
+TEST_F(WsVehicleRangeTest, SmallCarFlatterTopToBottomGivesItsFiguresWithinBounds) {
+    check({"small car, radii 4,500 / 5,000", 60, 1300, 850, 4500, 5000, 80, {1150, 0, 900}, {2750, -350, 1120},
+           {-500, 500, 550, 95}, {-20, 450, 400, 90}});
+}
+
+TEST_F(WsVehicleRangeTest, CompactSedanFlatterTopToBottomGivesItsFiguresWithinBounds) {
+    check({"sedan, radii 4,678 / 5,450", 62, 1450, 950, 4678, 5450, 100, {1200, 0, 950}, {2950, -370, 1150},
+           {-560, 560, 600, 95}, {-20, 500, 450, 90}});
+}
+
+TEST_F(WsVehicleRangeTest, SedanFlatterTopToBottomGivesItsFiguresWithinBounds) {
+    check({"sedan, radii 5,600 / 6,400", 62, 1450, 950, 5600, 6400, 100, {1200, 0, 950}, {2950, -370, 1150},
+           {-560, 560, 600, 95}, {-20, 500, 450, 90}});
+}
+
+TEST_F(WsVehicleRangeTest, SuvFlatterTopToBottomGivesItsFiguresWithinBounds) {
+    check({"SUV, radii 5,654 / 6,660", 58, 1500, 1000, 5654, 6660, 110, {1050, 0, 1150}, {2650, -390, 1480},
+           {-580, 580, 650, 95}, {-20, 520, 450, 90}});
+}
+
+TEST_F(WsVehicleRangeTest, VanFlatterTopToBottomGivesItsFiguresWithinBounds) {
+    check({"van, radii 6,000 / 7,000", 50, 1600, 1050, 6000, 7000, 120, {650, 0, 1150}, {2000, -420, 1700},
+           {-600, 600, 650, 95}, {-20, 540, 500, 90}});
+}
+
+TEST_F(WsVehicleRangeTest, PickupTruckFlatterTopToBottomGivesItsFiguresWithinBounds) {
+    check({"pickup truck, radii 6,000 / 8,000", 57, 1600, 1000, 6000, 8000, 120, {1000, 0, 1300},
+           {2550, -420, 1650}, {-600, 600, 650, 95}, {-20, 540, 500, 90}});
 }
 
 }  // namespace
