@@ -129,8 +129,7 @@ double torus_gap(const gp_Torus& torus, const gp_Pnt& local, double& u, double& 
 
 // A parameter of a periodic direction moved by whole periods as near the
 // middle of the face's range [lo, hi] as it goes.
-double into_range(double x, double lo, double hi) {
-    const double period = 2.0 * M_PI;
+double into_range(double x, double lo, double hi, double period = 2.0 * M_PI) {
     return x + period * std::round((0.5 * (lo + hi) - x) / period);
 }
 
@@ -297,12 +296,14 @@ void complete_shallow(const TopoDS_Face& face, const IntCurvesFace_Intersector& 
         const bool known = std::any_of(out.begin(), out.end(),
                                        [&](const FaceCrossing& x) { return x.point.Distance(point) <= kSamePoint; });
         if (known) continue;
+        double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
+        face_parameter_box(face, umin, umax, vmin, vmax);
         FaceCrossing x;
         x.w = w;
         x.point = point;
-        x.u = u;
-        x.v = v;
-        x.state = intersector.ClassifyUVPoint(gp_Pnt2d(u, v));
+        x.u = surface.IsUPeriodic() ? into_range(u, umin, umax, surface.UPeriod()) : u;
+        x.v = surface.IsVPeriodic() ? into_range(v, vmin, vmax, surface.VPeriod()) : v;
+        x.state = intersector.ClassifyUVPoint(gp_Pnt2d(x.u, x.v));
         if (x.state == TopAbs_IN || x.state == TopAbs_ON) out.push_back(x);
     }
 }
