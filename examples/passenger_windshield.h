@@ -2,26 +2,26 @@
 // 62 degrees from vertical, 1,450 mm wide across its middle and 950 mm from
 // its bottom edge to its top edge, its middle row at (1200, 0, 950) + 475 mm
 // up the slope, curved both ways (a radius of 4,000 mm across the car and of
-// 2,000 mm from top to bottom: a patch of a torus about the slope line), with
-// a dark band (ceramic frit) 100 mm inside its edge; the driver's eye (SAE
-// J941 cyclops point of a left-hand drive car); and the FMVSS 104 / SAE J903
-// test areas as planes through the eye. Vehicle frame = absolute frame, x
-// rearward, y to the right, z up; millimetres.
+// 2,000 mm from top to bottom: a patch of a torus about the slope line, made
+// by the examples' glass model of windshield_glass.h), with a dark band
+// (ceramic frit) 100 mm inside its edge; the driver's eye (SAE J941 cyclops
+// point of a left-hand drive car); and the FMVSS 104 / SAE J903 test areas
+// as planes through the eye. Vehicle frame = absolute frame, x rearward, y
+// to the right, z up; millimetres.
 #ifndef CARVELL_EXAMPLES_PASSENGER_WINDSHIELD_H
 #define CARVELL_EXAMPLES_PASSENGER_WINDSHIELD_H
 
-#include "host_testing.h"
-#include "omvra.h"
+#include "windshield_glass.h"
 
 #include <cmath>
 
 namespace passenger_windshield {
 
 using host_testing::Point3;
-
-inline constexpr double kPi = 3.14159265358979323846;
-inline constexpr double kDeg = kPi / 180.0;
-inline constexpr double kRake = 62.0 * kDeg;          // from vertical
+using windshield_vehicle::kDeg;
+using windshield_vehicle::kPi;
+inline constexpr double kRakeDegrees = 62.0;          // from vertical
+inline constexpr double kRake = kRakeDegrees * kDeg;
 inline constexpr double kWidth = 1450.0;              // across the middle, along the glass
 inline constexpr double kSlopeLength = 950.0;         // bottom to top, along the glass
 inline constexpr double kRadiusAcross = 4000.0;
@@ -34,50 +34,45 @@ inline const Point3 kEye = {2950.0, -370.0, 1150.0};
 // middle (forward and up).
 inline const Point3 kSlope = {std::sin(kRake), 0.0, std::cos(kRake)};
 inline const Point3 kNormal = {-std::cos(kRake), 0.0, std::sin(kRake)};
+// The glass is a torus about the slope line: its tube of radius kRadiusUp
+// turns about the line at kRadiusAcross - kRadiusUp.
 inline constexpr double kTubeCentre = kRadiusAcross - kRadiusUp;
 // Half the turn across (at the middle row).
 inline constexpr double kHalfAcross = kWidth / 2.0 / kRadiusAcross;
 
 // The glass of a height (bottom edge to top edge along the slope) from the
-// same bottom edge, rake, width and radii: a torus about the slope line
-// through its centre, the tube of radius kRadiusUp turning about it at
-// kRadiusAcross - kRadiusUp, so that its outer equator is the glass's middle
-// row with the radius kRadiusAcross.
+// same bottom edge, rake, width and radii, as the windshield examples' glass
+// model makes it (windshield_glass.h): the torus about the slope line
+// through its centre, whose outer equator is the glass's middle row.
 struct Glass {
     double height = kSlopeLength;
 
-    Point3 middle() const { return {kBase[0] + height / 2 * kSlope[0], 0.0, kBase[2] + height / 2 * kSlope[2]}; }
-    Point3 centre() const {
-        const Point3 m = middle();
-        return {m[0] - kRadiusAcross * kNormal[0], 0.0, m[2] - kRadiusAcross * kNormal[2]};
+    windshield_vehicle::Vehicle vehicle() const {
+        windshield_vehicle::Vehicle v = windshield_vehicle::kSedan;
+        v.name = "passenger car";
+        v.rake = kRakeDegrees;
+        v.width = kWidth;
+        v.slope_length = height;
+        v.radius_across = kRadiusAcross;
+        v.radius_up = kRadiusUp;
+        v.band = kBand;
+        v.base = kBase;
+        v.eye = kEye;
+        return v;
     }
-    // Half the turn up the tube.
-    double half_up() const { return height / 2.0 / kRadiusUp; }
-    // The turn up the tube and the radius of the row t along the glass from its bottom edge.
-    double tube_angle(double t) const { return (t - height / 2.0) / kRadiusUp; }
-    double row_radius(double t) const { return kTubeCentre + kRadiusUp * std::cos(tube_angle(t)); }
+    windshield_vehicle::Glass model() const { return windshield_vehicle::Glass(vehicle()); }
+
+    // The centre of the glass's middle row: on the slope line, kRadiusAcross
+    // behind the glass's middle.
+    Point3 centre() const { return model().centre(); }
+    // The radius of the row t along the glass from its bottom edge.
+    double row_radius(double t) const { return model().row_radius(t); }
     // The glass point at the turn u about the slope line (+u towards -y, as
     // the torus turns) and t along the glass from its bottom edge.
-    Point3 on_glass(double u, double t) const {
-        const double v = tube_angle(t), r = row_radius(t);
-        const Point3 c = centre();
-        Point3 p;
-        for (int i = 0; i < 3; ++i)
-            p[i] = c[i] + r * (std::cos(u) * kNormal[i] - std::sin(u) * (i == 1 ? 1.0 : 0.0)) +
-                   kRadiusUp * std::sin(v) * kSlope[i];
-        return p;
-    }
+    Point3 on_glass(double u, double t) const { return model().on_glass(u, t); }
     // The glass point s across its middle row (+y side positive) and t up from the bottom edge.
-    Point3 glass(double s, double t) const { return on_glass(-s / kRadiusAcross, t); }
-    tag_t make() const {
-        const Point3 c = centre();
-        const double origin[3] = {c[0], c[1], c[2]};
-        const double axis[3] = {kSlope[0], kSlope[1], kSlope[2]}, x_dir[3] = {kNormal[0], kNormal[1], kNormal[2]};
-        const tag_t sheet = host_testing::make_toroidal_sheet(origin, axis, x_dir, kTubeCentre, kRadiusUp,
-                                                              -kHalfAcross, kHalfAcross, -half_up(), half_up());
-        HM_OBJ_set_name(sheet, "WINDSHIELD");
-        return sheet;
-    }
+    Point3 glass(double s, double t) const { return model().glass(s, t); }
+    tag_t make() const { return model().make_sheet(); }
 };
 
 // The examples' glass, 950 mm high.
@@ -91,16 +86,7 @@ inline tag_t make_windshield() { return Glass{}.make(); }
 // away from the area: left and right (vertical planes), then up and down.
 inline void test_area_planes(double left, double right, double up, double down, double origins[4][3],
                              double normals[4][3]) {
-    const double l = left * kDeg, r = right * kDeg, u = up * kDeg, d = down * kDeg;
-    const double n[4][3] = {{std::sin(l), -std::cos(l), 0.0},
-                            {std::sin(r), std::cos(r), 0.0},
-                            {std::sin(u), 0.0, std::cos(u)},
-                            {std::sin(d), 0.0, -std::cos(d)}};
-    for (int p = 0; p < 4; ++p)
-        for (int i = 0; i < 3; ++i) {
-            origins[p][i] = kEye[i];
-            normals[p][i] = n[p][i];
-        }
+    Glass{}.model().test_area_planes(left, right, up, down, origins, normals);
 }
 
 }  // namespace passenger_windshield

@@ -44,7 +44,8 @@ struct BoundaryEdge {
 struct FaceProjector {
     TopoDS_Face face;
     double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
-    bool surface = false;   // false: the face has no surface to project on
+    bool projector_made = false;   // the point projector is set up when first needed
+    bool surface = false;          // false: the face has no surface to project on
     GeomAPI_ProjectPointOnSurf projector;
     std::unique_ptr<BRepTopAdaptor_FClass2d> classifier;
     bool edges_made = false;   // the edges are gathered when first needed
@@ -71,14 +72,22 @@ FaceProjector& projector_of(const TopoDS_Face& face) {
     FaceProjector& p = faces.front();
     p.face = face;
     BRepTools::UVBounds(face, p.umin, p.umax, p.vmin, p.vmax);
-    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    return p;
+}
+
+// The face's point projector, set up when a point is first projected on the
+// face (a face that only lines are shot at never pays for it).
+FaceProjector& with_point_projector(FaceProjector& p) {
+    if (p.projector_made) return p;
+    p.projector_made = true;
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(p.face);
     if (!surface.IsNull()) {
         // Minima only, their samples sorted into a tree once: a later point
         // starts its search from the nearest sample instead of measuring to
         // every sample of the grid.
         p.projector.SetExtremaFlag(Extrema_ExtFlag_MIN);
         p.projector.Init(surface, p.umin, p.umax, p.vmin, p.vmax, Precision::Confusion(), Extrema_ExtAlgo_Tree);
-        p.classifier = std::make_unique<BRepTopAdaptor_FClass2d>(face, Precision::PConfusion());
+        p.classifier = std::make_unique<BRepTopAdaptor_FClass2d>(p.face, Precision::PConfusion());
         p.surface = true;
     }
     return p;
@@ -130,7 +139,7 @@ bool nearest_on_edges(FaceProjector& p, const gp_Pnt& point, double& distance, d
 }  // namespace
 
 bool nearest_on_face(const TopoDS_Face& face, const gp_Pnt& point, double& u, double& v, gp_Pnt& nearest) {
-    FaceProjector& p = projector_of(face);
+    FaceProjector& p = with_point_projector(projector_of(face));
     bool any = false;
     double distance = std::numeric_limits<double>::infinity();
     if (p.surface) {

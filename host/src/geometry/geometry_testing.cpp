@@ -14,6 +14,7 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_ConicalSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_SphericalSurface.hxx>
@@ -257,6 +258,18 @@ tag_t make_cylindrical_sheet(const double axis_origin[3], const double axis[3], 
     } catch (const Standard_Failure&) {
         return 0;
     }
+}
+
+tag_t make_conical_sheet(const double axis_origin[3], const double axis[3], const double x_dir[3], double radius,
+                         double semi_angle, double angle, double length) {
+    if (!axis_origin || !axis || !x_dir || !(radius > 0.0) || !(std::fabs(semi_angle) > 0.0) ||
+        !(std::fabs(semi_angle) < M_PI / 2.0) || !(angle > 0.0) || !(length > 0.0))
+        return 0;
+    return fixture("SHEET", [&] {
+        const gp_Ax3 frame(pnt(axis_origin), gp_Dir(axis[0], axis[1], axis[2]), gp_Dir(x_dir[0], x_dir[1], x_dir[2]));
+        Handle(Geom_ConicalSurface) cone = new Geom_ConicalSurface(frame, semi_angle, radius);
+        return TopoDS_Shape(BRepBuilderAPI_MakeFace(cone, 0.0, angle, 0.0, length, 1e-7).Face());
+    });
 }
 
 void force_trim_gaps(int calls, double gap_length) { host::force_trim_gaps(calls, gap_length); }

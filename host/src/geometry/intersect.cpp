@@ -3,6 +3,7 @@
 // (faces with creases, such as cones through polylines, cut at the creases).
 #include "core/kernel_guard.h"
 #include "geometry/curves_internal.h"
+#include "geometry/face_crossings.h"
 #include "geometry/face_projection.h"
 #include "quillon.h"
 
@@ -48,7 +49,6 @@
 #include <Geom_Surface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
-#include <IntCurvesFace_Intersector.hxx>
 #include <IntRes2d_IntersectionPoint.hxx>
 #include <IntRes2d_IntersectionSegment.hxx>
 #include <IntTools_Context.hxx>
@@ -1347,16 +1347,14 @@ bool curve_crosses_faces(const Handle(Geom_Curve)& c, const TopoDS_Shape& shape,
         Bnd_Box face_box;
         BRepBndLib::Add(face, face_box);
         if (curve_box.IsOut(face_box)) continue;
-        IntCurvesFace_Intersector& crossing = host::face_intersector(face);
-        crossing.Perform(along, u0, u1);
-        if (!crossing.IsDone() || crossing.NbPnt() == 0) return false;
-        for (int i = 1; i <= crossing.NbPnt(); ++i) {
-            if (crossing.Transition(i) == IntCurveSurface_Tangent || crossing.State(i) != TopAbs_IN) return false;
-            const gp_Pnt& p = crossing.Pnt(i);
-            if (edge_gap(face, p) <= tolerance) return false;
+        const std::vector<host::FaceCrossing> crossings = host::curve_face_crossings(face, along, u0, u1);
+        if (crossings.empty()) return false;
+        for (const host::FaceCrossing& crossing : crossings) {
+            if (crossing.tangent || crossing.state != TopAbs_IN) return false;
+            if (edge_gap(face, crossing.point) <= tolerance) return false;
             Entry e;
-            e.point = p;
-            e.key = crossing.WParameter(i);
+            e.point = crossing.point;
+            e.key = crossing.w;
             found.push_back(e);
         }
     }

@@ -4,18 +4,20 @@
 #include "core/kernel_guard.h"
 #include "geometry/bodies.h"
 #include "geometry/curves_internal.h"
+#include "geometry/face_crossings.h"
 
 #include "kestrin.h"
 #include "omvra.h"
 #include "quillon.h"
 
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepLib.hxx>
 #include <BRepProj_Projection.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <GeomProjLib.hxx>
-#include <IntCurvesFace_ShapeIntersector.hxx>
 #include <Precision.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
@@ -53,13 +55,16 @@ std::vector<gp_Pnt> point_hits(const gp_Pnt& point, const gp_Dir& direction, con
             hits.emplace_back(std::fabs(s), point.Translated(gp_Vec(direction) * s));
         }
     } else {
-        IntCurvesFace_ShapeIntersector intersector;
-        intersector.Load(host::operand_shape(target.tag), Precision::Confusion());
-        intersector.Perform(gp_Lin(point, direction), -kFar, kFar);
-        for (int i = 1; intersector.IsDone() && i <= intersector.NbPnt(); ++i) {
-            const TopAbs_State state = intersector.State(i);
-            if (state == TopAbs_IN || state == TopAbs_ON)
-                hits.emplace_back(std::fabs(intersector.WParameter(i)), intersector.Pnt(i));
+        const gp_Lin line(point, direction);
+        for (TopExp_Explorer e(host::operand_shape(target.tag), TopAbs_FACE); e.More(); e.Next()) {
+            const TopoDS_Face& face = TopoDS::Face(e.Current());
+            // Faces the line passes by are not asked (each face asked keeps its intersector).
+            Bnd_Box box;
+            BRepBndLib::Add(face, box);
+            box.Enlarge(Precision::Confusion());
+            if (box.IsOut(line)) continue;
+            for (const host::FaceCrossing& hit : host::line_face_crossings(face, line, -kFar, kFar))
+                hits.emplace_back(std::fabs(hit.w), hit.point);
         }
     }
     std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -71,6 +71,13 @@ HOST_API tag_t make_toroidal_sheet(const double centre[3], const double axis[3],
 HOST_API tag_t make_cylindrical_sheet(const double axis_origin[3], const double axis[3], const double x_dir[3],
                                       double radius, double angle, double length);
 
+// Sheet of a cone about the axis, of the radius at the origin's cross-section
+// and the semi-angle (radians, the radius growing along the axis for a
+// positive one): the angle about the axis from x_dir, and the length along
+// the cone's lines from that cross-section ("SHEET").
+HOST_API tag_t make_conical_sheet(const double axis_origin[3], const double axis[3], const double x_dir[3],
+                                  double radius, double semi_angle, double angle, double length);
+
 // Hooks of HM_MODL_trim_sheet: the next `calls` trims report one gap of the
 // length and change nothing; the next trim throws the host's exception with
 // the code; the trims asked and the last one's tolerance since the last
