@@ -296,10 +296,11 @@ function(carvell_release library)
     endif()
   endforeach()
   # The linkage of the decorated families: C in a release whose every name
-  # is plain, for C++ callers (a C caller knows no other).
+  # is plain, for C++ callers (include/common/carvell_export.h; a C caller
+  # knows no other).
   set(linkage)
   if(ARG_EVERY_NAME_PLAIN)
-    set(linkage [[$<$<COMPILE_LANGUAGE:CXX>:CARVELL_FAMILY_LINKAGE=extern "C">]])
+    set(linkage CARVELL_EVERY_NAME_PLAIN)
   endif()
 
   # The objects: hidden visibility, the build's header folders, and the

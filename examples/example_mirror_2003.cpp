@@ -23,7 +23,7 @@
 // target values, the result objects and the verdict: whether the run
 // certifies, and if not, why.
 //
-// Usage: example_mirror_2003 [output folder]
+// Usage: example_mirror_2003 [output folder]   (mirror_current_figures beside it)
 #include "hm_vd_mc.h"
 
 #include "host_testing.h"
@@ -32,12 +32,17 @@
 #include "result_names.h"
 #include "mirror_eyellipse.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,23 +53,50 @@ using namespace mirror_sedan;
 constexpr const char* kEyellipse = "root:DRIVER_EYE:";
 
 // The current engine's figures, one line per run, from its own program
-// (the two releases export the same names: a process each), which runs
-// beside this one; a line is read when its run is printed.
+// `mirror_current_figures` (the two releases export the same names: a
+// process each), which lies beside this one. It is started directly, with
+// no shell between (the folder's path may hold any character), its output
+// read through a pipe; a line is read when its run is printed. Whatever
+// keeps a run's line from being printed (the program missing, failing, or
+// printing no such line) is reported on stderr and makes the example fail.
 class CurrentFigures {
 public:
     CurrentFigures() {
         char self[4096] = "";
         const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-        if (n <= 0) return;
-        std::string program(self, static_cast<size_t>(n));
-        program = program.substr(0, program.rfind('/') + 1) + "mirror_current_figures";
-        pipe_ = ::popen(program.c_str(), "r");
+        if (n <= 0) {
+            fail("cannot find this program's own folder");
+            return;
+        }
+        program_.assign(self, static_cast<size_t>(n));
+        program_ = program_.substr(0, program_.rfind('/') + 1) + kProgram;
+
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) {
+            fail(std::string("cannot make a pipe: ") + std::strerror(errno));
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        char* const argv[] = {const_cast<char*>(program_.c_str()), nullptr};
+        const int error = ::posix_spawn(&child_, program_.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+        if (error != 0) {
+            ::close(ends[0]);
+            child_ = -1;
+            fail("cannot run " + program_ + ": " + std::strerror(error));
+            return;
+        }
+        pipe_ = ::fdopen(ends[0], "r");
     }
-    ~CurrentFigures() {
-        if (pipe_) ::pclose(pipe_);
-    }
+    ~CurrentFigures() { finish(); }
     CurrentFigures(const CurrentFigures&) = delete;
     CurrentFigures& operator=(const CurrentFigures&) = delete;
+
+    // Whether the program started: without it the example stops at once.
+    bool started() const { return pipe_ != nullptr; }
 
     void print(const char* label) {
         for (;;) {
@@ -74,13 +106,46 @@ public:
                     return;
                 }
             char line[512];
-            if (!pipe_ || !std::fgets(line, sizeof line, pipe_)) return;
+            if (!pipe_ || !std::fgets(line, sizeof line, pipe_)) {
+                fail(std::string("printed no figures of the run \"") + label + "\"");
+                return;
+            }
             lines_.emplace_back(line);
         }
     }
 
+    // Waits for the program; whether it exited 0 and every run's line was
+    // printed.
+    bool finish() {
+        if (pipe_) {
+            std::fclose(pipe_);
+            pipe_ = nullptr;
+        }
+        if (child_ > 0) {
+            int status = 0;
+            while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+            }
+            child_ = -1;
+            if (WIFSIGNALED(status))
+                fail("was stopped by signal " + std::to_string(WTERMSIG(status)));
+            else if (WEXITSTATUS(status) != 0)
+                fail("exited with " + std::to_string(WEXITSTATUS(status)));
+        }
+        return ok_;
+    }
+
 private:
+    static constexpr const char* kProgram = "mirror_current_figures";
+
+    void fail(const std::string& what) {
+        std::fprintf(stderr, "%s (the current engine's figures): %s\n", kProgram, what.c_str());
+        ok_ = false;
+    }
+
+    std::string program_;
+    pid_t child_ = -1;
     FILE* pipe_ = nullptr;
+    bool ok_ = true;
     std::vector<std::string> lines_;
 };
 
@@ -302,6 +367,7 @@ int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "mirror-2003-output";
     ::mkdir(folder.c_str(), 0755);
     CurrentFigures current;
+    if (!current.started()) return 1;
     host_testing::reset();
     const std::string part_file = folder + "/sedan_mirror_2003.prt";
     const tag_t part = host_testing::make_part(part_file.c_str(), false);
@@ -329,6 +395,7 @@ int main(int argc, char** argv) {
     std::printf("Result geometry written: %s (%d objects; open it in any CAD viewer)\n", step.c_str(), count);
     std::printf("Live memory-manager blocks after release: %zu\n", host_testing::live_allocations());
     // The backlite of two faces is refused with 3; every other run finishes
-    // (its verdict is printed with it).
+    // (its verdict is printed with it), each beside the current engine's.
+    if (!current.finish()) return 1;
     return unsewn == 3 && inside == 0 && driver == 0 && loaded == 0 ? 0 : 2;
 }

@@ -20,7 +20,14 @@ namespace {
 
 using namespace mirror_current_runs;
 
-void inside() {
+// Whether the record of a run was made: without it there are no figures,
+// which the 2003 example reports as this program's failure.
+bool initialised(const char* label, int code) {
+    if (code != 0) std::fprintf(stderr, "mirror_current_figures: the %s run's record was refused: %d\n", label, code);
+    return code == 0;
+}
+
+bool inside() {
     RunGeometry geometry;
     mc_input_data_t in = inside_input(&geometry);
     // The backlite as the one face that the 2003 engine takes: (2500, +-500,
@@ -29,7 +36,7 @@ void inside() {
     in.backlite_count = 1;
     in.backlite_faces = &backlite;
     mc_data_s d{};
-    HM_VD_MC_init_data(&in, &d);
+    if (!initialised("inside", HM_VD_MC_init_data(&in, &d))) return false;
     const int status = HM_VD_MC_process(&d);
     const mc_inside_target_s& u = *d.inside->upper;
     const mc_inside_target_s& l = *d.inside->lower;
@@ -40,9 +47,10 @@ void inside() {
                 u.ground_distance, d.message_count);
     std::fflush(stdout);
     HM_VD_MC_release_data(&d);
+    return true;
 }
 
-void outside(const char* label, bool loaded) {
+bool outside(const char* label, bool loaded) {
     RunGeometry geometry;
     mc_input_data_t in = driver_input(1, &geometry);
     if (loaded) {
@@ -52,7 +60,7 @@ void outside(const char* label, bool loaded) {
             for (int k = 0; k < 3; ++k) in.loading_points[i][k] = points[i][k];
     }
     mc_data_s d{};
-    HM_VD_MC_init_data(&in, &d);
+    if (!initialised(label, HM_VD_MC_init_data(&in, &d))) return false;
     const int status = HM_VD_MC_process(&d);
     const mc_outside_result_s& o = *d.outside;
     std::printf("%s code %d | turned %.2f PV %.2f LS | ambinocular @ ground %.2f, max %.2f deg | "
@@ -62,6 +70,7 @@ void outside(const char* label, bool loaded) {
                 o.first->outboard_deviation, d.message_count);
     std::fflush(stdout);
     HM_VD_MC_release_data(&d);
+    return true;
 }
 
 }  // namespace
@@ -70,8 +79,8 @@ int main() {
     host_testing::reset();
     host_testing::make_part("/parts/sedan_current_figures.prt", false);
     make_eyellipse();
-    inside();
-    outside("outside", false);
-    outside("loaded ", true);
-    return 0;
+    bool made = inside();
+    made = outside("outside", false) && made;
+    made = outside("loaded ", true) && made;
+    return made ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #                              the benchmarks (Google Benchmark) and the fuzz
 #                              targets (clang with libFuzzer)
 #   install-deps.sh examples   only what the libraries and the examples build on
+#   install-deps.sh bench      that and Google Benchmark (scripts/run-benchmarks.sh)
 set -euo pipefail
 
 what="${1:-all}"
@@ -21,6 +22,7 @@ packages=(
 )
 case "$what" in
   examples) ;;
+  bench) packages+=(libbenchmark-dev) ;;
   all)
     packages+=(
       libgtest-dev libgmock-dev libbenchmark-dev
@@ -30,7 +32,7 @@ case "$what" in
     )
     ;;
   *)
-    echo "install-deps: unknown set \"$what\" (examples, or nothing for all)" >&2
+    echo "install-deps: unknown set \"$what\" (examples, bench, or nothing for all)" >&2
     exit 2
     ;;
 esac

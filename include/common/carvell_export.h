@@ -13,10 +13,17 @@
 #define CARVELL_C_EXPORT CARVELL_EXPORT
 #endif
 // The linkage of the families with decorated names comes from the release
-// that is built: the current and 2006 releases give them C++ linkage, the
-// 2003 release, which exports every name plain, sets C linkage here.
+// that is built or called: the current and 2006 releases give them C++
+// linkage; the 2003 release exports every name plain, and whatever builds or
+// calls it is compiled with CARVELL_EVERY_NAME_PLAIN defined (one flag for C
+// and C++ alike, with nothing to quote), which gives C++ callers C linkage
+// here. C knows no other.
 #ifndef CARVELL_FAMILY_LINKAGE
+#if defined(__cplusplus) && defined(CARVELL_EVERY_NAME_PLAIN)
+#define CARVELL_FAMILY_LINKAGE extern "C"
+#else
 #define CARVELL_FAMILY_LINKAGE
+#endif
 #endif
 #define CARVELL_CPP_EXPORT CARVELL_FAMILY_LINKAGE CARVELL_EXPORT
 
