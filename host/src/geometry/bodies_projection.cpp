@@ -19,8 +19,6 @@
 namespace {
 // The projector's only mode: along the direction, not against it.
 constexpr int kAlongDirection = 2;
-// Far end of the half-line: beyond any model.
-constexpr double kFar = 1.0e10;
 }  // namespace
 
 int CPROJ_point_vector_face(const double point[3], tag_t face, const double direction[3], int mode, tag_t set,
@@ -39,7 +37,7 @@ int CPROJ_point_vector_face(const double point[3], tag_t face, const double dire
         // of the face, for example).
         int n = 0;
         for (const host::FaceCrossing& hit :
-             host::line_face_crossings(TopoDS::Face(f->shape), line, -Precision::Confusion(), kFar)) {
+             host::line_face_crossings(TopoDS::Face(f->shape), line, -Precision::Confusion(), host::kFarAlongLine)) {
             host::Object& p = host::create(HM_point_type, 0);
             p.point = {hit.point.X(), hit.point.Y(), hit.point.Z()};
             OM_add_to_tag_set(set, p.tag);

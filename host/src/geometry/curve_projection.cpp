@@ -7,6 +7,7 @@
 #include "core/checks.h"
 #include "geometry/bodies.h"
 #include "geometry/curves_internal.h"
+#include "geometry/face_crossings.h"
 #include "geometry/face_projection.h"
 
 #include "kestrin.h"
@@ -26,7 +27,6 @@
 #include <Geom_Surface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <ElCLib.hxx>
-#include <IntCurvesFace_ShapeIntersector.hxx>
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Wire.hxx>
@@ -131,13 +131,17 @@ std::vector<Handle(Geom_Curve)> along(const TopoDS_Edge& edge, const TopoDS_Shap
 }
 
 // The first hit of the ray from p along d on the target, if any.
-bool ray_hit(const TopoDS_Shape& target, const gp_Pnt& p, const gp_Vec& d, double tolerance, gp_Pnt& hit) {
-    IntCurvesFace_ShapeIntersector intersector;
-    intersector.Load(target, tolerance);
-    intersector.PerformNearest(gp_Lin(p, gp_Dir(d)), 0.0, RealLast());
-    if (!intersector.IsDone() || intersector.NbPnt() < 1) return false;
-    hit = intersector.Pnt(1);
-    return true;
+bool ray_hit(const TopoDS_Shape& target, const gp_Pnt& p, const gp_Vec& d, gp_Pnt& hit) {
+    const gp_Lin ray(p, gp_Dir(d));
+    double nearest = host::kFarAlongLine;
+    for (TopExp_Explorer f(target, TopAbs_FACE); f.More(); f.Next())
+        for (const host::FaceCrossing& crossing :
+             host::line_face_crossings(TopoDS::Face(f.Current()), ray, 0.0, nearest))
+            if (crossing.w < nearest) {
+                nearest = crossing.w;
+                hit = crossing.point;
+            }
+    return nearest < host::kFarAlongLine;
 }
 
 // The curve projected towards a line: each sample along the perpendicular to
@@ -157,7 +161,7 @@ std::vector<Handle(Geom_Curve)> towards_line(const Handle(Geom_Curve)& c, const 
         const gp_Pnt p = c->Value(host::kernel_parameter(c, double(i) / (kLineSamples - 1)));
         const gp_Vec to_line(p, ElCLib::Value(ElCLib::Parameter(line, p), line));
         gp_Pnt hit;
-        if (to_line.Magnitude() > tolerance && ray_hit(target, p, to_line, tolerance, hit)) {
+        if (to_line.Magnitude() > tolerance && ray_hit(target, p, to_line, hit)) {
             if (run.empty() || hit.Distance(run.back()) > tolerance) run.push_back(hit);
         } else {
             close_run();

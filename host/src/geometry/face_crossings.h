@@ -15,6 +15,10 @@
 
 namespace host {
 
+// The reach of a line searched for crossings (each way from its origin):
+// beyond any model.
+constexpr double kFarAlongLine = 1.0e10;
+
 // A crossing of a curve with a face.
 struct FaceCrossing {
     double w = 0.0;                    // the curve's (kernel) parameter

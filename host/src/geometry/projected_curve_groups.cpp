@@ -33,9 +33,6 @@
 
 namespace {
 
-// Reach of the line through a projected point, both ways: beyond any model.
-constexpr double kFar = 1.0e10;
-
 // The plane of a plane or datum object; null for other objects.
 Handle(Geom_Plane) plane_of(const host::Object& o) {
     if (o.type != HM_plane_type && o.type != HM_datum_type) return nullptr;
@@ -63,7 +60,8 @@ std::vector<gp_Pnt> point_hits(const gp_Pnt& point, const gp_Dir& direction, con
             BRepBndLib::Add(face, box);
             box.Enlarge(Precision::Confusion());
             if (box.IsOut(line)) continue;
-            for (const host::FaceCrossing& hit : host::line_face_crossings(face, line, -kFar, kFar))
+            for (const host::FaceCrossing& hit :
+                 host::line_face_crossings(face, line, -host::kFarAlongLine, host::kFarAlongLine))
                 hits.emplace_back(std::fabs(hit.w), hit.point);
         }
     }
