@@ -38,8 +38,6 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr const char* kRaiseSource = "hm_vd_ipv";
 constexpr int kErrNoIntersection = 670946;
 constexpr int kErrNoLoop = 3770903;
-// Trial distance of the offset side.
-constexpr double kTrialOffset = 0.1;
 
 void log(const char* text, bool flush = true) { HM_print_syslog(text, flush); }
 
@@ -349,26 +347,16 @@ int offset_into(const HM_CURVE_offset_data_t& base, double value, hm_list_p_t* o
     return HM_VD_ipv_change_array_to_list(n, curves.get(), out);
 }
 
-// Whether the positive side is the outward one: the trial offset that is
-// the longer. A closed loop offset by d in its own plane grows by 2 pi d
-// outward and shrinks by as much inward, so the two trials differ by 4 pi
-// times the trial distance whatever the plane's orientation; boxes, whose
-// extent across the plane is the kernel's noise, cannot tell them apart.
-int ipv_ask_offset_side(const HM_CURVE_offset_data_t& data, double radius, bool* positive) {
-    const double trials[2] = {radius > 0.0 ? kTrialOffset : -kTrialOffset, radius > 0.0 ? -kTrialOffset : kTrialOffset};
-    double lengths[2];
-    for (int i = 0; i < 2; ++i) {
-        hm_list_p_t curves = nullptr;
-        if (int r = offset_into(data, trials[i], &curves)) return r;
-        const std::vector<tag_t> made = detail::list_items(curves);
-        lengths[i] = HM_VD_ask_curve_array_length(static_cast<int>(made.size()), made.data());
-        for (tag_t c : made) HM_VD_delete_object(c);
-        HM_MODL_delete_list(&curves);
-    }
-    *positive = lengths[0] > lengths[1];
-    return 0;
-}
-
+// The string offset outward by the radius. Which sign of the distance is
+// outward depends on the host and on the string's sense: the outward offset
+// is the one longer than the string, for a closed loop offset by r in its
+// own plane grows by 2 pi r outward and shrinks by at least as much inward,
+// whatever the plane's orientation and however the host approximates the
+// offset. (Trial offsets by a tenth of a millimetre, compared by their
+// boxes, are decided by the kernel's noise on a plane normal to a vehicle
+// axis, and by their lengths, by the host's approximation of a free-form
+// string.) The positive side is tried first, the negative when it is not
+// outward; the first failure's code when neither is.
 int ipv_offset_curves(hm_list_p_t curves, double radius, double tol, hm_list_p_t* out) {
     *out = nullptr;
     const std::vector<tag_t> items = detail::list_items(curves);
@@ -382,11 +370,24 @@ int ipv_offset_curves(hm_list_p_t curves, double radius, double tol, hm_list_p_t
     HM_CURVE_offset_data_t data{};
     data.string = &strings;
     data.tolerances[0] = data.tolerances[1] = tol;
-    bool positive = false;
-    int r = ipv_ask_offset_side(data, radius, &positive);
-    if (r == 0) r = offset_into(data, positive ? radius : -radius, out);
+    const double loop_length = HM_VD_ask_curve_array_length(static_cast<int>(items.size()), items.data());
+    const double distance = std::fabs(radius);
+    int result = -1;
+    for (double side : {distance, -distance}) {
+        hm_list_p_t offset = nullptr;
+        const int r = offset_into(data, side, &offset);
+        const std::vector<tag_t> made = detail::list_items(offset);
+        if (r == 0 && HM_VD_ask_curve_array_length(static_cast<int>(made.size()), made.data()) > loop_length) {
+            *out = offset;
+            result = 0;
+            break;
+        }
+        if (result == -1 && r != 0) result = r;
+        for (tag_t c : made) HM_VD_delete_object(c);
+        HM_MODL_delete_list(&offset);
+    }
     HM_MODL_free_string_list(&strings);
-    return r;
+    return result;
 }
 
 // Copies of the curves by the transformation, as a new list.
