@@ -23,6 +23,8 @@
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAdaptor_Curve.hxx>
+#include <GeomConvert_ApproxCurve.hxx>
+#include <Geom_OffsetCurve.hxx>
 #include <BRepGProp.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_Plane.hxx>
@@ -76,6 +78,24 @@ std::vector<WirePiece> wire_pieces(const TopoDS_Wire& wire) {
     return out;
 }
 
+// The piece as a B-spline within a tenth of the tolerance, where it is an
+// offset curve (the kernel's offset of a free-form edge): converted with the
+// kernel's defaults, it strays from the offset by more than the tolerance
+// where the edge bends sharply. Other pieces are left as they are.
+Handle(Geom_Curve) offset_as_spline(const Handle(Geom_Curve)& piece, double tolerance) {
+    Handle(Geom_Curve) basis = piece;
+    if (basis->IsKind(STANDARD_TYPE(Geom_TrimmedCurve)))
+        basis = Handle(Geom_TrimmedCurve)::DownCast(basis)->BasisCurve();
+    if (!basis->IsKind(STANDARD_TYPE(Geom_OffsetCurve))) return piece;
+    constexpr int kMostSegments = 1000, kDegree = 8;
+    try {
+        GeomConvert_ApproxCurve approximation(piece, 0.1 * tolerance, GeomAbs_C2, kMostSegments, kDegree);
+        if (approximation.HasResult() && approximation.MaxError() <= 0.1 * tolerance) return approximation.Curve();
+    } catch (const Standard_Failure&) {
+    }
+    return piece;
+}
+
 // The pieces of the wire with its slivers (pieces shorter than the
 // tolerance: the kernel's corner arcs where an offset polygon barely turns)
 // taken out. A run of slivers side by side goes as a whole: where its ends
@@ -88,14 +108,14 @@ void pieces_without_slivers(const TopoDS_Wire& wire, double tolerance, std::vect
     size_t first_long = 0;
     while (first_long < n && along[first_long].length < tolerance) ++first_long;
     if (first_long == n) {
-        for (const WirePiece& p : along) pieces.push_back(p.curve);
+        for (const WirePiece& p : along) pieces.push_back(offset_as_spline(p.curve, tolerance));
         return;
     }
     // From a piece of length, so that no run of slivers wraps past the end.
     std::rotate(along.begin(), along.begin() + static_cast<long>(first_long), along.end());
     for (size_t i = 0; i < n;) {
         if (along[i].length >= tolerance) {
-            pieces.push_back(along[i++].curve);
+            pieces.push_back(offset_as_spline(along[i++].curve, tolerance));
             continue;
         }
         const gp_Pnt from = along[i].from;

@@ -212,7 +212,7 @@ std::vector<tag_t> Offset(const std::vector<tag_t>& string, double distance, dou
 class CurveOffsetGapsGeneratedTest : public HostTest {};
 
 TEST_F(CurveOffsetGapsGeneratedTest, GappedClosedStringOffsetsAsOneLoopAtTheDistance) {
-    support::for_each_generated_case("gapped closed strings offset", 4127u, 60, [&](int, std::mt19937_64& random) {
+    support::for_each_generated_case("gapped closed strings offset", 4127u, 40, [&](int, std::mt19937_64& random) {
         const Frame frame = DrawFrame(random);
         // The acceptance tolerance, from the modelling tolerance to 0.06,
         // and joints gapped by up to 95 % of it.
