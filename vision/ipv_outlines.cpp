@@ -253,8 +253,10 @@ void close_loop_gaps(std::vector<tag_t>& loop, double tolerance) {
     reversed[0] = to_second(0) < to_second(1);
     auto head = [&](size_t i) { return ends[i][reversed[i] ? 1 : 0].data(); };
     auto tail = [&](size_t i) { return ends[i][reversed[i] ? 0 : 1].data(); };
-    for (size_t i = 1; i < n; ++i)
-        reversed[i] = detail::distance3(ends[i][1].data(), tail(i - 1)) < detail::distance3(ends[i][0].data(), tail(i - 1));
+    for (size_t i = 1; i < n; ++i) {
+        const double* before = tail(i - 1);
+        reversed[i] = detail::distance3(ends[i][1].data(), before) < detail::distance3(ends[i][0].data(), before);
+    }
     std::vector<std::array<double, 3>> joint(n);   // joint i: after curve i
     std::vector<bool> gapped(n, false);
     for (size_t i = 0; i < n; ++i) {
@@ -352,11 +354,11 @@ int offset_into(const HM_CURVE_offset_data_t& base, double value, hm_list_p_t* o
 // is the one longer than the string, for a closed loop offset by r in its
 // own plane grows by 2 pi r outward and shrinks by at least as much inward,
 // whatever the plane's orientation and however the host approximates the
-// offset. (Trial offsets by a tenth of a millimetre, compared by their
-// boxes, are decided by the kernel's noise on a plane normal to a vehicle
-// axis, and by their lengths, by the host's approximation of a free-form
-// string.) The positive side is tried first, the negative when it is not
-// outward; the first failure's code when neither is.
+// offset. Trials a tenth of a millimetre either way cannot tell: their boxes
+// differ by the kernel's noise on a plane normal to a vehicle axis, and
+// their lengths by less than a free-form string's approximation. The
+// positive side is tried first, the negative when it is not outward; the
+// first failure's code when neither is.
 int ipv_offset_curves(hm_list_p_t curves, double radius, double tol, hm_list_p_t* out) {
     *out = nullptr;
     const std::vector<tag_t> items = detail::list_items(curves);

@@ -109,7 +109,8 @@ TEST_F(IpvHubOutlineTest, OuterContourOfHubAndSpokesIsTheBoundaryOfTheirShadow) 
                 int in = 0;
                 for (int k = 0; k < 24; ++k) {
                     const double a = k * ipv_cockpit::kPi / 12;
-                    in += InShadow(solids, c.cyclops, Along(Along(p, kNear * std::cos(a), side), kNear * std::sin(a), up));
+                    const Point3 q = Along(Along(p, kNear * std::cos(a), side), kNear * std::sin(a), up);
+                    in += InShadow(solids, c.cyclops, q);
                 }
                 if ((in == 0 || in == 24) && far++ < 3)
                     ADD_FAILURE() << "no shadow boundary within " << kNear << " of (" << p[0] << ", " << p[1] << ", "

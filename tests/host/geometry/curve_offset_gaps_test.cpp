@@ -226,7 +226,8 @@ TEST_F(CurveOffsetGapsGeneratedTest, GappedClosedStringOffsetsAsOneLoopAtTheDist
             loop.area = support::outline_area(fine);
             loop.perimeter = 0.0;
             for (const auto& piece : fine)
-                for (size_t i = 0; i + 1 < piece.size(); ++i) loop.perimeter += support::distance(piece[i], piece[i + 1]);
+                for (size_t i = 0; i + 1 < piece.size(); ++i)
+                    loop.perimeter += support::distance(piece[i], piece[i + 1]);
         }
         const bool inward = loop.inward_limit > 0.5 && random() % 3 == 0;
         const double d = inward ? -std::max(0.5, share(random) * loop.inward_limit) : outward(random);
