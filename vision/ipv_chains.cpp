@@ -271,7 +271,7 @@ struct ProfileWalk {
     const detail::SweepTree* tree;
 };
 
-// Walks of a walk that fails are walked again with the reach grown by this
+// A walk that does not close is walked again with the reach grown by this
 // factor, up to this many walks in all (the last reach about twice the first).
 constexpr double kProfileReachGrowth = 1.25;
 constexpr int kProfileReachTries = 4;
