@@ -13,6 +13,7 @@
 #include "quillon.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -188,6 +189,28 @@ double ToPolylines(const Point3& p, const std::vector<std::vector<Point3>>& poly
     return best;
 }
 
+// Whether the polylines, joined in order, turn one way all round (in the
+// plane's coordinates; turns within the joints' gaps are not counted).
+bool Convex(const std::vector<std::vector<Point3>>& polylines, const Frame& f) {
+    std::vector<std::array<double, 2>> ring;
+    for (const auto& line : polylines)
+        for (size_t i = 0; i + 1 < line.size(); ++i) {
+            const Point3 d = {line[i][0] - f.origin[0], line[i][1] - f.origin[1], line[i][2] - f.origin[2]};
+            ring.push_back(
+                {d[0] * f.u[0] + d[1] * f.u[1] + d[2] * f.u[2], d[0] * f.w[0] + d[1] * f.w[1] + d[2] * f.w[2]});
+        }
+    int positive = 0, negative = 0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const auto& a = ring[i];
+        const auto& b = ring[(i + 1) % ring.size()];
+        const auto& c = ring[(i + 2) % ring.size()];
+        const double turn = (b[0] - a[0]) * (c[1] - b[1]) - (b[1] - a[1]) * (c[0] - b[0]);
+        if (std::hypot(b[0] - a[0], b[1] - a[1]) < 0.1 || std::hypot(c[0] - b[0], c[1] - b[1]) < 0.1) continue;
+        (turn > 0 ? positive : negative) += std::fabs(turn) > 1e-9;
+    }
+    return positive == 0 || negative == 0;
+}
+
 // The string offset by the distance at the tolerance; the curves made.
 std::vector<tag_t> Offset(const std::vector<tag_t>& string, double distance, double tolerance, int* result) {
     HM_STRING_LIST_t strings;
@@ -250,13 +273,19 @@ TEST_F(CurveOffsetGapsGeneratedTest, GappedClosedStringOffsetsAsOneLoopAtTheDist
                 if (std::fabs(ToPolylines(p, fine) - std::fabs(d)) > tolerance && off++ < 3)
                     ADD_FAILURE() << "at (" << p[0] << ", " << p[1] << ", " << p[2] << ") " << ToPolylines(p, fine)
                                   << " from the string";
+            // The closed forms hold for convex strings: polygons and rounded
+            // rectangles always; splines through an ellipse's points only
+            // where they do not wave inward between the points.
             samples.push_back(samples.front());
-            const double area = support::outline_area({samples});
-            const double expected = d > 0 ? loop.area + loop.perimeter * d + kPi * d * d
-                                          : loop.area + loop.perimeter * d + d * d * loop.corner_cot_sum;
-            // The gaps move the boundary by up to the tolerance; 200 chords
-            // cut each round of the offset short by about 4e-4 of its area.
-            EXPECT_NEAR(area, expected, tolerance * (loop.perimeter + 2 * kPi * std::fabs(d)) + 6e-4 * expected);
+            if (kind != 2 || Convex(fine, frame)) {
+                const double area = support::outline_area({samples});
+                const double expected = d > 0 ? loop.area + loop.perimeter * d + kPi * d * d
+                                              : loop.area + loop.perimeter * d + d * d * loop.corner_cot_sum;
+                // The gaps move the boundary by up to the tolerance; 200
+                // chords cut each round of the offset short by about 4e-4
+                // of its area.
+                EXPECT_NEAR(area, expected, tolerance * (loop.perimeter + 2 * kPi * std::fabs(d)) + 6e-4 * expected);
+            }
         }
         for (tag_t t : offset) HM_OBJ_delete_object(t);
         for (tag_t t : loop.pieces) HM_OBJ_delete_object(t);
