@@ -2,7 +2,7 @@
 // parameters: the J941 95th-percentile eyellipse about the cyclops centroid
 // (axes 206.4 x 60.3 x 93.4 mm, x axis tipped 12 degrees, eyes 32.5 mm to
 // either side), a steering wheel (a rim tube round its centreline circle,
-// tilted from vertical by the column angle, an 80 mm hub 30 mm thick, 20 mm
+// tilted from vertical by the column angle, a hub disc 30 mm thick, 20 mm
 // spokes at 3, 6 and 9 o'clock), the instrument-panel plane normal to x, and
 // two 90 mm round gauges standing 10 mm proud of it where the driver's sight
 // line through the wheel centre falls: the speedometer on it, the
@@ -32,6 +32,7 @@ struct Cockpit {
     double rim_section;    // the rim tube's diameter
     double column_tilt;    // the wheel plane from vertical, degrees
     double panel_x;        // the instrument-panel plane x = panel_x
+    double hub_diameter = 80.0;   // the hub disc's
 };
 
 // The mid-size left-hand-drive car of the vision examples: a 380 mm rim (30
@@ -40,7 +41,7 @@ struct Cockpit {
 inline const Cockpit kMidSizeCar = {j941::kCyclops, {2350.0, -370.0, 950.0}, 380.0, 30.0, 25.0, 2050.0};
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kHubDiameter = 80.0, kHubThickness = 30.0, kSpokeDiameter = 20.0;
+constexpr double kHubThickness = 30.0, kSpokeDiameter = 20.0;
 constexpr double kGaugeDiameter = 90.0, kGaugeDepth = 20.0, kGaugeProud = 10.0, kTachometerInboard = 100.0;
 
 inline double radians(double degrees) { return degrees * kPi / 180.0; }
@@ -100,7 +101,7 @@ inline std::vector<tag_t> hub_and_spokes(const Cockpit& c) {
     const Point3 n = wheel_normal(c), up = wheel_up(c);
     const double half = 0.5 * kHubThickness;
     const Point3 base = {c.wheel_centre[0] - half * n[0], c.wheel_centre[1], c.wheel_centre[2] - half * n[2]};
-    std::vector<tag_t> out{named(host_testing::make_cylinder(base.data(), n.data(), kHubDiameter, kHubThickness), "HUB")};
+    std::vector<tag_t> out{named(host_testing::make_cylinder(base.data(), n.data(), c.hub_diameter, kHubThickness), "HUB")};
     const Point3 spokes[3] = {{0.0, 1.0, 0.0}, {-up[0], -up[1], -up[2]}, {0.0, -1.0, 0.0}};
     const char* names[3] = {"SPOKE_3_OCLOCK", "SPOKE_6_OCLOCK", "SPOKE_9_OCLOCK"};
     for (int i = 0; i < 3; ++i)

@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 #include <vector>
 
 namespace carvell::vision {
@@ -256,6 +257,94 @@ int splines_into(int from, int to, const int* counts, double*** chains, int peri
     return 0;
 }
 
+// The profile walk's cloud and settings: the points, the plane's normal, the
+// search values, the start point and the first reference direction, and the
+// tree over the points in the plane's coordinates.
+struct ProfileWalk {
+    int n;
+    double** points;
+    const double* normal;
+    const double* search;
+    int start;
+    double first_ref[3];
+    PlaneCloud plane;
+    const detail::SweepTree* tree;
+};
+
+// A walk that does not close is walked again with the reach grown by this
+// factor, up to this many walks in all (the last reach about twice the first).
+constexpr double kProfileReachGrowth = 1.25;
+constexpr int kProfileReachTries = 4;
+
+// One walk round the cloud with the reach; the points' indices in walk
+// order, the start first and last, or none when the walk does not close.
+std::vector<int> walk_profile(const ProfileWalk& w, double reach) {
+    constexpr double kTwoPi = 6.283185307179586;
+    constexpr double kLeastSweep = kTwoPi / 8.0;
+    double** points = w.points;
+    const double* normal = w.normal;
+    const int start = w.start;
+    double ref[3] = {w.first_ref[0], w.first_ref[1], w.first_ref[2]};
+    std::vector<int> walk{start};
+    // The steps taken: one taken again repeats every step after it (each
+    // step depends only on the point and the way it came), a walk round and
+    // round that never reaches the start.
+    std::unordered_set<long long> steps_taken;
+    int current = start;
+    for (int steps = 0; steps <= w.n; ++steps) {
+        // Closing early: the start lies within reach and the turn to it is small.
+        if (walk.size() > 2) {
+            const double d = detail::distance3(points[current], points[start]);
+            if (d < reach) {
+                const double to[3] = {points[start][0] - points[current][0], points[start][1] - points[current][1],
+                                      points[start][2] - points[current][2]};
+                double turn = 0.0;
+                HM_VEC3_angle_between(ref, to, normal, &turn);
+                if (turn < w.search[2] || turn > kTwoPi - w.search[2]) {
+                    walk.push_back(start);
+                    return walk;
+                }
+            }
+        }
+        // The boundary is walked with the cloud on the left and the outside
+        // (mode 0) or the opening (mode 1) on the right: the next point is
+        // the first one met sweeping from the way back through the right
+        // side, which hugs the edge round convex and concave corners alike
+        // and never cuts through the cloud. Points less than kLeastSweep off
+        // the way back are steps backwards along the edge's uneven points,
+        // not turns. Of points met at the same turn, the first in the cloud.
+        const double back[3] = {-ref[0], -ref[1], -ref[2]};
+        const detail::SweepTree::P2 way = w.plane.at(back);
+        const detail::SweepTree::P2 from = {way[0] * std::cos(kLeastSweep) - way[1] * std::sin(kLeastSweep),
+                                            way[0] * std::sin(kLeastSweep) + way[1] * std::cos(kLeastSweep)};
+        int next = -1;
+        double best = kTwoPi;
+        w.tree->sweep(w.plane.at(points[current]), reach, w.plane.axes ? from : detail::SweepTree::P2{0, 0}, true,
+                      [&](int i) {
+                          const double d = detail::distance3(points[i], points[current]);
+                          if (d > w.search[0] && d < reach) {
+                              const double to[3] = {points[i][0] - points[current][0],
+                                                    points[i][1] - points[current][1],
+                                                    points[i][2] - points[current][2]};
+                              double turn = 0.0;
+                              HM_VEC3_angle_between(back, to, normal, &turn);
+                              if (turn >= kLeastSweep && (turn < best || (turn == best && i < next))) {
+                                  best = turn;
+                                  next = i;
+                              }
+                          }
+                          return next < 0 ? std::numeric_limits<double>::infinity() : best - kLeastSweep;
+                      });
+        if (next < 0) return {};
+        if (!steps_taken.insert(static_cast<long long>(current) * w.n + next).second) return {};
+        for (int k = 0; k < 3; ++k) ref[k] = points[next][k] - points[current][k];
+        current = next;
+        walk.push_back(next);
+        if (next == start) return walk;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::vector<tag_t> ipv_single_loop(hm_list_p_t curves, double tolerance) {
@@ -360,8 +449,6 @@ int HM_VD_ipv_ask_profile_points(int n, double** points, const double origin[3],
         !detail::model_point(normal) || !detail::in_model_space(search, 3))
         return -1;
     constexpr double kStartAtOrigin = 0.001;
-    constexpr double kTwoPi = 6.283185307179586;
-    constexpr double kLeastSweep = kTwoPi / 8.0;
     int start = 0;
     for (int i = 1; i < n; ++i) {
         const double di = detail::distance3(points[i], origin), ds = detail::distance3(points[start], origin);
@@ -369,73 +456,26 @@ int HM_VD_ipv_ask_profile_points(int n, double** points, const double origin[3],
     }
     if (detail::distance3(points[start], origin) <= kStartAtOrigin) return -1;
     const double r[3] = {points[start][0] - origin[0], points[start][1] - origin[1], points[start][2] - origin[2]};
-    double ref[3];
+    ProfileWalk walk{n, points, normal, search, start, {}, plane_axes(normal), {}};
     if (mode == 0)
-        HM_VEC3_cross(normal, r, ref);
+        HM_VEC3_cross(normal, r, walk.first_ref);
     else
-        HM_VEC3_cross(r, normal, ref);
-    // The walk's plane: distances and turns in it bound those the steps
-    // measure, so the tree skips only points that could not be chosen.
-    const PlaneCloud plane = plane_axes(normal);
+        HM_VEC3_cross(r, normal, walk.first_ref);
     std::vector<detail::SweepTree::P2> flat(n);
-    for (int i = 0; i < n; ++i) flat[i] = plane.at(points[i]);
+    for (int i = 0; i < n; ++i) flat[i] = walk.plane.at(points[i]);
     const detail::SweepTree tree(std::move(flat));
-    std::vector<int> walk{start};
-    int current = start;
-    bool closed = false;
-    for (int steps = 0; steps <= n && !closed; ++steps) {
-        // Closing early: the start lies within reach and the turn to it is small.
-        if (walk.size() > 2) {
-            const double d = detail::distance3(points[current], points[start]);
-            if (d < search[1]) {
-                const double to[3] = {points[start][0] - points[current][0], points[start][1] - points[current][1],
-                                      points[start][2] - points[current][2]};
-                double turn = 0.0;
-                HM_VEC3_angle_between(ref, to, normal, &turn);
-                if (turn < search[2] || turn > kTwoPi - search[2]) {
-                    walk.push_back(start);
-                    closed = true;
-                    break;
-                }
-            }
-        }
-        // The boundary is walked with the cloud on the left and the outside
-        // (mode 0) or the opening (mode 1) on the right: the next point is
-        // the first one met sweeping from the way back through the right
-        // side, which hugs the edge round convex and concave corners alike
-        // and never cuts through the cloud. Points less than kLeastSweep off
-        // the way back are steps backwards along the edge's uneven points,
-        // not turns. Of points met at the same turn, the first in the cloud.
-        const double back[3] = {-ref[0], -ref[1], -ref[2]};
-        const detail::SweepTree::P2 way = plane.at(back);
-        const detail::SweepTree::P2 from = {way[0] * std::cos(kLeastSweep) - way[1] * std::sin(kLeastSweep),
-                                            way[0] * std::sin(kLeastSweep) + way[1] * std::cos(kLeastSweep)};
-        int next = -1;
-        double best = kTwoPi;
-        tree.sweep(plane.at(points[current]), search[1], plane.axes ? from : detail::SweepTree::P2{0, 0}, true,
-                   [&](int i) {
-                       const double d = detail::distance3(points[i], points[current]);
-                       if (d > search[0] && d < search[1]) {
-                           const double to[3] = {points[i][0] - points[current][0],
-                                                 points[i][1] - points[current][1],
-                                                 points[i][2] - points[current][2]};
-                           double turn = 0.0;
-                           HM_VEC3_angle_between(back, to, normal, &turn);
-                           if (turn >= kLeastSweep && (turn < best || (turn == best && i < next))) {
-                               best = turn;
-                               next = i;
-                           }
-                       }
-                       return next < 0 ? std::numeric_limits<double>::infinity() : best - kLeastSweep;
-                   });
-        if (next < 0) return -1;
-        for (int k = 0; k < 3; ++k) ref[k] = points[next][k] - points[current][k];
-        current = next;
-        walk.push_back(next);
-        if (next == start) closed = true;
-    }
-    if (!closed) return -1;
-    const int m = static_cast<int>(walk.size());
+    walk.tree = &tree;
+    // A boundary point farther from its neighbour on the boundary than the
+    // reach (a sparse edge where a line of the cloud crosses it) is stepped
+    // over onto the line within, and the walk then goes round inside for
+    // ever. Such a walk is walked again with a longer reach, which crosses
+    // the gap on the boundary, not into the cloud.
+    std::vector<int> path;
+    double reach = search[1];
+    for (int attempt = 0; attempt < kProfileReachTries && path.empty(); ++attempt, reach *= kProfileReachGrowth)
+        path = walk_profile(walk, reach);
+    if (path.empty()) return -1;
+    const int m = static_cast<int>(path.size());
     auto* idx = static_cast<int*>(SM_calloc(m, sizeof(int)));
     double** pts = nullptr;
     if (!idx || HM_VD_ipv_alloc_points(m, &pts) != 0) {
@@ -443,8 +483,8 @@ int HM_VD_ipv_ask_profile_points(int n, double** points, const double origin[3],
         return -1;
     }
     for (int i = 0; i < m; ++i) {
-        idx[i] = walk[i];
-        detail::copy3(points[walk[i]], pts[i]);
+        idx[i] = path[i];
+        detail::copy3(points[path[i]], pts[i]);
     }
     *count = m;
     *indices = idx;

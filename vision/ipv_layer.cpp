@@ -78,12 +78,6 @@ int ipv_layer_vector_from_frame(const double vector[3], const double /*origin*/[
     return VD_map_vector_csys2abs(vector, matrix, out);
 }
 
-int ipv_layer_compare_box_xz(const double a[6], const double b[6]) {
-    const double d = (a[5] - a[2]) * (a[3] - a[0]) - (b[5] - b[2]) * (b[3] - b[0]);
-    if (std::fabs(d) < 1e-5) return 0;
-    return d > 1e-6 ? 1 : -1;
-}
-
 // The longest loop, the first of equal ones.
 int ipv_layer_mustache_loop(const std::vector<std::vector<tag_t>>& loops, double min_length) {
     double best = -1.0;

@@ -48,9 +48,6 @@ int ipv_layer_point_from_frame(const double point[3], const double origin[3], co
 int ipv_layer_vector_to_frame(const double vector[3], const double origin[3], const double matrix[9], double out[3]);
 int ipv_layer_vector_from_frame(const double vector[3], const double origin[3], const double matrix[9],
                                 double out[3]);
-// Sign of the difference of the boxes' x-z areas (boxes: x, y, z minima then
-// maxima): 0 within 1e-5, 1 when the first is larger, -1 otherwise.
-int ipv_layer_compare_box_xz(const double a[6], const double b[6]);
 
 // ---- the mustache ----
 // Of the closed loops where the two eye sheets meet (each the outline of one

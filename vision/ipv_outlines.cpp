@@ -38,8 +38,6 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr const char* kRaiseSource = "hm_vd_ipv";
 constexpr int kErrNoIntersection = 670946;
 constexpr int kErrNoLoop = 3770903;
-// Trial distance of the offset side.
-constexpr double kTrialOffset = 0.1;
 
 void log(const char* text, bool flush = true) { HM_print_syslog(text, flush); }
 
@@ -225,6 +223,65 @@ int eye_sheet(const double eye[3], hm_list_p_t curves, double tol, tag_t plane, 
     return r;
 }
 
+// Points the curve is remade through when a joint of the mustache's loop is
+// closed: the intersection curves are smooth, and a cubic through this many
+// of their points keeps to them within microns.
+constexpr int kRemadePoints = 100;
+
+// The loop's curves made to meet end to end within the distance tolerance.
+// The loop builder accepts joints that gap by up to its own, larger,
+// tolerance; every later step (the offset of the hotdog, the chains of the
+// vision faces) takes the loop at the distance tolerance. Each curve beside
+// a wider gap is remade through its points with that end moved to the
+// middle of the gap; the curves replaced go to the update's deletion.
+void close_loop_gaps(std::vector<tag_t>& loop, double tolerance) {
+    const size_t n = loop.size();
+    if (n < 2) return;
+    // Each curve's ends: at parameters 0 and 1.
+    std::vector<std::array<std::array<double, 3>, 2>> ends(n);
+    for (size_t i = 0; i < n; ++i) {
+        HM_VD_CURVE_ask_point_on_curve(loop[i], 0.0, ends[i][0].data());
+        HM_VD_CURVE_ask_point_on_curve(loop[i], 1.0, ends[i][1].data());
+    }
+    // The first curve runs towards the second; each later one from the end
+    // nearer the one before it.
+    std::vector<bool> reversed(n, false);
+    auto to_second = [&](int e) {
+        return std::min(detail::distance3(ends[0][e].data(), ends[1][0].data()),
+                        detail::distance3(ends[0][e].data(), ends[1][1].data()));
+    };
+    reversed[0] = to_second(0) < to_second(1);
+    auto head = [&](size_t i) { return ends[i][reversed[i] ? 1 : 0].data(); };
+    auto tail = [&](size_t i) { return ends[i][reversed[i] ? 0 : 1].data(); };
+    for (size_t i = 1; i < n; ++i) {
+        const double* before = tail(i - 1);
+        reversed[i] = detail::distance3(ends[i][1].data(), before) < detail::distance3(ends[i][0].data(), before);
+    }
+    std::vector<std::array<double, 3>> joint(n);   // joint i: after curve i
+    std::vector<bool> gapped(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        const double* a = tail(i);
+        const double* b = head((i + 1) % n);
+        gapped[i] = detail::distance3(a, b) > tolerance;
+        for (int k = 0; k < 3; ++k) joint[i][k] = 0.5 * (a[k] + b[k]);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const size_t before = (i + n - 1) % n;
+        if (!gapped[before] && !gapped[i]) continue;
+        double** points = nullptr;
+        if (HM_VD_ipv_disperse_curve(loop[i], kRemadePoints, &points) != 0) continue;
+        if (reversed[i]) detail::reverse_point_array(kRemadePoints, points);
+        if (gapped[before]) detail::copy3(joint[before].data(), points[0]);
+        if (gapped[i]) detail::copy3(joint[i].data(), points[kRemadePoints - 1]);
+        tag_t remade = NULL_TAG;
+        if (ipv_layer_spline(kRemadePoints, points, 0, 0, &remade) == 0 && remade != NULL_TAG) {
+            UPDATE_log_entity_to_delete(loop[i]);
+            loop[i] = remade;
+        }
+        HM_VD_ipv_free_points(kRemadePoints, &points);
+    }
+}
+
 // The curves of the closed loop of the two sheets' common outline that the
 // release's mustache keeps (ipv_layer_mustache_loop).
 void mustache_loop(tag_t sheet1, tag_t sheet2, hm_list_p_t* mustache) {
@@ -271,43 +328,13 @@ void mustache_loop(tag_t sheet1, tag_t sheet2, hm_list_p_t* mustache) {
     }
     const int kept = ipv_layer_mustache_loop(loops, min_length);
     if (kept < 0) fail(3009, "Loop curve doesn't exist");
+    close_loop_gaps(loops[kept], TOLER_ask_distance_tol());
     HM_VD_ipv_change_array_to_list(static_cast<int>(loops[kept].size()), loops[kept].data(), mustache);
     for (size_t i = 0; i < loops.size(); ++i)
         if (static_cast<int>(i) != kept)
             for (tag_t c : loops[i]) UPDATE_log_entity_to_delete(c);
     for (CRV_LST_loop_p_t l = open; l; l = l->next)
         for (int i = 0; i < l->n_curves; ++i) UPDATE_log_entity_to_delete(l->curves[i]);
-}
-
-// Union of the objects' boxes in the vehicle system; all zero for no list.
-void ipv_ask_union_box(hm_list_p_t list, double box[6]) {
-    if (!list) {
-        for (int k = 0; k < 6; ++k) box[k] = 0.0;
-        return;
-    }
-    for (int k = 0; k < 3; ++k) {
-        box[k] = 1e11;
-        box[k + 3] = -1e11;
-    }
-    for (tag_t o : detail::list_items(list)) {
-        double b[6];
-        if (HM_VD_ask_bounding_box_local(o, ipv_vehicle_origin, ipv_vehicle_matrix, b) != 0) continue;
-        for (int k = 0; k < 3; ++k) {
-            box[k] = std::min(box[k], b[k]);
-            box[k + 3] = std::max(box[k + 3], b[k + 3]);
-        }
-    }
-}
-
-// Sign of the difference of the boxes' x-z areas (0 within 1e-5). Outlines
-// on a plane normal to the vehicle's x (the panel, the wheel) have no x-z
-// area; their boxes are then compared by their diagonals, so that the larger
-// box still wins.
-int ipv_compare_box_area(const double a[6], const double b[6]) {
-    if (int sign = ipv_layer_compare_box_xz(a, b)) return sign;
-    const double da = detail::distance3(a, a + 3), db = detail::distance3(b, b + 3);
-    if (std::fabs(da - db) < 1e-5) return 0;
-    return da > db ? 1 : -1;
 }
 
 int offset_into(const HM_CURVE_offset_data_t& base, double value, hm_list_p_t* out) {
@@ -322,21 +349,16 @@ int offset_into(const HM_CURVE_offset_data_t& base, double value, hm_list_p_t* o
     return HM_VD_ipv_change_array_to_list(n, curves.get(), out);
 }
 
-// Whether the positive side is the outward one: the trial with the larger box.
-int ipv_ask_offset_side(const HM_CURVE_offset_data_t& data, double radius, bool* positive) {
-    const double trials[2] = {radius > 0.0 ? kTrialOffset : -kTrialOffset, radius > 0.0 ? -kTrialOffset : kTrialOffset};
-    double boxes[2][6];
-    for (int i = 0; i < 2; ++i) {
-        hm_list_p_t curves = nullptr;
-        if (int r = offset_into(data, trials[i], &curves)) return r;
-        ipv_ask_union_box(curves, boxes[i]);
-        for (tag_t c : detail::list_items(curves)) HM_VD_delete_object(c);
-        HM_MODL_delete_list(&curves);
-    }
-    *positive = ipv_compare_box_area(boxes[0], boxes[1]) > 0;
-    return 0;
-}
-
+// The string offset outward by the radius. Which sign of the distance is
+// outward depends on the host and on the string's sense: the outward offset
+// is the one longer than the string, for a closed loop offset by r in its
+// own plane grows by 2 pi r outward and shrinks by at least as much inward,
+// whatever the plane's orientation and however the host approximates the
+// offset. Trials a tenth of a millimetre either way cannot tell: their boxes
+// differ by the kernel's noise on a plane normal to a vehicle axis, and
+// their lengths by less than a free-form string's approximation. The
+// positive side is tried first, the negative when it is not outward; the
+// first failure's code when neither is.
 int ipv_offset_curves(hm_list_p_t curves, double radius, double tol, hm_list_p_t* out) {
     *out = nullptr;
     const std::vector<tag_t> items = detail::list_items(curves);
@@ -350,11 +372,24 @@ int ipv_offset_curves(hm_list_p_t curves, double radius, double tol, hm_list_p_t
     HM_CURVE_offset_data_t data{};
     data.string = &strings;
     data.tolerances[0] = data.tolerances[1] = tol;
-    bool positive = false;
-    int r = ipv_ask_offset_side(data, radius, &positive);
-    if (r == 0) r = offset_into(data, positive ? radius : -radius, out);
+    const double loop_length = HM_VD_ask_curve_array_length(static_cast<int>(items.size()), items.data());
+    const double distance = std::fabs(radius);
+    int result = -1;
+    for (double side : {distance, -distance}) {
+        hm_list_p_t offset = nullptr;
+        const int r = offset_into(data, side, &offset);
+        const std::vector<tag_t> made = detail::list_items(offset);
+        if (r == 0 && HM_VD_ask_curve_array_length(static_cast<int>(made.size()), made.data()) > loop_length) {
+            *out = offset;
+            result = 0;
+            break;
+        }
+        if (result == -1 && r != 0) result = r;
+        for (tag_t c : made) HM_VD_delete_object(c);
+        HM_MODL_delete_list(&offset);
+    }
     HM_MODL_free_string_list(&strings);
-    return r;
+    return result;
 }
 
 // Copies of the curves by the transformation, as a new list.
@@ -560,7 +595,10 @@ int HM_VD_ipv_create_hotdog_curve_on_plane(tag_t moa, hm_list_p_t mustache, tag_
     }
     const double radius = std::max(k1, k2);
     hm_list_p_t offset = nullptr;
-    const int r = ipv_offset_curves(stretched, radius, tol[kIpvDistance], &offset);
+    // The mustache's joints meet within the distance tolerance; the stretch
+    // widens what gap is left by its factor, and the offset takes the
+    // stretched loop at the tolerance it then holds to.
+    const int r = ipv_offset_curves(stretched, radius, tol[kIpvDistance] * factors[axis], &offset);
     HM_VD_delete_obj_list(&stretched);
     if (r != 0) return r;
     transformed_copies(back, detail::list_items(offset), hotdog);

@@ -276,32 +276,52 @@ TEST_F(IpvOutlineTest, HotdogIsTheMustacheSweptByTheMoaInEveryDirection) {
     for (hm_list_p_t* l : {&moa, &mustache, &hotdog, &outline}) HM_MODL_delete_list(l);
 }
 
-TEST_F(IpvOutlineTest, HotdogOfAnEllipseMoaSweepsItsAxes) {
-    // Moa semi-axes 30 (along y) and 15 (along z) about the sight point: the
-    // mustache, a circle of radius 40 about the sight point, is stretched 2x
-    // along z, offset by 30 and unstretched: 70 along y, 40 + 15 = 55 along z.
-    const tag_t mustache_circle = host_testing::make_arc({-2000, 0, 0}, 40.0, 0.0, 2 * kPi, {0, 1, 0}, {0, 0, 1});
-    hm_list_p_t mustache = support::make_list({mustache_circle});
-    const tag_t moa = host_testing::make_ellipse({-2000, 0, 0}, 30.0, 15.0, {0, 1, 0}, {0, 0, 1});
-    const tag_t sight = host_testing::make_point({-2000, 0, 0});
-    const double threshold = 0.0;
-    hm_list_p_t hotdog = nullptr;
-    ASSERT_EQ(HM_VD_ipv_create_hotdog_curve_on_plane(moa, mustache, sight, &threshold, &hotdog), 0);
-    double box[6] = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
-    for (tag_t t : support::list_items(hotdog)) {
-        double b[6];
-        ASSERT_EQ(HM_MODL_ask_bounding_box(t, b), 0);
-        for (int k = 0; k < 3; ++k) {
-            box[k] = std::min(box[k], b[k]);
-            box[k + 3] = std::max(box[k + 3], b[k + 3]);
-        }
+// Moa semi-axes 30 (along u) and 15 (along w) about the sight point: the
+// mustache, a circle of radius 40 about the sight point, is stretched 2x
+// along w, offset outward by 30 and unstretched: 70 along u, 40 + 15 = 55
+// along w. The side of the offset is outward whichever way the plane faces:
+// normal to x (the panel: boxes of the trial offsets have no x extent but
+// the kernel's noise), tilted, normal to y and to z.
+TEST_F(IpvOutlineTest, HotdogOfAnEllipseMoaSweepsItsAxesOnAPlaneFacingAnyWay) {
+    const double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
+    const struct {
+        const char* plane;
+        Point3 centre, u, w;
+    } cases[] = {{"normal x", {-2000, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                 {"normal x, off the axes", {2050, -370, 768.3}, {0, 1, 0}, {0, 0, 1}},
+                 {"tilted 30 degrees", {-2000, 40, 25}, {0, 1, 0}, {-s, 0, c}},
+                 {"normal y", {500, -700, 900}, {0, 0, 1}, {1, 0, 0}},
+                 {"normal z", {500, -700, 900}, {1, 0, 0}, {0, 1, 0}}};
+    for (const auto& p : cases) {
+        SCOPED_TRACE(p.plane);
+        const tag_t mustache_circle = host_testing::make_arc(p.centre, 40.0, 0.0, 2 * kPi, p.u, p.w);
+        hm_list_p_t mustache = support::make_list({mustache_circle});
+        const tag_t moa = host_testing::make_ellipse(p.centre, 30.0, 15.0, p.u, p.w);
+        const tag_t sight = host_testing::make_point(p.centre);
+        const double threshold = 0.0;
+        hm_list_p_t hotdog = nullptr;
+        ASSERT_EQ(HM_VD_ipv_create_hotdog_curve_on_plane(moa, mustache, sight, &threshold, &hotdog), 0);
+        double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+        for (tag_t t : support::list_items(hotdog))
+            for (int i = 0; i <= 2000; ++i) {
+                const Point3 q = support::curve_point(t, i / 2000.0);
+                const Point3 d = {q[0] - p.centre[0], q[1] - p.centre[1], q[2] - p.centre[2]};
+                const double a[2] = {d[0] * p.u[0] + d[1] * p.u[1] + d[2] * p.u[2],
+                                     d[0] * p.w[0] + d[1] * p.w[1] + d[2] * p.w[2]};
+                for (int k = 0; k < 2; ++k) {
+                    lo[k] = std::min(lo[k], a[k]);
+                    hi[k] = std::max(hi[k], a[k]);
+                }
+            }
+        EXPECT_NEAR(hi[0], 70.0, 0.05);
+        EXPECT_NEAR(lo[0], -70.0, 0.05);
+        EXPECT_NEAR(hi[1], 55.0, 0.05);
+        EXPECT_NEAR(lo[1], -55.0, 0.05);
+        HM_VD_delete_obj_list(&hotdog);
+        HM_VD_delete_obj_list(&mustache);
+        HM_OBJ_delete_object(moa);
+        HM_OBJ_delete_object(sight);
     }
-    EXPECT_NEAR(box[4], 70.0, 0.05);
-    EXPECT_NEAR(box[1], -70.0, 0.05);
-    EXPECT_NEAR(box[5], 55.0, 0.05);
-    EXPECT_NEAR(box[2], -55.0, 0.05);
-    HM_MODL_delete_list(&hotdog);
-    HM_MODL_delete_list(&mustache);
 }
 
 TEST_F(IpvOutlineTest, DegenerateMoaGivesTheMustacheItself) {

@@ -207,4 +207,75 @@ TEST_F(IpvVehicleRangeTest, OrdinaryCockpitPickupRim400Column30EyesAndWheel150Hi
     ExpectOrdinaryCockpit(cockpit, Eyellipse(cockpit));
 }
 
+// Hubs of 60 to 100 mm. The 74 mm hub's edge crosses the spokes' silhouette
+// lines between two of its points farther apart than the outline walk's
+// reach.
+TEST_F(IpvVehicleRangeTest, OrdinaryCockpitHub60) {
+    const Cockpit cockpit = MidSizeCarWith([](Cockpit& c) { c.hub_diameter = 60.0; });
+    ExpectOrdinaryCockpit(cockpit, Eyellipse(cockpit));
+}
+
+TEST_F(IpvVehicleRangeTest, OrdinaryCockpitHub74) {
+    const Cockpit cockpit = MidSizeCarWith([](Cockpit& c) { c.hub_diameter = 74.0; });
+    ExpectOrdinaryCockpit(cockpit, Eyellipse(cockpit));
+}
+
+TEST_F(IpvVehicleRangeTest, OrdinaryCockpitHub100) {
+    const Cockpit cockpit = MidSizeCarWith([](Cockpit& c) { c.hub_diameter = 100.0; });
+    ExpectOrdinaryCockpit(cockpit, Eyellipse(cockpit));
+}
+
+// Rims of 386 and 394 mm, and the driver's eyes 13 mm further forward
+// (x 2730): the hub's edge crosses the spokes' lines as the 74 mm hub's does.
+TEST_F(IpvVehicleRangeTest, OrdinaryCockpitRim386) {
+    const Cockpit cockpit = MidSizeCarWith([](Cockpit& c) { c.rim_diameter = 386.0; });
+    ExpectOrdinaryCockpit(cockpit, Eyellipse(cockpit));
+}
+
+TEST_F(IpvVehicleRangeTest, OrdinaryCockpitRim394) {
+    const Cockpit cockpit = MidSizeCarWith([](Cockpit& c) { c.rim_diameter = 394.0; });
+    ExpectOrdinaryCockpit(cockpit, Eyellipse(cockpit));
+}
+
+TEST_F(IpvVehicleRangeTest, OrdinaryCockpitEyesAtX2730) {
+    const Cockpit cockpit = MidSizeCarWith([](Cockpit& c) { c.cyclops[0] = 2730.0; });
+    ExpectOrdinaryCockpit(cockpit, Eyellipse(cockpit));
+}
+
+// Rim sections of 24 to 36 mm. With the 26.5 mm section the trial offsets
+// of the stretched mustache on the panel (normal to x) have boxes whose x
+// extents differ by the kernel's noise alone.
+TEST_F(IpvVehicleRangeTest, OrdinaryCockpitRimSection24) {
+    const Cockpit cockpit = MidSizeCarWith([](Cockpit& c) { c.rim_section = 24.0; });
+    ExpectOrdinaryCockpit(cockpit, Eyellipse(cockpit));
+}
+
+TEST_F(IpvVehicleRangeTest, OrdinaryCockpitRimSection26AndAHalf) {
+    const Cockpit cockpit = MidSizeCarWith([](Cockpit& c) { c.rim_section = 26.5; });
+    ExpectOrdinaryCockpit(cockpit, Eyellipse(cockpit));
+}
+
+TEST_F(IpvVehicleRangeTest, OrdinaryCockpitRimSection36) {
+    const Cockpit cockpit = MidSizeCarWith([](Cockpit& c) { c.rim_section = 36.0; });
+    ExpectOrdinaryCockpit(cockpit, Eyellipse(cockpit));
+}
+
+// A small car: the eyes at x 2669, z 1156, a 351 mm rim of 27 mm section
+// about x 2253, z 897 on a column tilted 27.1 degrees, the panel at x 1934.
+// The two eye casts of the rim meet in curves that the loop closes with
+// joints gapping by up to 0.024 mm, more than the distance tolerance.
+TEST_F(IpvVehicleRangeTest, OrdinaryCockpitOfASmallCar) {
+    const Cockpit cockpit = MidSizeCarWith([](Cockpit& c) {
+        c.cyclops[0] = 2669.0;
+        c.cyclops[2] = 1156.0;
+        c.wheel_centre[0] = 2253.0;
+        c.wheel_centre[2] = 897.0;
+        c.panel_x = 1934.0;
+        c.rim_diameter = 351.0;
+        c.column_tilt = 27.1;
+        c.rim_section = 27.0;
+    });
+    ExpectOrdinaryCockpit(cockpit, Eyellipse(cockpit));
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepTools_WireExplorer.hxx>
+#include <GC_MakeSegment.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -22,6 +23,8 @@
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAdaptor_Curve.hxx>
+#include <GeomConvert_ApproxCurve.hxx>
+#include <Geom_OffsetCurve.hxx>
 #include <BRepGProp.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_Plane.hxx>
@@ -35,6 +38,7 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -53,20 +57,80 @@ std::vector<tag_t> store_edges(const TopoDS_Shape& shape) {
     return tags;
 }
 
+// A wire's edges in their order along it: each edge's curve and the points
+// where the walk along the wire enters and leaves it.
+struct WirePiece {
+    Handle(Geom_Curve) curve;
+    gp_Pnt from, to;
+    double length;
+};
+std::vector<WirePiece> wire_pieces(const TopoDS_Wire& wire) {
+    std::vector<WirePiece> out;
+    for (BRepTools_WireExplorer ex(wire); ex.More(); ex.Next()) {
+        double first = 0, last = 0;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(ex.Current(), first, last);
+        if (c.IsNull() || !(last - first > 0.0)) continue;
+        const bool reversed = ex.Current().Orientation() == TopAbs_REVERSED;
+        const gp_Pnt a = c->Value(first), b = c->Value(last);
+        out.push_back({new Geom_TrimmedCurve(c, first, last), reversed ? b : a, reversed ? a : b,
+                       GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(c, first, last))});
+    }
+    return out;
+}
+
+// The piece as a B-spline within a tenth of the tolerance, where it is an
+// offset curve (the kernel's offset of a free-form edge): converted with the
+// kernel's defaults, it strays from the offset by more than the tolerance
+// where the edge bends sharply. Other pieces are left as they are.
+Handle(Geom_Curve) offset_as_spline(const Handle(Geom_Curve)& piece, double tolerance) {
+    Handle(Geom_Curve) basis = piece;
+    if (basis->IsKind(STANDARD_TYPE(Geom_TrimmedCurve)))
+        basis = Handle(Geom_TrimmedCurve)::DownCast(basis)->BasisCurve();
+    if (!basis->IsKind(STANDARD_TYPE(Geom_OffsetCurve))) return piece;
+    constexpr int kMostSegments = 1000, kDegree = 8;
+    try {
+        GeomConvert_ApproxCurve approximation(piece, 0.1 * tolerance, GeomAbs_C2, kMostSegments, kDegree);
+        if (approximation.HasResult() && approximation.MaxError() <= 0.1 * tolerance) return approximation.Curve();
+    } catch (const Standard_Failure&) {
+    }
+    return piece;
+}
+
+// The pieces of the wire with its slivers (pieces shorter than the
+// tolerance: the kernel's corner arcs where an offset polygon barely turns)
+// taken out. A run of slivers side by side goes as a whole: where its ends
+// lie nearer than the tolerance the neighbours join across its place, and
+// otherwise the straight chord from end to end stands for it, so that the
+// slivers' lengths never add up to a gap the join cannot close.
+void pieces_without_slivers(const TopoDS_Wire& wire, double tolerance, std::vector<Handle(Geom_Curve)>& pieces) {
+    std::vector<WirePiece> along = wire_pieces(wire);
+    const size_t n = along.size();
+    size_t first_long = 0;
+    while (first_long < n && along[first_long].length < tolerance) ++first_long;
+    if (first_long == n) {
+        for (const WirePiece& p : along) pieces.push_back(offset_as_spline(p.curve, tolerance));
+        return;
+    }
+    // From a piece of length, so that no run of slivers wraps past the end.
+    std::rotate(along.begin(), along.begin() + static_cast<long>(first_long), along.end());
+    for (size_t i = 0; i < n;) {
+        if (along[i].length >= tolerance) {
+            pieces.push_back(offset_as_spline(along[i++].curve, tolerance));
+            continue;
+        }
+        const gp_Pnt from = along[i].from;
+        while (i < n && along[i].length < tolerance) ++i;
+        const gp_Pnt to = along[i - 1].to;
+        if (from.Distance(to) >= tolerance) pieces.push_back(GC_MakeSegment(from, to).Value());
+    }
+}
+
 // The edges' curves joined into one curve object where they form one chain
-// at the tolerance; otherwise one curve object per edge. A piece shorter than
-// the tolerance (the kernel's corner arc where an offset polygon barely
-// turns) is a sliver, not a loop of its own: it is left out, and the
-// neighbours it parted, nearer than the tolerance, join across its place.
+// at the tolerance (slivers taken out); otherwise one curve object per edge.
 std::vector<tag_t> store_joined(const TopoDS_Shape& shape, double tolerance) {
     std::vector<Handle(Geom_Curve)> pieces;
-    for (TopExp_Explorer ex(shape, TopAbs_EDGE); ex.More(); ex.Next()) {
-        double first = 0, last = 0;
-        Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(ex.Current()), first, last);
-        if (c.IsNull() || !(last - first > 0.0)) continue;
-        if (GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(c, first, last)) < tolerance) continue;
-        pieces.push_back(new Geom_TrimmedCurve(c, first, last));
-    }
+    for (TopExp_Explorer ex(shape, TopAbs_WIRE); ex.More(); ex.Next())
+        pieces_without_slivers(TopoDS::Wire(ex.Current()), tolerance, pieces);
     std::vector<host::Chain> chains;
     if (pieces.size() == 1) return {host::store_curve(pieces[0]).tag};
     if (pieces.size() > 1 && host::make_chains(pieces, tolerance, chains) && chains.size() == 1) {
