@@ -126,6 +126,17 @@ int band_patch(tag_t a, tag_t b, tag_t face, int colour, bool grid, int u, int v
     return status;
 }
 
+namespace {
+
+// The bands of a face are made one by one, each whatever the others did; the
+// pairing answers the first band that failed, so that a band missing from
+// the middle is not reported as a complete set.
+void keep_first_failure(int& status, int band_status) {
+    if (status == 0) status = band_status;
+}
+
+}  // namespace
+
 int pair_bands_simple(tag_t face, const double angles[], int angle_count, const BandStyle& style,
                       const si_contour_record* records, int record_count, hm_list_p_t bands) {
     int status = 0;
@@ -134,14 +145,14 @@ int pair_bands_simple(tag_t face, const double angles[], int angle_count, const 
         const auto low = select_by_angle(records, record_count, angles[k]);
         const auto high = select_by_angle(records, record_count, angles[k + 1]);
         if (low.size() == 1 && high.size() == 1) {
-            status = add_band(low[0]->curve, high[0]->curve, face, s, style.grids, bands);
+            keep_first_failure(status, add_band(low[0]->curve, high[0]->curve, face, s, style.grids, bands));
             continue;
         }
         for (const si_contour_record* p : low) {
             const si_contour_record* q = nullptr;
             const si_contour_record* back = nullptr;
             if (count_overlaps(*p, high, &q) != 1 || count_overlaps(*q, low, &back) != 1 || back != p) continue;
-            status = add_band(p->curve, q->curve, face, s, style.grids, bands);
+            keep_first_failure(status, add_band(p->curve, q->curve, face, s, style.grids, bands));
         }
     }
     return status;
@@ -190,7 +201,7 @@ int pair_bands_general(tag_t face, const double angles[], int angle_count, const
             for (const Candidate* q : {above, below}) {
                 if (!q || q->set == 0 || (q->set == 1 && q->index <= p.index)) continue;
                 *attempted = true;
-                status = add_band(p.record->curve, q->record->curve, face, s, style.grids, bands);
+                keep_first_failure(status, add_band(p.record->curve, q->record->curve, face, s, style.grids, bands));
             }
         }
     }

@@ -220,7 +220,8 @@ int build_areas(const FaceStones& stones, const double contour_angles[], int ang
                 const std::vector<tag_t>& contours, Areas* areas);
 
 // Band sheets between the contour lines of neighbouring angles, into the
-// band list: the last band status. The general pairing sets *attempted when
+// band list: every band that can be made, and the status of the first that
+// failed (0 when none did). The general pairing sets *attempted when
 // it tried a band.
 struct BandStyle {
     int colour_count;

@@ -206,6 +206,19 @@ TEST_F(BandTest, ABandIsTheFaceBetweenTwoContoursWithAlternatingGrids) {
     for (const si_contour_record& r : records) HM_OBJ_delete_object(r.curve);
 }
 
+TEST_F(BandTest, ABandThatFailsIsReportedThoughALaterOneIsMade) {
+    // The contours of 10 and 20 lie on one line: no band between them can
+    // be trimmed; the band between 20 and 30 (60 x 196) is.
+    const si_contour_record records[] = {record(1140, 10, 0, 5), record(1140, 20, 0, 5), record(1200, 30, 0, 5)};
+    const double angles[] = {10, 20, 30};
+    const stone::BandStyle style{0, nullptr, 42, false};
+    EXPECT_NE(stone::pair_bands_simple(face_, angles, 3, style, records, 3, bands_), 0);
+    const std::vector<tag_t> bands = list_items(bands_);
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_NEAR(host_testing::surface_area(bands[0]), 60.0 * 196.0, 1e-6);
+    for (const si_contour_record& r : records) HM_OBJ_delete_object(r.curve);
+}
+
 TEST_F(BandTest, OneToOnePairingFollowsTheSectionRanges) {
     struct Case {
         const char* what;
