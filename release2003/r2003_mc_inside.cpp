@@ -497,7 +497,37 @@ int plane_through(const mc_geometry_set_s& set, bool across_car, int no_plane_co
     return kAnalysisDone;
 }
 
-int analyse(mc_data_2003_s* d, mc_geometry_set_s* backlite, tag_t* mirror_plane, tag_t* centering) {
+// Why the analysis stopped, for the record's messages: the step that failed.
+const char* failure_text(int analysis, int view) {
+    switch (analysis) {
+    case kMirrorFailed: return "\nInside mirror analysis failed: the mirror sheet's outline or plane";
+    case kBackliteFailed: return "\nInside mirror analysis failed: the backlite sheet's outline";
+    case kNoLeastSquaresPlane: return "\nInside mirror analysis failed: no plane through the outline's points";
+    case kAnalysisFailed: break;
+    default: return "\nInside mirror analysis failed: the working record holds no inside result";
+    }
+    switch (view) {
+    case kBackliteSheetFailed: return "\nInside mirror analysis failed: the backlite's bounded plane";
+    case kEyeLinesFailed: return "\nInside mirror analysis failed: the eyes' sight lines to the mirror";
+    case kSearchFailed: return "\nInside mirror analysis failed: the search for the mirror's aim";
+    case kTurnedMirrorFailed: return "\nInside mirror analysis failed: the turned mirror";
+    case kViewsFailed: return "\nInside mirror analysis failed: the eyes' views through the mirror and backlite";
+    case kFieldAnglesFailed: return "\nInside mirror analysis failed: the field angles";
+    case kAmbinocularFailed: return "\nInside mirror analysis failed: the ambinocular angle";
+    case kLowVisionFailed: return "\nInside mirror analysis failed: the lowest sight line";
+    case kGroundFailed: return "\nInside mirror analysis failed: the sight to the ground";
+    case kSightLinesFailed: return "\nInside mirror analysis failed: the sight lines to the target";
+    case kTrianglesFailed: return "\nInside mirror analysis failed: the vision triangles";
+    case kRestrictionFailed:
+        return "\nInside mirror analysis failed: the vision triangle past the restrictions (what the eyes still "
+               "see of it)";
+    case kViewDone: return "\nInside mirror analysis failed: the centering plane through the backlite";
+    default: return "\nInside mirror analysis failed: the view through the mirror";
+    }
+}
+
+int analyse(mc_data_2003_s* d, mc_geometry_set_s* backlite, tag_t* mirror_plane, tag_t* centering,
+            int* view_status) {
     double mirror_origin[3], backlite_origin[3];
     if (mc_build_geometry_set(d->mirror_sheet, nullptr, 0, &d->mirror_set) != 0) return kMirrorFailed;
     if (int status = plane_through(d->mirror_set, false, kMirrorFailed, mirror_origin, mirror_plane)) return status;
@@ -507,8 +537,8 @@ int analyse(mc_data_2003_s* d, mc_geometry_set_s* backlite, tag_t* mirror_plane,
     ground[0] = (d->user_override == 1 ? d->user_distance : d->standard_distance) + d->rear_eye[0];
     ground[1] = 0.0;
     ground[2] = d->caller_points[2][2];
-    if (mc_inside_view_2003(backlite, *centering, *mirror_plane, backlite_origin, ground, d) != 0)
-        return kAnalysisFailed;
+    *view_status = mc_inside_view_2003(backlite, *centering, *mirror_plane, backlite_origin, ground, d);
+    if (*view_status != 0) return kAnalysisFailed;
     return kAnalysisDone;
 }
 
@@ -537,10 +567,15 @@ int mc_inside_view_2003(const mc_geometry_set_s* backlite, tag_t centering_plane
 }
 
 int mc_analyze_inside_mirror_2003(mc_data_2003_s* data) {
-    if (!has_inside_result(data)) return kAnalysisBadArgument;
+    if (!has_inside_result(data)) {
+        mc_add_message(data, failure_text(kAnalysisBadArgument, kViewDone));
+        return kAnalysisBadArgument;
+    }
     mc_geometry_set_s backlite{};
     tag_t mirror_plane = NULL_TAG, centering = NULL_TAG;
-    const int status = analyse(data, &backlite, &mirror_plane, &centering);
+    int view_status = kViewDone;
+    const int status = analyse(data, &backlite, &mirror_plane, &centering, &view_status);
+    if (status != kAnalysisDone) mc_add_message(data, failure_text(status, view_status));
     mc_free_geometry_set(&data->mirror_set);
     mc_free_geometry_set(&backlite);
     detail::delete_if_alive(centering);

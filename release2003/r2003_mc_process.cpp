@@ -16,6 +16,11 @@ namespace {
 
 namespace detail = carvell::detail;
 
+// Why a run stopped, for the record's messages.
+const char* const kLoadingFailedText = "\nRun stopped: the vehicle loading failed";
+const char* const kNoEyePointsText = "\nRun stopped: no eye points were found";
+const char* const kOutsideFailedText = "\nOutside mirror analysis failed";
+
 // The object's name into a record's text field; empty when it has none.
 void copy_name(tag_t object, char (&name)[MC_NAME_SIZE]) {
     name[0] = '\0';
@@ -87,7 +92,10 @@ int HM_VD_MC_process(mc_data_2003_s* data) {
 
     redraw_eye_ellipses(data);
     if (data->loading == 1) {
-        if (mc_apply_loading_2003(data) != 0) return 1;
+        if (mc_apply_loading_2003(data) != 0) {
+            mc_add_message(data, kLoadingFailedText);
+            return 1;
+        }
         list_loaded_objects(data, results);
     }
 
@@ -109,7 +117,10 @@ int HM_VD_MC_process(mc_data_2003_s* data) {
         data->first_ellipse = NULL_TAG;
         data->second_ellipse = NULL_TAG;
     }
-    if (eye_status != 0) return 2;
+    if (eye_status != 0) {
+        mc_add_message(data, kNoEyePointsText);
+        return 2;
+    }
 
     if (data->user_override == 1) mc_add_message(data, "\nValue(s) from standard have been overridden by user values");
     if (data->head_rotation == 1 && data->user_eye_flag == 1)
@@ -117,8 +128,12 @@ int HM_VD_MC_process(mc_data_2003_s* data) {
     if (outside && data->mt_present == 1)
         mc_add_message(data, "\nAmbinocular Angle @ Ground PV value may be affected by Mirror-Target Restrictions.");
 
+    // The inside analysis says which of its steps failed.
     if (outside) {
-        if (HM_VD_MC_apf_process_outside(data) != 0) return 4;
+        if (HM_VD_MC_apf_process_outside(data) != 0) {
+            mc_add_message(data, kOutsideFailedText);
+            return 4;
+        }
     } else if (mc_analyze_inside_mirror_2003(data) != 0) {
         return 3;
     }

@@ -240,7 +240,8 @@ CARVELL_C_EXPORT int HM_VD_MC_init_data(mc_input_data_2003_t* input, mc_data_200
 // HM_VD_MC_init_data has not filled, and for a mirror kind outside 0-2: the
 // initialisation accepts any kind (with the passenger table's names and an
 // outside result), but there is no analysis of another kind to run, so the
-// process refuses it before it loads or draws anything. A finished run puts
+// process refuses it before it loads or draws anything. A run that stops
+// with 1 to 4 adds a message saying which step stopped it. A finished run puts
 // its results on the result layer and writes the summary report into the
 // listing window. A record may be run again: each run loads the caller's
 // points and objects afresh and draws the eye ellipses its eye step needs.

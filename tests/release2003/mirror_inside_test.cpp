@@ -308,8 +308,9 @@ TEST_F(Release2003InsideMirrorTest, AMirrorFarFromTheBackliteViewWarnsOfABadStar
     const int marks = host_testing::undo_mark_count();
     const int planes = host_testing::count_objects(0, HM_plane_type);
     EXPECT_EQ(mc_analyze_inside_mirror_2003(&data_), 5);
-    EXPECT_EQ(data_.message_count, 1);
+    EXPECT_EQ(data_.message_count, 2);
     EXPECT_EQ(Count(kBadStartText), 1);
+    EXPECT_EQ(Count("\nInside mirror analysis failed: the search for the mirror's aim"), 1);
     EXPECT_EQ(named_object("U_ROTMIRR"), NULL_TAG);
     EXPECT_NE(named_object("BACKLITE"), NULL_TAG) << "what was named before the failure stays";
     EXPECT_EQ(host_testing::count_objects(0, HM_plane_type), planes);

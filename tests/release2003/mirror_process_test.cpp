@@ -51,16 +51,19 @@ TEST_F(Release2003MirrorProcessTest, TheRunAddsItsMessagesBeforeTheAnalysisAndTh
     const std::string head = "\n*DOES NOT CERTIFY*  Standard does not allow head rotation. For study only";
     const std::string restricted =
         "\nAmbinocular Angle @ Ground PV value may be affected by Mirror-Target Restrictions.";
+    // Then why the analysis stopped.
+    const std::string outside_failed = "\nOutside mirror analysis failed";
+    const std::string inside_failed = "\nInside mirror analysis failed: the mirror sheet's outline or plane";
     struct Case {
         int kind, standard;
         bool override_values, head_rotation;
         int code;   // the analysis refuses the box mirror
         std::vector<std::string> expected;
     } cases[] = {
-        {1, 1, true, true, 4, {overridden, head, restricted}},
-        {1, 1, false, false, 4, {restricted}},
-        {0, 1, true, true, 3, {overridden, head}},
-        {0, 2, false, true, 3, {head}},
+        {1, 1, true, true, 4, {overridden, head, restricted, outside_failed}},
+        {1, 1, false, false, 4, {restricted, outside_failed}},
+        {0, 1, true, true, 3, {overridden, head, inside_failed}},
+        {0, 2, false, true, 3, {head, inside_failed}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.standard));
@@ -126,7 +129,9 @@ TEST_F(Release2003MirrorProcessTest, TheEllipsesAreDeletedWhenTheEyeStepFails) {
     for (tag_t e : ellipses) EXPECT_NE(HM_OBJ_ask_status(e), 3) << "still alive";
     EXPECT_EQ(d.first_ellipse, NULL_TAG);
     EXPECT_EQ(d.second_ellipse, NULL_TAG);
-    EXPECT_EQ(d.message_count, 0);
+    // The run says why it stopped.
+    ASSERT_EQ(d.message_count, 1);
+    EXPECT_STREQ(d.messages[0], "\nRun stopped: no eye points were found");
     HM_VD_MC_release_data(&d);
 }
 
@@ -144,6 +149,8 @@ TEST_F(Release2003MirrorProcessTest, ALoadingThatCannotBeHadStopsTheRunWith1) {
     EXPECT_EQ(HM_VD_MC_process(&d), 1);
     EXPECT_EQ(host_testing::count_objects(), objects);
     EXPECT_EQ(d.mirror_sheet, mirror);
+    ASSERT_EQ(d.message_count, 1);
+    EXPECT_STREQ(d.messages[0], "\nRun stopped: the vehicle loading failed");
     HM_VD_MC_release_data(&d);
 }
 

@@ -181,6 +181,8 @@ TEST_F(Release2003VehicleRangeTest, AGlassThatCannotShowTheEyeStillWarnsOfABadSt
     const tag_t forward = host_testing::make_planar_sheet(corner, across, up);
     EXPECT_EQ(Inside(kSedan, 0, mirror_vehicle::eye_centroid(kSedan), c, forward), 3);
     EXPECT_EQ(Count(kBadStartText), 1);
+    // It says which step stopped it.
+    EXPECT_EQ(Count("\nInside mirror analysis failed: the search for the mirror's aim"), 1);
 }
 
 // Each vehicle is a case of its own, so that the test programme's shards run

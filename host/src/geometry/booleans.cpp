@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -280,6 +281,13 @@ bool edge_moment(const BRepAdaptor_Curve& curve, const gp_XYZ& origin, gp_XYZ& m
     return true;
 }
 
+// Whether the edge bounds the face it is explored in: an edge lying inside
+// the face (internal: where a Boolean's operands only touched) or outside it
+// encloses nothing.
+bool bounds_face(const TopoDS_Shape& edge) {
+    return edge.Orientation() == TopAbs_FORWARD || edge.Orientation() == TopAbs_REVERSED;
+}
+
 // The area of a plane face from its boundary (half the integral of
 // (p - o) x p' . n round its wires, edges as the face runs them), exact for
 // boundaries of lines, circles, polylines and non-rational splines; false
@@ -299,7 +307,7 @@ bool plane_face_area(const TopoDS_Face& face, double& area) {
     for (TopExp_Explorer wires(forward, TopAbs_WIRE); wires.More(); wires.Next())
         for (TopExp_Explorer edges(wires.Current(), TopAbs_EDGE); edges.More(); edges.Next()) {
             const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
-            if (BRep_Tool::Degenerated(edge)) continue;
+            if (BRep_Tool::Degenerated(edge) || !bounds_face(edge)) continue;
             double from = 0.0, to = 0.0;
             if (BRep_Tool::Curve(edge, from, to).IsNull()) return false;   // no curve in space
             const BRepAdaptor_Curve curve(edge);
@@ -367,6 +375,7 @@ bool sphere_face_area(const TopoDS_Face& face, double& area) {
     for (TopExp_Explorer wires(forward, TopAbs_WIRE); wires.More(); wires.Next())
         for (TopExp_Explorer edges(wires.Current(), TopAbs_EDGE); edges.More(); edges.Next()) {
             const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+            if (!bounds_face(edge)) continue;
             double first = 0.0, last = 0.0;
             const Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, forward, first, last);
             if (curve.IsNull()) return false;
@@ -437,10 +446,24 @@ bool holds_only(const TopoDS_Shape& result, const std::vector<const TopoDS_Shape
     return held.Extent() == given.Extent();
 }
 
+// The largest tolerance of the shape's edges (0 for none).
+double largest_edge_tolerance(const TopoDS_Shape& shape) {
+    double largest = 0.0;
+    for (TopExp_Explorer ex(shape, TopAbs_EDGE); ex.More(); ex.Next())
+        largest = std::max(largest, BRep_Tool::Tolerance(TopoDS::Edge(ex.Current())));
+    return largest;
+}
+
+// How far the kernel may widen an edge's tolerance past the operands' and
+// the fuzzy value before the result is taken for a misreading: it widens an
+// edge to cover a gap it left, never by tens of times for a true crossing.
+constexpr double kToleranceGrowth = 10.0;
+
 // What a Boolean's result says of itself, judged against its operands.
 enum class Verdict {
     sound,      // within the bounds its kind allows, and changed where the operands meet
-    doubtful,   // what the kernel hands back when it reads nothing where the operands meet
+    doubtful,   // what the kernel hands back when it reads nothing where the operands meet,
+                // or when it widens an edge over a region it misread
     wrong,      // no result, or a measure its kind cannot give
 };
 
@@ -468,6 +491,7 @@ public:
 
     Verdict operator()(const TopoDS_Shape& result) {
         if (result.IsNull()) return Verdict::wrong;
+        if (widened(result)) return Verdict::doubtful;
         if (dimension_ == Dimension::none) return Verdict::sound;
         if (leaves_operands_whole(result)) return operands_meet() ? Verdict::doubtful : Verdict::sound;
         measure_operands();
@@ -493,6 +517,17 @@ public:
             break;
         }
         return unchanged && operands_meet() ? Verdict::doubtful : Verdict::sound;
+    }
+
+    // An edge of the result far looser than any of the operands' and the
+    // fuzzy value: the kernel covered with tolerance a piece it misread
+    // (coplanar sheets whose outlines nearly share an edge with a corner
+    // inside it leave a sliver of the tool uncut, and the edge beside it
+    // widened by the sliver's width).
+    bool widened(const TopoDS_Shape& result) {
+        if (given_tolerance_ < 0.0)
+            given_tolerance_ = std::max({largest_edge_tolerance(target_), largest_edge_tolerance(tool_), tolerance_});
+        return largest_edge_tolerance(result) > kToleranceGrowth * given_tolerance_;
     }
 
 private:
@@ -540,6 +575,7 @@ private:
     Dimension dimension_ = Dimension::none, a_dimension_ = Dimension::none, b_dimension_ = Dimension::none;
     bool measured_ = false;
     double a_ = 0.0, b_ = 0.0, same_ = 0.0, slack_ = 0.0;
+    double given_tolerance_ = -1.0;
     int meet_ = -1;
 };
 
@@ -550,11 +586,14 @@ private:
 // by splines of metre size) meet where they overlap, as the host's "same
 // place" has it everywhere else. The kernel may still hand back a result that
 // is not what was asked (coplanar sheets left whole where they overlap, an
-// empty common region) without an error; such a result is run again without
-// the fuzzy value, then with the operands' boundaries split at their corners
-// and closed edges, and the first sound result is taken. A result that every
-// way leaves the operands whole where they only touch stands; one whose
-// measure its kind cannot give is never taken.
+// empty common region, or a sliver left uncut beside an outline that turns a
+// corner inside one edge, the edge widened over it) without an error; such a
+// result is run again without the fuzzy value, then with the operands'
+// boundaries split at their corners and closed edges, and the first sound
+// result is taken. A result that every
+// way leaves the operands whole where they only touch stands (the one that
+// joins them where they touch, if any way does); one whose measure its kind
+// cannot give is never taken.
 TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, BooleanKind kind) {
     double tolerance = 0.0;
     if (HM_MODL_ask_distance_tolerance(&tolerance) != 0 || !(tolerance > 0.0)) tolerance = 0.0;
@@ -562,11 +601,25 @@ TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, Bo
     TopoDS_Shape first = run_boolean(target, tool, kind, tolerance);
     Verdict verdict = judge(first);
     if (verdict == Verdict::sound) return first;
-    TopoDS_Shape doubtful = verdict == Verdict::doubtful ? first : TopoDS_Shape();
+    // Of the doubtful results the one that stands: one whose edges the kernel
+    // left as tight as the operands', then one in fewest pieces joined along
+    // edges (sheets that only touch, read where they touch, are one sheet),
+    // then the first.
+    TopoDS_Shape doubtful;
+    std::pair<bool, size_t> doubtful_rank;
+    auto weigh_doubtful = [&](const TopoDS_Shape& result) {
+        const std::pair<bool, size_t> rank{judge.widened(result),
+                                           connected(result, TopAbs_FACE, TopAbs_EDGE, false).size()};
+        if (doubtful.IsNull() || rank < doubtful_rank) {
+            doubtful = result;
+            doubtful_rank = rank;
+        }
+    };
+    if (verdict == Verdict::doubtful) weigh_doubtful(first);
 
     auto settled = [&](const TopoDS_Shape& result) {
         const Verdict v = judge(result);
-        if (v == Verdict::doubtful && doubtful.IsNull()) doubtful = result;
+        if (v == Verdict::doubtful) weigh_doubtful(result);
         return v == Verdict::sound;
     };
     if (tolerance > 0.0) {

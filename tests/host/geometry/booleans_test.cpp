@@ -41,6 +41,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -220,6 +221,46 @@ TEST_F(HostBooleanTest, CoplanarSheetsBoundedByOneSplineUniteIntersectAndSubtrac
     }
 }
 
+// What one eye sees of the mirror past a head restraint: its view cut by
+// the images of three faces of the restraint, outlines of one spline with
+// C0 corners each. The second image's top lies 0.9 mm under the first's;
+// the third shares the second's side, and its top rises from the second's
+// to the first's across 39 mm: the third cut takes off the sliver between
+// them, which the kernel reads as part of the edge that turns the second
+// image's corner (widened to cover it) unless the outlines are cut at their
+// corners. United again with the third image, what is seen is one sheet.
+// Areas by hand: the view and the first image's part in it by clipping, the
+// rest rectangles, triangles and trapezoids.
+TEST_F(HostBooleanTest, ACutAlongAnOutlineThatTurnsACornerTakesOffTheSliverBeyondIt) {
+    using Corners = std::vector<std::array<double, 2>>;
+    const Corners view = {{-627.49, 1056.34}, {560, 1130}, {540, 1381.5}, {-640, 1353.8}};
+    const Corners images[] = {
+        {{399.19, 1122.48}, {525.87, 1122.48}, {525.87, 1375.82}, {399.19, 1375.82}},
+        {{360.11, 1147.91}, {473.62, 1147.91}, {473.62, 1374.92}, {360.11, 1374.92}},
+        {{399.19, 1122.48}, {360.11, 1147.91}, {360.11, 1374.92}, {399.19, 1375.82}},
+    };
+    // The view less the first image's part in it; less the second's strip
+    // beside the first; less the third's triangles below and above the second.
+    const double left[] = {293880.321313, 293880.321313 - 39.08 * 227.01,
+                           293880.321313 - 39.08 * 227.01 - 0.5 * 39.08 * 25.43 - 0.5 * 39.08 * 0.9};
+    const tag_t seen = cornered_sheet(view);
+    ASSERT_NE(seen, 0u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("image " + std::to_string(i + 1));
+        const tag_t image = cornered_sheet(images[i]);
+        ASSERT_NE(image, 0u);
+        int pieces = 0;
+        ASSERT_EQ(host::subtract_in_place(seen, image, &pieces), 0);
+        EXPECT_EQ(pieces, 1);
+        EXPECT_NEAR(host_testing::surface_area(seen), left[i], 1e-3);
+    }
+    // What is seen, united with the third image again: one sheet, the two
+    // areas together (the image's by the shoelace formula).
+    const tag_t image = cornered_sheet(images[2]);
+    ASSERT_EQ(HM_MODL_operations(seen, image, HM_MODL_UNITE), 0);
+    EXPECT_NEAR(host_testing::surface_area(seen), left[2] + 0.5 * 39.08 * (253.34 + 227.01), 1e-3);
+}
+
 // Sheets that only touch, or lie apart, stay as they are: the union of two
 // squares meeting at a corner is the two of them, not one sheet.
 TEST_F(HostBooleanTest, SheetsThatOnlyTouchAreNotTakenForOverlapping) {
@@ -297,7 +338,8 @@ TEST_F(HostBooleanTest, OnlyAResultThatLeavesMeetingOperandsWholeRunsAgain) {
 
 // The area the checks measure: a plane face from its boundary (lines,
 // circles, splines with corners or periodic, on planes anywhere and either
-// way round), any other face by the adaptive integration. Areas by hand; the
+// way round, edges lying inside a face left out), any other face by the
+// adaptive integration. Areas by hand; the
 // quadrilateral by the shoelace formula, the periodic spline's disc against
 // the adaptive integration.
 TEST_F(HostBooleanTest, SheetAreaMeasuresPlaneFacesFromTheirBoundaries) {
@@ -344,6 +386,19 @@ TEST_F(HostBooleanTest, SheetAreaMeasuresPlaneFacesFromTheirBoundaries) {
         const Handle(Geom_BSplineCurve) outline = new Geom_BSplineCurve(poles, weights, knots, multiplicities, 1);
         return BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(outline)).Wire()).Face();
     };
+    // The tilted square with a line lying in it, an internal edge (where a
+    // union's operands only touched): it bounds nothing.
+    const auto square_with_internal_edge = [&]() -> TopoDS_Shape {
+        TopoDS_Face face = BRepBuilderAPI_MakeFace(
+            BRepBuilderAPI_MakePolygon(at(0, 0), at(10, 0), at(10, 10), at(0, 10), Standard_True).Wire(),
+            Standard_True);
+        TopoDS_Wire inside = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(at(2, 5), at(8, 7))).Wire();
+        inside.Orientation(TopAbs_INTERNAL);
+        BRep_Builder builder;
+        face.Free(Standard_True);
+        builder.Add(face, inside);
+        return face;
+    };
     const auto quarter_cylinder = []() -> TopoDS_Shape {
         return BRepBuilderAPI_MakeFace(gp_Cylinder(gp_Ax3(), 10), 0.0, M_PI / 2, 0.0, 4.0).Face();
     };
@@ -373,6 +428,7 @@ TEST_F(HostBooleanTest, SheetAreaMeasuresPlaneFacesFromTheirBoundaries) {
         {"tilted square bounded by a polyline with weights", weighted_polyline, 100.0},
         {"view bounded by one spline with C0 corners", [&] { return shape_of(cornered_sheet(eye)); }, shoelace},
         {"disc bounded by a periodic spline", [&] { return shape_of(periodic); }, adaptive.Mass()},
+        {"tilted square with an internal edge", square_with_internal_edge, 100.0},
         {"ellipse", ellipse, 18.0 * M_PI},
         {"quarter of a cylinder", quarter_cylinder, 20.0 * M_PI},
         {"tilted square and disc together", [&] {

@@ -1,0 +1,306 @@
+// Unions, intersections and subtractions of coplanar sheets, checked over
+// generated shapes against polygon clipping: convex outlines bounded by
+// lines, by one closed spline with C0 corners, or by one periodic spline,
+// overlapping, sharing part of a side, or apart, on planes of any
+// orientation up to a few metres from the origin (where the mirror engines
+// draw their views). Each case's areas by hand: the common region of two
+// convex outlines by clipping one with the other, the union and the
+// difference from it.
+#include "host_fixture.h"
+#include "host_testing.h"
+#include "omvra.h"
+#include "quillon.h"
+#include "test_helpers.h"
+
+#include "../../support/generated_cases.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using P2 = std::array<double, 2>;
+using Polygon = std::vector<P2>;   // convex, counter-clockwise
+
+double cross(const P2& o, const P2& a, const P2& b) {
+    return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+}
+
+double area(const Polygon& p) {
+    double twice = 0.0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const P2& a = p[i];
+        const P2& b = p[(i + 1) % p.size()];
+        twice += a[0] * b[1] - a[1] * b[0];
+    }
+    return 0.5 * twice;
+}
+
+// The part of `subject` inside the convex `clip` (Sutherland-Hodgman).
+Polygon clipped(Polygon subject, const Polygon& clip) {
+    for (size_t i = 0; i < clip.size() && !subject.empty(); ++i) {
+        const P2& a = clip[i];
+        const P2& b = clip[(i + 1) % clip.size()];
+        Polygon kept;
+        for (size_t k = 0; k < subject.size(); ++k) {
+            const P2& p = subject[k];
+            const P2& q = subject[(k + 1) % subject.size()];
+            const double sp = cross(a, b, p), sq = cross(a, b, q);
+            if (sp >= 0.0) kept.push_back(p);
+            if ((sp >= 0.0) != (sq >= 0.0)) {
+                const double t = sp / (sp - sq);
+                kept.push_back({p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])});
+            }
+        }
+        subject = kept;
+    }
+    return subject;
+}
+
+// A plane of the case: its origin and two unit directions across it.
+struct Frame {
+    std::array<double, 3> origin, u, v;
+    host_testing::Point3 at(const P2& p) const {
+        return {origin[0] + p[0] * u[0] + p[1] * v[0], origin[1] + p[0] * u[1] + p[1] * v[1],
+                origin[2] + p[0] * u[2] + p[1] * v[2]};
+    }
+};
+
+Frame random_frame(std::mt19937_64& random) {
+    std::normal_distribution<double> normal;
+    std::uniform_real_distribution<double> place(-3000.0, 3000.0);
+    std::array<double, 3> n{normal(random), normal(random), normal(random)};
+    // One plane in four is a plane of the vehicle frame, as the views are.
+    if (std::uniform_int_distribution<int>(0, 3)(random) == 0) n = {1.0, 0.0, 0.0};
+    const double ln = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    for (double& c : n) c /= ln;
+    const std::array<double, 3> seed = std::fabs(n[0]) < 0.9 ? std::array<double, 3>{1, 0, 0}
+                                                             : std::array<double, 3>{0, 1, 0};
+    std::array<double, 3> u{n[1] * seed[2] - n[2] * seed[1], n[2] * seed[0] - n[0] * seed[2],
+                            n[0] * seed[1] - n[1] * seed[0]};
+    const double lu = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    for (double& c : u) c /= lu;
+    const std::array<double, 3> v{n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
+    return {{place(random), place(random), place(random)}, u, v};
+}
+
+// A convex polygon of 3 to 7 corners about `centre`, its corners on an
+// ellipse of semi-axes 20 to 400 mm at random angles.
+Polygon random_convex(std::mt19937_64& random, const P2& centre) {
+    std::uniform_real_distribution<double> axis(20.0, 400.0), turn(0.0, 2.0 * M_PI);
+    const int corners = std::uniform_int_distribution<int>(3, 7)(random);
+    const double a = axis(random), b = axis(random), tilt = turn(random);
+    std::vector<double> angles;
+    for (int i = 0; i < corners; ++i) angles.push_back(turn(random));
+    std::sort(angles.begin(), angles.end());
+    Polygon p;
+    for (size_t i = 0; i < angles.size(); ++i) {
+        if (i > 0 && angles[i] - angles[i - 1] < 0.2) continue;   // no corner a hair from the last
+        const double x = a * std::cos(angles[i]), y = b * std::sin(angles[i]);
+        p.push_back({centre[0] + x * std::cos(tilt) - y * std::sin(tilt),
+                     centre[1] + x * std::sin(tilt) + y * std::cos(tilt)});
+    }
+    if (p.size() < 3 || angles.back() - angles.front() > 2.0 * M_PI - 0.2 || area(p) < 200.0)
+        return {centre, {centre[0] + 100.0, centre[1]}, {centre[0], centre[1] + 80.0}};
+    return p;
+}
+
+enum class Boundary { lines, cornered_spline, periodic_spline };
+const char* const kBoundaryNames[] = {"lines", "one spline with C0 corners", "one periodic spline"};
+
+// A planar sheet bounded by the curves, in order.
+tag_t sheet_bounded_by(const std::vector<tag_t>& curves) {
+    HM_STRING_LIST_t boundary;
+    HM_MODL_init_string_list(&boundary);
+    HM_MODL_create_string_list(1, static_cast<int>(curves.size()), &boundary);
+    boundary.curve_counts[0] = static_cast<int>(curves.size());
+    boundary.directions[0] = 1;
+    for (size_t i = 0; i < curves.size(); ++i) boundary.curves[i] = curves[i];
+    const double tolerances[2] = {0.01, 0.5};
+    tag_t sheet = 0;
+    const int status = HM_MODL_create_bplane(&boundary, tolerances, &sheet);
+    HM_MODL_free_string_list(&boundary);
+    for (tag_t c : curves) HM_OBJ_delete_object(c);
+    return status == 0 ? sheet : 0;
+}
+
+// The sheet of the polygon in the frame, bounded as asked; for a periodic
+// spline through the polygon's corners and the middles of its sides, the
+// outline it has is read back into `outline` (a dense polygon of its points).
+tag_t sheet_of(const Polygon& polygon, const Frame& frame, Boundary boundary, Polygon* outline) {
+    const size_t n = polygon.size();
+    if (boundary == Boundary::lines) {
+        std::vector<tag_t> sides;
+        for (size_t i = 0; i < n; ++i) sides.push_back(host_testing::make_line(frame.at(polygon[i]), frame.at(polygon[(i + 1) % n])));
+        return sheet_bounded_by(sides);
+    }
+    if (boundary == Boundary::cornered_spline) {
+        hm_list_p_t sides = nullptr;
+        HM_MODL_create_list(&sides);
+        for (size_t i = 0; i < n; ++i) {
+            const P2& a = polygon[i];
+            const P2& b = polygon[(i + 1) % n];
+            std::vector<host_testing::Point3> points;
+            for (int k = 0; k <= 4; ++k) points.push_back(frame.at({a[0] + 0.25 * k * (b[0] - a[0]), a[1] + 0.25 * k * (b[1] - a[1])}));
+            HM_MODL_put_list_item(sides, host_testing::make_spline(points, 3, false));
+        }
+        tag_t joined = 0;
+        const int status = HM_CURVE_create_joined_curve(sides, 2, &joined);
+        for (tag_t side : support::list_items(sides)) HM_OBJ_delete_object(side);
+        HM_MODL_delete_list(&sides);
+        return status == 0 ? sheet_bounded_by({joined}) : 0;
+    }
+    // A smooth closed outline through the corners and the sides' middles,
+    // convex where the polygon is regular enough; read back densely.
+    std::vector<host_testing::Point3> points;
+    for (size_t i = 0; i < n; ++i) {
+        const P2& a = polygon[i];
+        const P2& b = polygon[(i + 1) % n];
+        points.push_back(frame.at(a));
+        points.push_back(frame.at({0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1])}));
+    }
+    const tag_t spline = host_testing::make_spline(points, 3, true);
+    outline->clear();
+    constexpr int kSamples = 4000;
+    for (int i = 0; i < kSamples; ++i) {
+        double p[3];
+        HM_MODL_evaluate_curve(spline, static_cast<double>(i) / kSamples, 0, p, nullptr);
+        const double d[3] = {p[0] - frame.origin[0], p[1] - frame.origin[1], p[2] - frame.origin[2]};
+        outline->push_back({d[0] * frame.u[0] + d[1] * frame.u[1] + d[2] * frame.u[2],
+                            d[0] * frame.v[0] + d[1] * frame.v[1] + d[2] * frame.v[2]});
+    }
+    if (area(*outline) < 0.0) std::reverse(outline->begin(), outline->end());
+    return sheet_bounded_by({spline});
+}
+
+bool convex(const Polygon& p) {
+    for (size_t i = 0; i < p.size(); ++i)
+        if (cross(p[i], p[(i + 1) % p.size()], p[(i + 2) % p.size()]) < -1e-9) return false;
+    return true;
+}
+
+enum class Relation { overlapping, sharing_a_side, apart };
+const char* const kRelationNames[] = {"overlapping", "sharing part of a side", "apart"};
+
+// The second polygon: centred inside the first; the first mirrored in the
+// line of one of its sides and shrunk about that side's middle (it shares
+// part of the side and lies beyond it); or that shifted 1 to 20 mm further.
+Polygon second_polygon(std::mt19937_64& random, const Polygon& first, Relation relation) {
+    if (relation == Relation::overlapping) {
+        std::uniform_real_distribution<double> weight(0.05, 1.0);
+        P2 centre{0.0, 0.0};
+        double total = 0.0;
+        for (const P2& p : first) {
+            const double w = weight(random);
+            centre = {centre[0] + w * p[0], centre[1] + w * p[1]};
+            total += w;
+        }
+        // Drawn again until the two overlap by a tenth of the smaller.
+        for (;;) {
+            Polygon second = random_convex(random, {centre[0] / total, centre[1] / total});
+            if (area(clipped(first, second)) > 0.1 * std::min(area(first), area(second))) return second;
+        }
+    }
+    const size_t k = std::uniform_int_distribution<size_t>(0, first.size() - 1)(random);
+    const P2 a = first[k], b = first[(k + 1) % first.size()];
+    const double dx = b[0] - a[0], dy = b[1] - a[1], len = std::hypot(dx, dy);
+    const P2 along{dx / len, dy / len}, outward{dy / len, -dx / len};
+    const P2 middle{0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1])};
+    const double shrink = std::uniform_real_distribution<double>(0.3, 1.0)(random);
+    const double gap = relation == Relation::apart ? std::uniform_real_distribution<double>(1.0, 20.0)(random) : 0.0;
+    Polygon second;
+    for (const P2& p : first) {
+        const double s = (p[0] - middle[0]) * along[0] + (p[1] - middle[1]) * along[1];
+        const double t = (p[0] - middle[0]) * outward[0] + (p[1] - middle[1]) * outward[1];   // <= 0 inside
+        second.push_back({middle[0] + shrink * (s * along[0] - t * outward[0]) + gap * outward[0],
+                          middle[1] + shrink * (s * along[1] - t * outward[1]) + gap * outward[1]});
+    }
+    std::reverse(second.begin(), second.end());   // the mirror image runs the other way round
+    return second;
+}
+
+class CoplanarBooleanGeneratedTest : public HostTest {};
+
+TEST_F(CoplanarBooleanGeneratedTest, UnionIntersectionAndSubtractionMatchPolygonClipping) {
+    support::for_each_generated_case("coplanar sheet Booleans", 20261212u, 120, [&](int, std::mt19937_64& random) {
+        const Frame frame = random_frame(random);
+        const Relation relation = static_cast<Relation>(std::uniform_int_distribution<int>(0, 2)(random));
+        const Boundary boundary_a = static_cast<Boundary>(std::uniform_int_distribution<int>(0, 2)(random));
+        const Boundary boundary_b = boundary_a == Boundary::periodic_spline || relation != Relation::overlapping
+                                        ? static_cast<Boundary>(std::uniform_int_distribution<int>(0, 1)(random))
+                                        : static_cast<Boundary>(std::uniform_int_distribution<int>(0, 2)(random));
+        const Polygon first = random_convex(random, {0.0, 0.0});
+        const Polygon second = second_polygon(random, first, relation);
+        SCOPED_TRACE(std::string(kRelationNames[static_cast<int>(relation)]) + ", " +
+                     kBoundaryNames[static_cast<int>(boundary_a)] + " with " +
+                     kBoundaryNames[static_cast<int>(boundary_b)]);
+        // The outlines the sheets have: the polygons, or a periodic spline's
+        // own outline read back (used only where it is convex).
+        Polygon outline_a = first, outline_b = second;
+        auto make = [&](bool is_a) {
+            Polygon read;
+            const tag_t sheet = sheet_of(is_a ? first : second, frame, is_a ? boundary_a : boundary_b, &read);
+            if (!read.empty()) (is_a ? outline_a : outline_b) = read;
+            return sheet;
+        };
+        tag_t target = make(true), tool = make(false);
+        ASSERT_NE(target, 0u);
+        ASSERT_NE(tool, 0u);
+        if (!convex(outline_a) || !convex(outline_b)) {   // a periodic outline that bulges in
+            HM_OBJ_delete_object(target);
+            HM_OBJ_delete_object(tool);
+            return;
+        }
+        const double a = area(outline_a), b = area(outline_b);
+        const double common = relation == Relation::overlapping ? area(clipped(outline_a, outline_b)) : 0.0;
+        const double tolerance = 1e-5 * (a + b) + 1e-3;
+
+        EXPECT_NEAR(host_testing::surface_area(target), a, tolerance) << "the sheet as made";
+        EXPECT_NEAR(host_testing::surface_area(tool), b, tolerance) << "the sheet as made";
+        const int united = HM_MODL_operations(target, tool, HM_MODL_UNITE);
+        if (relation == Relation::apart) {
+            EXPECT_EQ(united, HM_ERR_GEOMETRY) << "sheets apart are not one sheet";
+            EXPECT_NEAR(host_testing::surface_area(target), a, tolerance);
+        } else {
+            EXPECT_EQ(united, 0) << "union";
+            EXPECT_NEAR(host_testing::surface_area(target), a + b - common, tolerance) << "union";
+        }
+        HM_OBJ_delete_object(target);
+        if (HM_OBJ_ask_status(tool) == HM_OBJ_ALIVE) HM_OBJ_delete_object(tool);
+
+        target = make(true);
+        tool = make(false);
+        const int intersected = HM_MODL_operations(target, tool, HM_MODL_INTERSECT);
+        if (relation == Relation::overlapping) {
+            EXPECT_EQ(intersected, 0) << "intersection";
+            EXPECT_NEAR(host_testing::surface_area(target), common, tolerance) << "intersection";
+        } else {
+            EXPECT_NE(intersected, 0) << "sheets that only touch have no common region";
+        }
+        HM_OBJ_delete_object(target);
+        if (HM_OBJ_ask_status(tool) == HM_OBJ_ALIVE) HM_OBJ_delete_object(tool);
+
+        target = make(true);
+        tool = make(false);
+        int count = 0;
+        tag_t* pieces = nullptr;
+        ASSERT_EQ(HM_MODL_subtract_bodies(target, tool, &count, &pieces), 0) << "subtraction";
+        double left = 0.0;
+        for (int i = 0; i < count; ++i) {
+            left += host_testing::surface_area(pieces[i]);
+            if (pieces[i] != target) HM_OBJ_delete_object(pieces[i]);
+        }
+        SM_free(pieces);
+        EXPECT_NEAR(left, a - common, tolerance) << "subtraction";
+        HM_OBJ_delete_object(target);
+        HM_OBJ_delete_object(tool);
+    });
+}
+
+}  // namespace
