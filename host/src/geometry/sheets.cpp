@@ -17,6 +17,7 @@
 #include <BRepBndLib.hxx>
 #include <BndLib_Add3dCurve.hxx>
 #include <Bnd_Box.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -216,8 +217,7 @@ std::vector<TopoDS_Shape> off_the_edge(const std::vector<TopoDS_Shape>& tools, c
                 continue;
             }
             if (!edge.may_meet(curve, first, last)) {   // clear of the edge: whole
-                if (curve->Value(first).Distance(curve->Value(last)) > tolerance)
-                    builder.Add(pieces, BRepBuilderAPI_MakeEdge(curve, first, last).Edge());
+                builder.Add(pieces, e);
                 continue;
             }
             std::vector<bool> on(kAlongEdgeSamples + 1);
@@ -251,8 +251,10 @@ std::vector<TopoDS_Shape> off_the_edge(const std::vector<TopoDS_Shape>& tools, c
                 i = j == i ? i + 1 : j;
             }
             if (off_now && last > from) off.emplace_back(from, last);
+            // A stretch is measured along the curve, not between its ends:
+            // the whole of a closed edge ends where it starts.
             for (const auto& [a, b] : off)
-                if (curve->Value(a).Distance(curve->Value(b)) > tolerance)
+                if (GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(curve), a, b) > tolerance)
                     builder.Add(pieces, BRepBuilderAPI_MakeEdge(curve, a, b).Edge());
         }
         if (!changed) out.push_back(tool);

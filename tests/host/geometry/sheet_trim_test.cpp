@@ -83,4 +83,25 @@ TEST_F(HostSheetTrimTest, ACurveThatOnlyTouchesTheEdgeStillCuts) {
     EXPECT_NEAR(host_testing::surface_area(sheet), M_PI * 400.0, 0.05);
 }
 
+// One curve whose projection is two loops around a tube: the tube of radius
+// 20 about the z axis, 100 long, and a C-shaped polyline in x = -50 whose
+// two long sides, at z = 30 and z = 0, reach past the tube on both sides.
+// Carried along x onto the tube, the side at z = 0 is the tube's own end
+// circle (it cuts nothing) and the side at z = 30 is a whole circle around
+// the tube, a closed edge: the band from the end up to it is kept.
+TEST_F(HostSheetTrimTest, AClosedLoopOfACurveWithAStretchAlongTheEdgeStillCuts) {
+    const double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, x_dir[3] = {1, 0, 0};
+    const tag_t tube = host_testing::make_cylindrical_sheet(origin, axis, x_dir, 20.0, 2.0 * M_PI, 100.0);
+    const tag_t curve =
+        host_testing::make_spline({{-50, -25, 30}, {-50, 25, 30}, {-50, 25, 0}, {-50, -25, 0}}, 1);
+    const HM_MODL_trim_object_t bound{curve, 1};
+    const HM_MODL_proj_method_t along{2, {1, 0, 0}};
+    const double keep[3] = {20, 0, 15};
+    int gaps = -1;
+    double* gap_points = nullptr;
+    ASSERT_EQ(HM_MODL_trim_sheet(tube, 1, &bound, &along, 1, 1, keep, 0.01, &gaps, &gap_points), 0);
+    EXPECT_EQ(gaps, 0);
+    EXPECT_NEAR(host_testing::surface_area(tube), 2.0 * M_PI * 20.0 * 30.0, 0.05);
+}
+
 }  // namespace
