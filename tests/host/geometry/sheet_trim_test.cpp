@@ -19,25 +19,32 @@ class HostSheetTrimTest : public HostTest {};
 // The 100 x 100 square in z = 0 cut by a loop about the point (30, 20):
 // x from 20 to 60 and y from the bottom edge (within `off` of it: inside
 // the square when positive) up to 40. The side along the bottom edge is a
-// line, or a spline that runs along the edge and leaves it towards its end.
+// line, or a spline that runs along the edge and leaves it towards its end;
+// the curves are carried onto the square along -z or along its normals.
 TEST_F(HostSheetTrimTest, ACurveAlongTheSheetsEdgeClosesTheRegionWithTheEdge) {
     const struct {
         const char* name;
         double off;
         bool spline;
+        int projection;     // 1 along the normals, 2 along -z
         double area;        // 40 x (40 - off) inside the square, 40 x 40 beyond it
         double tolerance;   // a spline wanders in the 40 x 0.05 strip it leaves the edge by
     } cases[] = {
-        {"line on the edge", 0.0, false, 1600.0, 0.01},
-        {"line 0.004 inside", 0.004, false, 40.0 * 39.996, 0.01},
-        {"line 0.004 outside", -0.004, false, 1600.0, 0.01},
-        {"line 0.009 inside", 0.009, false, 40.0 * 39.991, 0.01},
-        {"spline on the edge", 0.0, true, 1600.0, 2.0},
-        {"spline 0.004 inside", 0.004, true, 40.0 * 39.996, 2.0},
+        {"line on the edge", 0.0, false, 2, 1600.0, 0.01},
+        {"line 0.004 inside", 0.004, false, 2, 40.0 * 39.996, 0.01},
+        {"line 0.004 outside", -0.004, false, 2, 1600.0, 0.01},
+        {"line 0.009 inside", 0.009, false, 2, 40.0 * 39.991, 0.01},
+        {"spline on the edge", 0.0, true, 2, 1600.0, 2.0},
+        {"spline 0.004 inside", 0.004, true, 2, 40.0 * 39.996, 2.0},
+        // Projected along the normals onto the square's plane, a spline
+        // just outside the edge stays there: the kernel's split, given it
+        // whole, leaves the square uncut.
+        {"spline 0.004 outside, along the normals", -0.004, true, 1, 1600.0, 2.0},
+        {"spline 0.009 outside, along the normals", -0.009, true, 1, 1600.0, 2.0},
     };
-    const HM_MODL_proj_method_t along{2, {0, 0, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const HM_MODL_proj_method_t along{c.projection, {0, 0, -1}};
         const double corner[3] = {0, 0, 0}, u[3] = {100, 0, 0}, v[3] = {0, 100, 0};
         const tag_t sheet = host_testing::make_planar_sheet(corner, u, v);
         tag_t bottom = 0;
