@@ -21,6 +21,7 @@
 #include <GeomAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <gp_Ax3.hxx>
 #include <gp_Sphere.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
@@ -45,6 +46,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -187,6 +189,24 @@ private:
     double tolerance_;
 };
 
+// The stretch of the edge's curve between the parameters, as an edge that
+// keeps the edge's own vertex at an end it shares with it: the curve's
+// neighbours meet it there as they met the edge, within the vertex's
+// tolerance, not merely at a point near it.
+TopoDS_Edge stretch_of(const TopoDS_Edge& e, const Handle(Geom_Curve)& curve, double a, double b) {
+    double first = 0.0, last = 0.0;
+    BRep_Tool::Range(e, first, last);
+    TopoDS_Vertex at_first, at_last;
+    TopExp::Vertices(e, at_first, at_last);
+    TopoDS_Vertex start = a == first ? at_first : BRepBuilderAPI_MakeVertex(curve->Value(a)).Vertex();
+    TopoDS_Vertex end = b == last ? at_last : BRepBuilderAPI_MakeVertex(curve->Value(b)).Vertex();
+    if (!start.IsNull() && !end.IsNull()) {
+        BRepBuilderAPI_MakeEdge made(curve, start, end, a, b);
+        if (made.IsDone()) return made.Edge();
+    }
+    return BRepBuilderAPI_MakeEdge(curve, a, b).Edge();
+}
+
 // The cutting curves without their stretches that run along the sheet's own
 // edge within the tolerance. Such a stretch separates nothing (the edge
 // bounds the region there already), and the kernel's fuzzy split, given a
@@ -254,8 +274,10 @@ std::vector<TopoDS_Shape> off_the_edge(const std::vector<TopoDS_Shape>& tools, c
             // A stretch is measured along the curve, not between its ends:
             // the whole of a closed edge ends where it starts.
             for (const auto& [a, b] : off)
-                if (GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(curve), a, b) > tolerance)
-                    builder.Add(pieces, BRepBuilderAPI_MakeEdge(curve, a, b).Edge());
+                if (a == first && b == last)
+                    builder.Add(pieces, e);
+                else if (GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(curve), a, b) > tolerance)
+                    builder.Add(pieces, stretch_of(e, curve, a, b));
         }
         if (!changed) out.push_back(tool);
         else if (TopExp_Explorer(pieces, TopAbs_EDGE).More()) out.push_back(pieces);
@@ -302,15 +324,42 @@ TopoDS_Shape widened_surfaces(const TopoDS_Shape& sheet) {
     return out;
 }
 
+// The curve as a wire of its smooth pieces, split at its corners (where its
+// tangent may turn, as at the points of a degree-1 spline). The kernel
+// carries a curve along a direction by sweeping it and cutting the sheet
+// with the sweep, one approximated cut per piece it is given: across a
+// corner the cut rounds it off by more than the trim's tolerance, and the
+// curve it makes fails to separate the sheet.
+TopoDS_Wire smooth_pieces(const TopoDS_Edge& edge) {
+    BRepBuilderAPI_MakeWire wire;
+    double first = 0.0, last = 0.0;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+    const GeomAdaptor_Curve adaptor(curve, first, last);
+    const int pieces = curve.IsNull() ? 1 : adaptor.NbIntervals(GeomAbs_C1);
+    if (pieces <= 1) {
+        wire.Add(edge);
+        return wire.Wire();
+    }
+    TColStd_Array1OfReal breaks(1, pieces + 1);
+    adaptor.Intervals(breaks, GeomAbs_C1);
+    TopoDS_Vertex start, end;
+    TopExp::Vertices(edge, start, end);
+    TopoDS_Vertex from = start;
+    for (int i = 1; i <= pieces; ++i) {
+        const TopoDS_Vertex to =
+            i == pieces ? end : BRepBuilderAPI_MakeVertex(curve->Value(breaks(i + 1))).Vertex();
+        wire.Add(BRepBuilderAPI_MakeEdge(curve, from, to, breaks(i), breaks(i + 1)).Edge());
+        from = to;
+    }
+    return wire.Wire();
+}
+
 // The bounding curve brought onto the sheet: along the normals (or the
 // direction); the curve as it is when the projection gives nothing.
 TopoDS_Shape projected_tool(const TopoDS_Shape& edge, const TopoDS_Shape& sheet, const HM_MODL_proj_method_t* method) {
     try {
         if (method && method->proj_type == 2) {
-            TopoDS_Wire wire;
-            BRep_Builder b;
-            b.MakeWire(wire);
-            b.Add(wire, edge);
+            const TopoDS_Wire wire = smooth_pieces(TopoDS::Edge(edge));
             BRepProj_Projection proj(wire, sheet,
                                      gp_Dir(method->direction[0], method->direction[1], method->direction[2]));
             if (proj.IsDone() && !proj.Shape().IsNull()) return proj.Shape();
