@@ -1,7 +1,8 @@
 // Sheets cut, united and measured: the trim of a sheet by curves that keeps
 // the region around a point (with the open ends of the curves reported as
 // gaps when they do not close the region off; a curve's stretches along the
-// sheet's own edge cut nothing and are left out of the cut), the union of
+// sheet's own edge cut nothing and are left out of the cut where the cut
+// fails with them), the union of
 // two sheets and the mass properties (area) of sheets.
 #include "core/checks.h"
 #include "geometry/sheets.h"
@@ -329,7 +330,10 @@ TopoDS_Shape widened_surfaces(const TopoDS_Shape& sheet) {
 // carries a curve along a direction by sweeping it and cutting the sheet
 // with the sweep, one approximated cut per piece it is given: across a
 // corner the cut rounds it off by more than the trim's tolerance, and the
-// curve it makes fails to separate the sheet.
+// curve it makes fails to separate the sheet. And the kernel's area
+// integration measures a face bounded by an edge with corners inside it
+// wrongly (by nearly a part in a thousand), so the edges a cut leaves are
+// smooth pieces too.
 TopoDS_Wire smooth_pieces(const TopoDS_Edge& edge) {
     BRepBuilderAPI_MakeWire wire;
     double first = 0.0, last = 0.0;
@@ -370,7 +374,13 @@ TopoDS_Shape projected_tool(const TopoDS_Shape& edge, const TopoDS_Shape& sheet,
         proj.Build();
         if (proj.IsDone() && !proj.Projection().IsNull()) {
             TopExp_Explorer ex(proj.Projection(), TopAbs_EDGE);
-            if (ex.More()) return proj.Projection();
+            if (ex.More()) {
+                TopoDS_Compound pieces;
+                BRep_Builder b;
+                b.MakeCompound(pieces);
+                for (; ex.More(); ex.Next()) b.Add(pieces, smooth_pieces(TopoDS::Edge(ex.Current())));
+                return pieces;
+            }
         }
     } catch (const Standard_Failure&) {
     }
@@ -523,6 +533,37 @@ std::vector<TopoDS_Face> region_of(const TopoDS_Shape& split, const TopoDS_Face&
     return region;
 }
 
+// The sheet split by the cutting curves, and the faces of the split that
+// the point's region holds (those reached from the face holding the point
+// without crossing a cutting curve); not done when the split fails.
+struct Cut {
+    bool done = false;
+    TopoDS_Shape split;
+    std::vector<TopoDS_Face> around;
+    int face_total = 0;
+    // Whether the curves cut the point's region off the rest of the sheet.
+    bool separates() const { return !around.empty() && static_cast<int>(around.size()) < face_total; }
+};
+Cut cut_around(const TopoDS_Shape& sheet, const std::vector<TopoDS_Shape>& cutting, const TopoDS_Shape& tools,
+               const gp_Pnt& keep, double tolerance, double near) {
+    Cut cut;
+    TopTools_ListOfShape args, tool_list;
+    args.Append(sheet);
+    for (const TopoDS_Shape& t : cutting) tool_list.Append(t);
+    BRepAlgoAPI_Splitter splitter;
+    splitter.SetArguments(args);
+    splitter.SetTools(tool_list);
+    splitter.SetFuzzyValue(tolerance);
+    splitter.Build();
+    if (!splitter.IsDone()) return cut;
+    cut.split = splitter.Shape();
+    const TopoDS_Face start = face_holding(cut.split, keep);
+    if (start.IsNull()) return cut;
+    cut.around = region_of(cut.split, start, tools, near, cut.face_total);
+    cut.done = true;
+    return cut;
+}
+
 // A whole sphere is the same sphere turned so that its seam runs opposite
 // the point and its poles lie a quarter turn from it: the region kept around
 // the point then lies on one face, clear of the seam and the poles.
@@ -593,7 +634,7 @@ int HM_MODL_trim_sheet(tag_t sheet, int bound_count, const HM_MODL_trim_object_t
         const TopoDS_Shape edge = host::shape_of(*curve);
         if (edge.IsNull()) return HM_ERR_WRONG_TYPE;
         if (!surfaces) surfaces = std::make_unique<SheetSurfaces>(sheet_shape);
-        tools.push_back(lies_on_sheet(edge, *surfaces, tolerance) ? edge
+        tools.push_back(lies_on_sheet(edge, *surfaces, tolerance) ? TopoDS_Shape(smooth_pieces(TopoDS::Edge(edge)))
                                                                   : projected_tool(edge, sheet_shape, projection));
     }
     const gp_Pnt keep(points[0], points[1], points[2]);
@@ -601,26 +642,25 @@ int HM_MODL_trim_sheet(tag_t sheet, int bound_count, const HM_MODL_trim_object_t
         TopoDS_Compound tool_compound;
         BRep_Builder builder;
         builder.MakeCompound(tool_compound);
-        TopTools_ListOfShape args, tool_list;
         for (const TopoDS_Shape& t : tools) builder.Add(tool_compound, t);
-        for (const TopoDS_Shape& t : off_the_edge(tools, sheet_shape, tolerance)) tool_list.Append(t);
-        if (tool_list.IsEmpty()) return answer_gaps(open_end_pairs(tools, tolerance), gap_count, gap_points);
-        args.Append(sheet_shape);
-        BRepAlgoAPI_Splitter splitter;
-        splitter.SetArguments(args);
-        splitter.SetTools(tool_list);
-        splitter.SetFuzzyValue(tolerance);
-        splitter.Build();
-        if (!splitter.IsDone()) return HM_ERR_GEOMETRY;
-        const TopoDS_Shape split = splitter.Shape();
-        // The face that holds the point to keep.
-        const TopoDS_Face start = face_holding(split, keep);
-        if (start.IsNull()) return HM_ERR_GEOMETRY;
-        int face_total = 0;
-        const std::vector<TopoDS_Face> around =
-            region_of(split, start, tool_compound, std::max(tolerance, 1e-7), face_total);
-        if (around.empty() || static_cast<int>(around.size()) == face_total)
-            return answer_gaps(open_end_pairs(tools, tolerance), gap_count, gap_points);
+        const double near = std::max(tolerance, 1e-7);
+        Cut cut = cut_around(sheet_shape, tools, tool_compound, keep, tolerance, near);
+        // A curve that runs along the sheet's edge within the tolerance and
+        // then leaves it may leave the kernel's split uncut: then the sheet
+        // is cut again by the curves without those stretches. Only then: a
+        // curve that merely touches the edge cuts best whole.
+        if (!cut.done || !cut.separates()) {
+            const std::vector<TopoDS_Shape> off = off_the_edge(tools, sheet_shape, tolerance);
+            if (off.empty()) return answer_gaps(open_end_pairs(tools, tolerance), gap_count, gap_points);
+            const bool same = off.size() == tools.size() &&
+                              std::equal(off.begin(), off.end(), tools.begin(),
+                                         [](const TopoDS_Shape& a, const TopoDS_Shape& b) { return a.IsSame(b); });
+            if (!same) cut = cut_around(sheet_shape, off, tool_compound, keep, tolerance, near);
+        }
+        if (!cut.done) return HM_ERR_GEOMETRY;
+        if (!cut.separates()) return answer_gaps(open_end_pairs(tools, tolerance), gap_count, gap_points);
+        const TopoDS_Shape& split = cut.split;
+        const std::vector<TopoDS_Face>& around = cut.around;
         // Point key 0: the faces on the other side of the curves.
         std::vector<TopoDS_Face> region = around;
         if (point_key == 0) {

@@ -32,6 +32,16 @@ constexpr int kCirclePolygonCorners = 1024;
 // The kernel's trims and areas agree with the clipped polygons to this part
 // of the sheet's area where no curve runs along the sheet's edge.
 constexpr double kRelativeArea = 1e-6;
+// How far the kernel's curve carried along the normals may stray, mm.
+constexpr double kProjectionTolerance = 1e-4;
+
+// The area the trim may take either way where a circle touches the sheet's
+// edge from inside: the sliver along the stretch where the two lie within
+// the tolerance (2 sqrt(2 tol / k), k the difference of their curvatures),
+// counted twice over.
+double touch_slack(double curvature_difference) {
+    return 2.0 * kTolerance * 2.0 * std::sqrt(2.0 * kTolerance / curvature_difference);
+}
 
 double uniform(std::mt19937_64& random, double low, double high) {
     return std::uniform_real_distribution<double>(low, high)(random);
@@ -46,14 +56,15 @@ Polygon circle_polygon(Point2 centre, double radius) {
     return support::regular_polygon(centre, radius * std::sqrt(step / std::sin(step)), kCirclePolygonCorners);
 }
 
-// How far the circle's polygon strays from the circle, at most.
-double circle_polygon_error(double radius) {
-    const double half_step = M_PI / kCirclePolygonCorners;
-    return radius * half_step * half_step;
+double perimeter(const Polygon& p) {
+    double length = 0.0;
+    for (size_t i = 0; i < p.size(); ++i)
+        length += std::hypot(p[(i + 1) % p.size()].x - p[i].x, p[(i + 1) % p.size()].y - p[i].y);
+    return length;
 }
 
-// A point of the box that the test accepts, at least kKeepMargin from the
-// boundaries given; none when a few hundred draws find none.
+// A point of the polygon's box that the test accepts; none when a few
+// hundred draws find none.
 template <class Accept>
 std::optional<Point2> draw_point(std::mt19937_64& random, const Polygon& box_of, Accept accept) {
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
@@ -167,6 +178,13 @@ std::optional<Keep> draw_keep(std::mt19937_64& random, const Polygon& sheet, dou
     return Keep{*p, key, key == 1 ? point_side : sheet_area - point_side};
 }
 
+// The area the keep point and key ask for, from the loop's area on the
+// sheet worked out in closed form.
+double keep_area(const Keep& keep, const Polygon& loop, double sheet_area, double inside_area) {
+    const double point_side = support::contains(loop, keep.point) ? inside_area : sheet_area - inside_area;
+    return keep.key == 1 ? point_side : sheet_area - point_side;
+}
+
 // The loops of a planar sheet, in its plane.
 enum class PlanarLoop { star_inside, convex_across_a_side, circle_inside, circle_across_a_side, rectangle_on_a_side };
 
@@ -222,7 +240,8 @@ TEST_F(HostSheetTrimGeneratedTest, PlanarSheetsKeepTheRegionThePointAsksFor) {
         Polygon loop;
         bool circle = false;
         double along_length = 0.0;   // of the loop's stretch along the sheet's edge
-        double circle_error = 0.0;   // of a circle's polygon
+        bool touching = false;       // a circle touching a side from inside
+        std::optional<double> inside_area;   // where it is known in closed form
         Point2 centre{0, 0};
         double radius = 0.0;
         switch (kind) {
@@ -255,7 +274,9 @@ TEST_F(HostSheetTrimGeneratedTest, PlanarSheetsKeepTheRegionThePointAsksFor) {
             for (double angle : angles)
                 loop.push_back({across->first.x + across->second * std::cos(angle),
                                 across->first.y + across->second * std::sin(angle)});
-            if (std::fabs(support::signed_area(loop)) < 20.0) return;
+            // Across the side: some of it on the sheet, some off.
+            const double on_sheet = support::common_area(loop, sheet2);
+            if (on_sheet < 20.0 || support::area(loop) - on_sheet < 20.0) return;
             // A corner within the tolerance of the side would make a touch of the kernel's choosing.
             for (const Point2& p : loop)
                 if (support::boundary_distance(sheet2, p) < 0.5) return;
@@ -265,7 +286,7 @@ TEST_F(HostSheetTrimGeneratedTest, PlanarSheetsKeepTheRegionThePointAsksFor) {
         case PlanarLoop::circle_across_a_side: {
             circle = true;
             if (kind == PlanarLoop::circle_inside) {
-                const bool touching = pick(random, 0, 3) == 0;
+                touching = pick(random, 0, 3) == 0;
                 const auto across = circle_across_side(random, sheet2, side, touching);
                 if (!across) return;
                 centre = across->first;
@@ -284,7 +305,12 @@ TEST_F(HostSheetTrimGeneratedTest, PlanarSheetsKeepTheRegionThePointAsksFor) {
                 radius = across->second;
             }
             loop = circle_polygon(centre, radius);
-            circle_error = circle_polygon_error(radius) * 2.0 * M_PI * radius;
+            // The circle's part on the sheet in closed form: all of it but
+            // the segment beyond the one side it may cross.
+            const Point2 n = inward(sheet2, side), s0 = sheet2[side];
+            const double depth = std::min(radius, (centre.x - s0.x) * n.x + (centre.y - s0.y) * n.y);
+            inside_area = M_PI * radius * radius -
+                          (radius * radius * std::acos(depth / radius) - depth * std::sqrt(radius * radius - depth * depth));
             break;
         }
         case PlanarLoop::rectangle_on_a_side: {
@@ -311,10 +337,11 @@ TEST_F(HostSheetTrimGeneratedTest, PlanarSheetsKeepTheRegionThePointAsksFor) {
         // Every loop leaves the rest of the sheet one piece: inside, or
         // across one side only (the convex bite it takes is bounded there
         // by the side).
-        const std::optional<Keep> keep = draw_keep(random, sheet2, sheet_area, loop, true);
+        std::optional<Keep> keep = draw_keep(random, sheet2, sheet_area, loop, true);
         if (!keep) return;
-        SCOPED_TRACE(testing::Message() << "loop kind " << int(kind) << ", reach " << int(reach) << ", one curve "
-                                        << one_curve << ", key " << keep->key << ", sheet " << a << " x " << b
+        if (inside_area) keep->area = keep_area(*keep, loop, sheet_area, *inside_area);
+        SCOPED_TRACE(testing::Message() << "loop kind " << int(kind) << (touching ? " touching" : "") << ", reach "
+                                        << int(reach) << ", one curve " << one_curve << ", key " << keep->key << ", sheet " << a << " x " << b
                                         << " slant " << slant);
 
         const support::Point3 corner = frame.at({0, 0}), u = frame.at({a, 0}), v = frame.at(sheet2[3]);
@@ -333,7 +360,10 @@ TEST_F(HostSheetTrimGeneratedTest, PlanarSheetsKeepTheRegionThePointAsksFor) {
         const Trimmed got = trim(sheet, curves, reach, down, frame.at(keep->point), keep->key);
         EXPECT_EQ(got.code, 0);
         EXPECT_EQ(got.gaps, 0);
-        EXPECT_NEAR(got.area, keep->area, kRelativeArea * sheet_area + 2.0 * kTolerance * along_length + circle_error);
+        const double slack = kRelativeArea * sheet_area + 2.0 * kTolerance * along_length +
+                             (touching ? touch_slack(1.0 / radius) : 0.0) +
+                             (reach == Reach::along_normals ? kProjectionTolerance * perimeter(loop) : 0.0);
+        EXPECT_NEAR(got.area, keep->area, slack);
         curves.push_back(sheet);
         delete_all(curves);
     });
@@ -341,6 +371,16 @@ TEST_F(HostSheetTrimGeneratedTest, PlanarSheetsKeepTheRegionThePointAsksFor) {
 
 // The loops of a disc, in its plane about its centre.
 enum class DiscLoop { star_inside, convex_across_the_rim, circle_inside, circle_across_the_rim, sector_on_the_rim };
+
+// The area two circles of radii r0 and r1 have in common, their centres d apart.
+double lens_area(double r0, double r1, double d) {
+    if (d >= r0 + r1) return 0.0;
+    if (d <= std::fabs(r0 - r1)) return M_PI * std::min(r0, r1) * std::min(r0, r1);
+    const double a0 = std::acos((d * d + r0 * r0 - r1 * r1) / (2.0 * d * r0));
+    const double a1 = std::acos((d * d + r1 * r1 - r0 * r0) / (2.0 * d * r1));
+    return r0 * r0 * a0 + r1 * r1 * a1 -
+           0.5 * std::sqrt((-d + r0 + r1) * (d + r0 - r1) * (d - r0 + r1) * (d + r0 + r1));
+}
 
 // A disc: the top face of a cylinder about the frame's normal, taken off
 // it as a sheet whose edge is one closed edge.
@@ -408,7 +448,8 @@ TEST_F(HostSheetTrimGeneratedTest, DiscsKeepTheRegionThePointAsksFor) {
             std::sort(angles.begin(), angles.end());
             for (double angle : angles)
                 loop.push_back({at * rim_dir.x + r * std::cos(angle), at * rim_dir.y + r * std::sin(angle)});
-            if (std::fabs(support::signed_area(loop)) < 20.0) return;
+            const double on_sheet = support::common_area(loop, disc2);
+            if (on_sheet < 20.0 || support::area(loop) - on_sheet < 20.0) return;
             for (const Point2& p : loop)
                 if (std::fabs(std::hypot(p.x, p.y) - radius) < 0.5) return;
             outside_allowed = false;
@@ -425,7 +466,8 @@ TEST_F(HostSheetTrimGeneratedTest, DiscsKeepTheRegionThePointAsksFor) {
             const Point2 c{at * rim_dir.x, at * rim_dir.y};
             loop = circle_polygon(c, r);
             outside_allowed = kind == DiscLoop::circle_inside;
-            slack += circle_polygon_error(radius) * 2.0 * M_PI * r;
+            inside_area = lens_area(radius, r, at);
+            if (touching) slack += touch_slack(1.0 / r - 1.0 / radius);
             curves.push_back(host_testing::make_arc(frame.at(c, lift), r, 0.0, 2.0 * M_PI, frame.e1, frame.e2));
             break;
         }
@@ -458,14 +500,9 @@ TEST_F(HostSheetTrimGeneratedTest, DiscsKeepTheRegionThePointAsksFor) {
         ASSERT_NE(disc, 0);
         curves.push_back(disc);
         std::optional<Keep> keep = draw_keep(random, disc2, disc_area, loop, outside_allowed);
-        if (keep && inside_area) {
-            // The sector's area in closed form, on the side the keep point asks for.
-            const bool point_inside = support::contains(loop, keep->point);
-            const double point_side = point_inside ? *inside_area : disc_area - *inside_area;
-            keep->area = keep->key == 1 ? point_side : disc_area - point_side;
-        }
+        if (keep && inside_area) keep->area = keep_area(*keep, loop, disc_area, *inside_area);
         if (keep) {
-            SCOPED_TRACE(testing::Message() << "loop kind " << int(kind) << ", reach " << int(reach) << ", one curve "
+        SCOPED_TRACE(testing::Message() << "loop kind " << int(kind) << ", reach " << int(reach) << ", one curve "
                                             << one_curve << ", key " << keep->key << ", radius " << radius);
             const support::Point3 down{-frame.normal[0], -frame.normal[1], -frame.normal[2]};
             curves.pop_back();
@@ -473,6 +510,7 @@ TEST_F(HostSheetTrimGeneratedTest, DiscsKeepTheRegionThePointAsksFor) {
             curves.push_back(disc);
             EXPECT_EQ(got.code, 0);
             EXPECT_EQ(got.gaps, 0);
+            if (reach == Reach::along_normals) slack += kProjectionTolerance * perimeter(loop);
             EXPECT_NEAR(got.area, keep->area, slack);
         }
         delete_all(curves);

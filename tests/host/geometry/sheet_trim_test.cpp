@@ -111,4 +111,43 @@ TEST_F(HostSheetTrimTest, AClosedLoopOfACurveWithAStretchAlongTheEdgeStillCuts) 
     EXPECT_NEAR(host_testing::surface_area(tube), 2.0 * M_PI * 20.0 * 30.0, 0.05);
 }
 
+// One closed polyline (a degree-1 spline) cutting the 100 x 100 square,
+// 10 above it and carried down, or in its plane: its corners stay corners,
+// where it runs along the square's edge its other sides still meet it
+// there, and the area kept is the polygon's (the point (50, 15) is inside
+// each polygon; key 0 keeps the rest of the square).
+TEST_F(HostSheetTrimTest, APolylineCutsTheSheetAtItsCorners) {
+    const struct {
+        const char* name;
+        std::vector<host_testing::Point3> corners;
+        int projection;   // 1 along the normals, 2 along -z
+        int key;
+        double area;
+    } cases[] = {
+        // A trapezoid across the bottom edge: its part above y = 0 is
+        // the integral of its width 40 + 2 (y + 20) / 5 from 0 to 30.
+        {"carried down across the edge", {{30, -20, 10}, {70, -20, 10}, {80, 30, 10}, {20, 30, 10}}, 2, 1, 1620.0},
+        {"carried down along the edge", {{20, 0, 10}, {60, 0, 10}, {60, 40, 10}, {20, 40, 10}}, 2, 1, 1600.0},
+        {"in the plane", {{20, 10, 0}, {70, 10, 0}, {70, 43, 0}, {20, 43, 0}}, 1, 1, 50.0 * 33.0},
+        {"in the plane, the rest kept", {{20, 10, 0}, {70, 10, 0}, {70, 43, 0}, {20, 43, 0}}, 1, 0, 10000.0 - 50.0 * 33.0},
+        {"carried along the normals", {{20, 10, 10}, {70, 10, 10}, {70, 43, 10}, {20, 43, 10}}, 1, 0,
+         10000.0 - 50.0 * 33.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double corner[3] = {0, 0, 0}, u[3] = {100, 0, 0}, v[3] = {0, 100, 0};
+        const tag_t sheet = host_testing::make_planar_sheet(corner, u, v);
+        std::vector<host_testing::Point3> points = c.corners;
+        points.push_back(points.front());
+        const HM_MODL_trim_object_t bound{host_testing::make_spline(points, 1), 1};
+        const HM_MODL_proj_method_t method{c.projection, {0, 0, -1}};
+        const double keep[3] = {50, 15, 0};
+        int gaps = -1;
+        double* gap_points = nullptr;
+        EXPECT_EQ(HM_MODL_trim_sheet(sheet, 1, &bound, &method, c.key, 1, keep, 0.01, &gaps, &gap_points), 0);
+        SM_free(gap_points);
+        EXPECT_NEAR(host_testing::surface_area(sheet), c.area, 1e-6 * c.area);
+    }
+}
+
 }  // namespace
