@@ -208,14 +208,16 @@ TopoDS_Edge stretch_of(const TopoDS_Edge& e, const Handle(Geom_Curve)& curve, do
     return BRepBuilderAPI_MakeEdge(curve, a, b).Edge();
 }
 
+}  // namespace
+
 // The cutting curves without their stretches that run along the sheet's own
 // edge within the tolerance. Such a stretch separates nothing (the edge
 // bounds the region there already), and the kernel's fuzzy split, given a
 // curve that runs along an edge for a while and then leaves it, may answer
 // the sheet uncut. A curve off the edge, or touching it at points only,
 // stays as it is; one wholly along the edge is left out.
-std::vector<TopoDS_Shape> off_the_edge(const std::vector<TopoDS_Shape>& tools, const TopoDS_Shape& sheet,
-                                       double tolerance) {
+std::vector<TopoDS_Shape> host::off_the_edge(const std::vector<TopoDS_Shape>& tools, const TopoDS_Shape& sheet,
+                                             double tolerance) {
     const SheetEdge edge(sheet, tolerance);
     if (edge.empty()) return tools;
     auto along = [&](const gp_Pnt& p) { return edge.along(p); };
@@ -285,6 +287,8 @@ std::vector<TopoDS_Shape> off_the_edge(const std::vector<TopoDS_Shape>& tools, c
     }
     return out;
 }
+
+namespace {
 
 // The surfaces of the sheet's faces, each as a face over its face's
 // parameter box widened by the box's own size on every side (within the
@@ -650,7 +654,7 @@ int HM_MODL_trim_sheet(tag_t sheet, int bound_count, const HM_MODL_trim_object_t
         // is cut again by the curves without those stretches. Only then: a
         // curve that merely touches the edge cuts best whole.
         if (!cut.done || !cut.separates()) {
-            const std::vector<TopoDS_Shape> off = off_the_edge(tools, sheet_shape, tolerance);
+            const std::vector<TopoDS_Shape> off = host::off_the_edge(tools, sheet_shape, tolerance);
             if (off.empty()) return answer_gaps(open_end_pairs(tools, tolerance), gap_count, gap_points);
             const bool same = off.size() == tools.size() &&
                               std::equal(off.begin(), off.end(), tools.begin(),

@@ -1,12 +1,23 @@
 // The trim of a sheet by curves of which one runs along the sheet's own
 // edge within the tolerance: that stretch cuts nothing, and the region the
 // other curves close off with the edge is kept whole.
+#include "geometry/sheets.h"
 #include "host_fixture.h"
 #include "host_testing.h"
 #include "omvra.h"
 #include "quillon.h"
 #include "test_helpers.h"
 
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRep_Builder.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Pln.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -148,6 +159,27 @@ TEST_F(HostSheetTrimTest, APolylineCutsTheSheetAtItsCorners) {
         SM_free(gap_points);
         EXPECT_NEAR(host_testing::surface_area(sheet), c.area, 1e-6 * c.area);
     }
+}
+
+// The step that takes a curve's stretches along the sheet's edge out of the
+// cut, given one curve of three edges on the 100 x 100 square: a line along
+// its bottom edge from x = 20 to 60, and two whole circles of radius 10,
+// closed edges, one about (50, 50) clear of the sheet's edge and one about
+// (30, 10) touching it. The line goes; the circles stay, all of them.
+TEST_F(HostSheetTrimTest, TakingOutAStretchAlongTheEdgeKeepsTheCurvesClosedEdges) {
+    const TopoDS_Shape square = BRepBuilderAPI_MakeFace(gp_Pln(), 0.0, 100.0, 0.0, 100.0).Face();
+    TopoDS_Compound curve;
+    BRep_Builder builder;
+    builder.MakeCompound(curve);
+    builder.Add(curve, BRepBuilderAPI_MakeEdge(gp_Pnt(20, 0, 0), gp_Pnt(60, 0, 0)).Edge());
+    for (const gp_Pnt& centre : {gp_Pnt(50, 50, 0), gp_Pnt(30, 10, 0)})
+        builder.Add(curve, BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(centre, gp_Dir(0, 0, 1)), 10.0)).Edge());
+    const std::vector<TopoDS_Shape> off = host::off_the_edge({curve}, square, 0.01);
+    ASSERT_EQ(off.size(), 1u);
+    double length = 0.0;
+    for (TopExp_Explorer ex(off[0], TopAbs_EDGE); ex.More(); ex.Next())
+        length += GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(TopoDS::Edge(ex.Current())));
+    EXPECT_NEAR(length, 2.0 * 2.0 * M_PI * 10.0, 1e-6);
 }
 
 }  // namespace
