@@ -190,24 +190,6 @@ private:
     double tolerance_;
 };
 
-// The stretch of the edge's curve between the parameters, as an edge that
-// keeps the edge's own vertex at an end it shares with it: the curve's
-// neighbours meet it there as they met the edge, within the vertex's
-// tolerance, not merely at a point near it.
-TopoDS_Edge stretch_of(const TopoDS_Edge& e, const Handle(Geom_Curve)& curve, double a, double b) {
-    double first = 0.0, last = 0.0;
-    BRep_Tool::Range(e, first, last);
-    TopoDS_Vertex at_first, at_last;
-    TopExp::Vertices(e, at_first, at_last);
-    TopoDS_Vertex start = a == first ? at_first : BRepBuilderAPI_MakeVertex(curve->Value(a)).Vertex();
-    TopoDS_Vertex end = b == last ? at_last : BRepBuilderAPI_MakeVertex(curve->Value(b)).Vertex();
-    if (!start.IsNull() && !end.IsNull()) {
-        BRepBuilderAPI_MakeEdge made(curve, start, end, a, b);
-        if (made.IsDone()) return made.Edge();
-    }
-    return BRepBuilderAPI_MakeEdge(curve, a, b).Edge();
-}
-
 }  // namespace
 
 // The cutting curves without their stretches that run along the sheet's own
@@ -277,10 +259,8 @@ std::vector<TopoDS_Shape> host::off_the_edge(const std::vector<TopoDS_Shape>& to
             // A stretch is measured along the curve, not between its ends:
             // the whole of a closed edge ends where it starts.
             for (const auto& [a, b] : off)
-                if (a == first && b == last)
-                    builder.Add(pieces, e);
-                else if (GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(curve), a, b) > tolerance)
-                    builder.Add(pieces, stretch_of(e, curve, a, b));
+                if (GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(curve), a, b) > tolerance)
+                    builder.Add(pieces, BRepBuilderAPI_MakeEdge(curve, a, b).Edge());
         }
         if (!changed) out.push_back(tool);
         else if (TopExp_Explorer(pieces, TopAbs_EDGE).More()) out.push_back(pieces);
