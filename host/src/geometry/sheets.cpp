@@ -314,10 +314,11 @@ TopoDS_Shape widened_surfaces(const TopoDS_Shape& sheet) {
 // carries a curve along a direction by sweeping it and cutting the sheet
 // with the sweep, one approximated cut per piece it is given: across a
 // corner the cut rounds it off by more than the trim's tolerance, and the
-// curve it makes fails to separate the sheet. And the kernel's area
-// integration measures a face bounded by an edge with corners inside it
-// wrongly (by nearly a part in a thousand), so the edges a cut leaves are
-// smooth pieces too.
+// curve it makes fails to separate the sheet. And the kernel's split, given
+// a curve with its corners inside one edge, may leave the sheet uncut or
+// cut it wrongly, so a curve lying on the sheet, and the curve the kernel
+// carries along the normals (one edge, the corners in it), are cut at their
+// corners too.
 TopoDS_Wire smooth_pieces(const TopoDS_Edge& edge) {
     BRepBuilderAPI_MakeWire wire;
     double first = 0.0, last = 0.0;

@@ -126,7 +126,7 @@ TEST_F(HostSheetTrimTest, AClosedLoopOfACurveWithAStretchAlongTheEdgeStillCuts) 
 // 10 above it and carried down, or in its plane: its corners stay corners,
 // where it runs along the square's edge its other sides still meet it
 // there, and the area kept is the polygon's (the point (50, 15) is inside
-// each polygon; key 0 keeps the rest of the square).
+// each polygon but the pentagon; key 0 keeps the other side).
 TEST_F(HostSheetTrimTest, APolylineCutsTheSheetAtItsCorners) {
     const struct {
         const char* name;
@@ -138,11 +138,24 @@ TEST_F(HostSheetTrimTest, APolylineCutsTheSheetAtItsCorners) {
         // A trapezoid across the bottom edge: its part above y = 0 is
         // the integral of its width 40 + 2 (y + 20) / 5 from 0 to 30.
         {"carried down across the edge", {{30, -20, 10}, {70, -20, 10}, {80, 30, 10}, {20, 30, 10}}, 2, 1, 1620.0},
+        {"across the edge, in the plane", {{30, -20, 0}, {70, -20, 0}, {80, 30, 0}, {20, 30, 0}}, 1, 1, 1620.0},
         {"carried down along the edge", {{20, 0, 10}, {60, 0, 10}, {60, 40, 10}, {20, 40, 10}}, 2, 1, 1600.0},
         {"in the plane", {{20, 10, 0}, {70, 10, 0}, {70, 43, 0}, {20, 43, 0}}, 1, 1, 50.0 * 33.0},
         {"in the plane, the rest kept", {{20, 10, 0}, {70, 10, 0}, {70, 43, 0}, {20, 43, 0}}, 1, 0, 10000.0 - 50.0 * 33.0},
         {"carried along the normals", {{20, 10, 10}, {70, 10, 10}, {70, 43, 10}, {20, 43, 10}}, 1, 0,
          10000.0 - 50.0 * 33.0},
+        // The 50 x 33 rectangle less the notch (70, 43), (45, 20), (20, 43):
+        // 1650 - 50 x 23 / 2.
+        {"notched, in the plane", {{20, 10, 0}, {70, 10, 0}, {70, 43, 0}, {45, 20, 0}, {20, 43, 0}}, 1, 1, 1075.0},
+        {"notched, in the plane, the rest kept", {{20, 10, 0}, {70, 10, 0}, {70, 43, 0}, {45, 20, 0}, {20, 43, 0}},
+         1, 0, 10000.0 - 1075.0},
+        {"notched, carried along the normals", {{20, 10, 10}, {70, 10, 10}, {70, 43, 10}, {45, 20, 10}, {20, 43, 10}},
+         1, 0, 10000.0 - 1075.0},
+        // A pentagon away from the point, of area 203.6 (shoelace).
+        {"pentagon, in the plane", {{71, 52.7, 0}, {65.4, 62.2, 0}, {55.9, 57.8, 0}, {52.7, 50.4, 0}, {71.6, 43.8, 0}}, 1,
+         1, 10000.0 - 203.6},
+        {"pentagon, carried along the normals",
+         {{71, 52.7, 10}, {65.4, 62.2, 10}, {55.9, 57.8, 10}, {52.7, 50.4, 10}, {71.6, 43.8, 10}}, 1, 1, 10000.0 - 203.6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
