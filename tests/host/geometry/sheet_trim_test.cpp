@@ -5,6 +5,7 @@
 #include "host_fixture.h"
 #include "host_testing.h"
 #include "omvra.h"
+#include "polygon_clipping.h"
 #include "quillon.h"
 #include "test_helpers.h"
 
@@ -193,6 +194,31 @@ TEST_F(HostSheetTrimTest, TakingOutAStretchAlongTheEdgeKeepsTheCurvesClosedEdges
     for (TopExp_Explorer ex(off[0], TopAbs_EDGE); ex.More(); ex.Next())
         length += GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(TopoDS::Edge(ex.Current())));
     EXPECT_NEAR(length, 2.0 * 2.0 * M_PI * 10.0, 1e-6);
+}
+
+// A closed polyline that bites into the slanted side of a parallelogram
+// sheet, partly off the sheet and so carried onto it along the normals: the
+// kernel hands it back as one edge with the corners in it, which its split
+// left uncut (in a tilted plane, cut wrongly: 47 mm^2 off the 11186 kept)
+// until cut at the corners. The area kept away from the bite is the
+// sheet's less the polygon's part on it.
+TEST_F(HostSheetTrimTest, APolylineAcrossASlantedSideIsCutAtItsCorners) {
+    const support::Polygon sheet2 = {{0, 0}, {175.512893, 0}, {209.157154, 64.000666}, {33.644261, 64.000666}};
+    const support::Polygon bite = {{-2.794460, 29.484296}, {-3.695342, 26.473660}, {-2.870715, 17.442637},
+                                   {-2.850542, 17.391712}, {2.808036, 10.192395},  {17.408572, 8.084498}};
+    const double corner[3] = {0, 0, 0}, u[3] = {175.512893, 0, 0}, v[3] = {33.644261, 64.000666, 0};
+    const tag_t sheet = host_testing::make_planar_sheet(corner, u, v);
+    std::vector<host_testing::Point3> points;
+    for (const support::Point2& p : bite) points.push_back({p.x, p.y, 0.0});
+    points.push_back(points.front());
+    const HM_MODL_trim_object_t bound{host_testing::make_spline(points, 1), 1};
+    const HM_MODL_proj_method_t normals{1, {0, 0, 0}};
+    const double keep[3] = {152.2, 24.1, 0};
+    int gaps = -1;
+    double* gap_points = nullptr;
+    ASSERT_EQ(HM_MODL_trim_sheet(sheet, 1, &bound, &normals, 1, 1, keep, 0.01, &gaps, &gap_points), 0);
+    const double kept = support::area(sheet2) - support::common_area(bite, sheet2);
+    EXPECT_NEAR(host_testing::surface_area(sheet), kept, 1e-6 * kept);
 }
 
 }  // namespace
