@@ -1,7 +1,8 @@
 // Sheets cut, united and measured: the trim of a sheet by curves that keeps
 // the region around a point (with the open ends of the curves reported as
 // gaps when they do not close the region off; a curve's stretches along the
-// sheet's own edge cut nothing and are left out of the cut), the union of
+// sheet's own edge cut nothing and are left out of the cut where the cut
+// fails with them), the union of
 // two sheets and the mass properties (area) of sheets.
 #include "core/checks.h"
 #include "geometry/sheets.h"
@@ -17,9 +18,11 @@
 #include <BRepBndLib.hxx>
 #include <BndLib_Add3dCurve.hxx>
 #include <Bnd_Box.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <gp_Ax3.hxx>
 #include <gp_Sphere.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
@@ -44,6 +47,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -186,14 +190,16 @@ private:
     double tolerance_;
 };
 
+}  // namespace
+
 // The cutting curves without their stretches that run along the sheet's own
 // edge within the tolerance. Such a stretch separates nothing (the edge
 // bounds the region there already), and the kernel's fuzzy split, given a
 // curve that runs along an edge for a while and then leaves it, may answer
 // the sheet uncut. A curve off the edge, or touching it at points only,
 // stays as it is; one wholly along the edge is left out.
-std::vector<TopoDS_Shape> off_the_edge(const std::vector<TopoDS_Shape>& tools, const TopoDS_Shape& sheet,
-                                       double tolerance) {
+std::vector<TopoDS_Shape> host::off_the_edge(const std::vector<TopoDS_Shape>& tools, const TopoDS_Shape& sheet,
+                                             double tolerance) {
     const SheetEdge edge(sheet, tolerance);
     if (edge.empty()) return tools;
     auto along = [&](const gp_Pnt& p) { return edge.along(p); };
@@ -216,8 +222,7 @@ std::vector<TopoDS_Shape> off_the_edge(const std::vector<TopoDS_Shape>& tools, c
                 continue;
             }
             if (!edge.may_meet(curve, first, last)) {   // clear of the edge: whole
-                if (curve->Value(first).Distance(curve->Value(last)) > tolerance)
-                    builder.Add(pieces, BRepBuilderAPI_MakeEdge(curve, first, last).Edge());
+                builder.Add(pieces, e);
                 continue;
             }
             std::vector<bool> on(kAlongEdgeSamples + 1);
@@ -251,8 +256,10 @@ std::vector<TopoDS_Shape> off_the_edge(const std::vector<TopoDS_Shape>& tools, c
                 i = j == i ? i + 1 : j;
             }
             if (off_now && last > from) off.emplace_back(from, last);
+            // A stretch is measured along the curve, not between its ends:
+            // the whole of a closed edge ends where it starts.
             for (const auto& [a, b] : off)
-                if (curve->Value(a).Distance(curve->Value(b)) > tolerance)
+                if (GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(curve), a, b) > tolerance)
                     builder.Add(pieces, BRepBuilderAPI_MakeEdge(curve, a, b).Edge());
         }
         if (!changed) out.push_back(tool);
@@ -260,6 +267,8 @@ std::vector<TopoDS_Shape> off_the_edge(const std::vector<TopoDS_Shape>& tools, c
     }
     return out;
 }
+
+namespace {
 
 // The surfaces of the sheet's faces, each as a face over its face's
 // parameter box widened by the box's own size on every side (within the
@@ -300,15 +309,46 @@ TopoDS_Shape widened_surfaces(const TopoDS_Shape& sheet) {
     return out;
 }
 
+// The curve as a wire of its smooth pieces, split at its corners (where its
+// tangent may turn, as at the points of a degree-1 spline). The kernel
+// carries a curve along a direction by sweeping it and cutting the sheet
+// with the sweep, one approximated cut per piece it is given: across a
+// corner the cut rounds it off by more than the trim's tolerance, and the
+// curve it makes fails to separate the sheet. And the kernel's split, given
+// a curve with its corners inside one edge, may leave the sheet uncut or
+// cut it wrongly, so a curve lying on the sheet, and the curve the kernel
+// carries along the normals (one edge, the corners in it), are cut at their
+// corners too.
+TopoDS_Wire smooth_pieces(const TopoDS_Edge& edge) {
+    BRepBuilderAPI_MakeWire wire;
+    double first = 0.0, last = 0.0;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+    const GeomAdaptor_Curve adaptor(curve, first, last);
+    const int pieces = curve.IsNull() ? 1 : adaptor.NbIntervals(GeomAbs_C1);
+    if (pieces <= 1) {
+        wire.Add(edge);
+        return wire.Wire();
+    }
+    TColStd_Array1OfReal breaks(1, pieces + 1);
+    adaptor.Intervals(breaks, GeomAbs_C1);
+    TopoDS_Vertex start, end;
+    TopExp::Vertices(edge, start, end);
+    TopoDS_Vertex from = start;
+    for (int i = 1; i <= pieces; ++i) {
+        const TopoDS_Vertex to =
+            i == pieces ? end : BRepBuilderAPI_MakeVertex(curve->Value(breaks(i + 1))).Vertex();
+        wire.Add(BRepBuilderAPI_MakeEdge(curve, from, to, breaks(i), breaks(i + 1)).Edge());
+        from = to;
+    }
+    return wire.Wire();
+}
+
 // The bounding curve brought onto the sheet: along the normals (or the
 // direction); the curve as it is when the projection gives nothing.
 TopoDS_Shape projected_tool(const TopoDS_Shape& edge, const TopoDS_Shape& sheet, const HM_MODL_proj_method_t* method) {
     try {
         if (method && method->proj_type == 2) {
-            TopoDS_Wire wire;
-            BRep_Builder b;
-            b.MakeWire(wire);
-            b.Add(wire, edge);
+            const TopoDS_Wire wire = smooth_pieces(TopoDS::Edge(edge));
             BRepProj_Projection proj(wire, sheet,
                                      gp_Dir(method->direction[0], method->direction[1], method->direction[2]));
             if (proj.IsDone() && !proj.Shape().IsNull()) return proj.Shape();
@@ -319,7 +359,13 @@ TopoDS_Shape projected_tool(const TopoDS_Shape& edge, const TopoDS_Shape& sheet,
         proj.Build();
         if (proj.IsDone() && !proj.Projection().IsNull()) {
             TopExp_Explorer ex(proj.Projection(), TopAbs_EDGE);
-            if (ex.More()) return proj.Projection();
+            if (ex.More()) {
+                TopoDS_Compound pieces;
+                BRep_Builder b;
+                b.MakeCompound(pieces);
+                for (; ex.More(); ex.Next()) b.Add(pieces, smooth_pieces(TopoDS::Edge(ex.Current())));
+                return pieces;
+            }
         }
     } catch (const Standard_Failure&) {
     }
@@ -472,6 +518,37 @@ std::vector<TopoDS_Face> region_of(const TopoDS_Shape& split, const TopoDS_Face&
     return region;
 }
 
+// The sheet split by the cutting curves, and the faces of the split that
+// the point's region holds (those reached from the face holding the point
+// without crossing a cutting curve); not done when the split fails.
+struct Cut {
+    bool done = false;
+    TopoDS_Shape split;
+    std::vector<TopoDS_Face> around;
+    int face_total = 0;
+    // Whether the curves cut the point's region off the rest of the sheet.
+    bool separates() const { return !around.empty() && static_cast<int>(around.size()) < face_total; }
+};
+Cut cut_around(const TopoDS_Shape& sheet, const std::vector<TopoDS_Shape>& cutting, const TopoDS_Shape& tools,
+               const gp_Pnt& keep, double tolerance, double near) {
+    Cut cut;
+    TopTools_ListOfShape args, tool_list;
+    args.Append(sheet);
+    for (const TopoDS_Shape& t : cutting) tool_list.Append(t);
+    BRepAlgoAPI_Splitter splitter;
+    splitter.SetArguments(args);
+    splitter.SetTools(tool_list);
+    splitter.SetFuzzyValue(tolerance);
+    splitter.Build();
+    if (!splitter.IsDone()) return cut;
+    cut.split = splitter.Shape();
+    const TopoDS_Face start = face_holding(cut.split, keep);
+    if (start.IsNull()) return cut;
+    cut.around = region_of(cut.split, start, tools, near, cut.face_total);
+    cut.done = true;
+    return cut;
+}
+
 // A whole sphere is the same sphere turned so that its seam runs opposite
 // the point and its poles lie a quarter turn from it: the region kept around
 // the point then lies on one face, clear of the seam and the poles.
@@ -542,7 +619,7 @@ int HM_MODL_trim_sheet(tag_t sheet, int bound_count, const HM_MODL_trim_object_t
         const TopoDS_Shape edge = host::shape_of(*curve);
         if (edge.IsNull()) return HM_ERR_WRONG_TYPE;
         if (!surfaces) surfaces = std::make_unique<SheetSurfaces>(sheet_shape);
-        tools.push_back(lies_on_sheet(edge, *surfaces, tolerance) ? edge
+        tools.push_back(lies_on_sheet(edge, *surfaces, tolerance) ? TopoDS_Shape(smooth_pieces(TopoDS::Edge(edge)))
                                                                   : projected_tool(edge, sheet_shape, projection));
     }
     const gp_Pnt keep(points[0], points[1], points[2]);
@@ -550,26 +627,25 @@ int HM_MODL_trim_sheet(tag_t sheet, int bound_count, const HM_MODL_trim_object_t
         TopoDS_Compound tool_compound;
         BRep_Builder builder;
         builder.MakeCompound(tool_compound);
-        TopTools_ListOfShape args, tool_list;
         for (const TopoDS_Shape& t : tools) builder.Add(tool_compound, t);
-        for (const TopoDS_Shape& t : off_the_edge(tools, sheet_shape, tolerance)) tool_list.Append(t);
-        if (tool_list.IsEmpty()) return answer_gaps(open_end_pairs(tools, tolerance), gap_count, gap_points);
-        args.Append(sheet_shape);
-        BRepAlgoAPI_Splitter splitter;
-        splitter.SetArguments(args);
-        splitter.SetTools(tool_list);
-        splitter.SetFuzzyValue(tolerance);
-        splitter.Build();
-        if (!splitter.IsDone()) return HM_ERR_GEOMETRY;
-        const TopoDS_Shape split = splitter.Shape();
-        // The face that holds the point to keep.
-        const TopoDS_Face start = face_holding(split, keep);
-        if (start.IsNull()) return HM_ERR_GEOMETRY;
-        int face_total = 0;
-        const std::vector<TopoDS_Face> around =
-            region_of(split, start, tool_compound, std::max(tolerance, 1e-7), face_total);
-        if (around.empty() || static_cast<int>(around.size()) == face_total)
-            return answer_gaps(open_end_pairs(tools, tolerance), gap_count, gap_points);
+        const double near = std::max(tolerance, 1e-7);
+        Cut cut = cut_around(sheet_shape, tools, tool_compound, keep, tolerance, near);
+        // A curve that runs along the sheet's edge within the tolerance and
+        // then leaves it may leave the kernel's split uncut: then the sheet
+        // is cut again by the curves without those stretches. Only then: a
+        // curve that merely touches the edge cuts best whole.
+        if (!cut.done || !cut.separates()) {
+            const std::vector<TopoDS_Shape> off = host::off_the_edge(tools, sheet_shape, tolerance);
+            if (off.empty()) return answer_gaps(open_end_pairs(tools, tolerance), gap_count, gap_points);
+            const bool same = off.size() == tools.size() &&
+                              std::equal(off.begin(), off.end(), tools.begin(),
+                                         [](const TopoDS_Shape& a, const TopoDS_Shape& b) { return a.IsSame(b); });
+            if (!same) cut = cut_around(sheet_shape, off, tool_compound, keep, tolerance, near);
+        }
+        if (!cut.done) return HM_ERR_GEOMETRY;
+        if (!cut.separates()) return answer_gaps(open_end_pairs(tools, tolerance), gap_count, gap_points);
+        const TopoDS_Shape& split = cut.split;
+        const std::vector<TopoDS_Face>& around = cut.around;
         // Point key 0: the faces on the other side of the curves.
         std::vector<TopoDS_Face> region = around;
         if (point_key == 0) {

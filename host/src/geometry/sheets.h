@@ -1,9 +1,21 @@
-// Sheet trims of the stand-in: the test hooks that make the trim report gaps
-// or throw, and its call count. Internal to the stand-in.
+// Sheet trims of the stand-in: the cutting curves' stretches along the
+// sheet's edge, the test hooks that make the trim report gaps or throw, and
+// its call count. Internal to the stand-in.
 #ifndef CARVELL_HOST_SHEETS_H
 #define CARVELL_HOST_SHEETS_H
 
+#include <TopoDS_Shape.hxx>
+
+#include <vector>
+
 namespace host {
+
+// The trim's cutting curves without their stretches that run along the
+// sheet's own edge within the tolerance (a curve wholly along it is left
+// out): what the trim cuts with where the curves as they are leave the
+// point's region uncut.
+std::vector<TopoDS_Shape> off_the_edge(const std::vector<TopoDS_Shape>& tools, const TopoDS_Shape& sheet,
+                                       double tolerance);
 
 // The next `calls` trims report one gap of the length (two points) and change nothing.
 void force_trim_gaps(int calls, double gap_length);

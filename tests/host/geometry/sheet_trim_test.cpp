@@ -1,12 +1,24 @@
 // The trim of a sheet by curves of which one runs along the sheet's own
 // edge within the tolerance: that stretch cuts nothing, and the region the
 // other curves close off with the edge is kept whole.
+#include "geometry/sheets.h"
 #include "host_fixture.h"
 #include "host_testing.h"
 #include "omvra.h"
+#include "polygon_clipping.h"
 #include "quillon.h"
 #include "test_helpers.h"
 
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRep_Builder.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Pln.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,25 +31,32 @@ class HostSheetTrimTest : public HostTest {};
 // The 100 x 100 square in z = 0 cut by a loop about the point (30, 20):
 // x from 20 to 60 and y from the bottom edge (within `off` of it: inside
 // the square when positive) up to 40. The side along the bottom edge is a
-// line, or a spline that runs along the edge and leaves it towards its end.
+// line, or a spline that runs along the edge and leaves it towards its end;
+// the curves are carried onto the square along -z or along its normals.
 TEST_F(HostSheetTrimTest, ACurveAlongTheSheetsEdgeClosesTheRegionWithTheEdge) {
     const struct {
         const char* name;
         double off;
         bool spline;
+        int projection;     // 1 along the normals, 2 along -z
         double area;        // 40 x (40 - off) inside the square, 40 x 40 beyond it
         double tolerance;   // a spline wanders in the 40 x 0.05 strip it leaves the edge by
     } cases[] = {
-        {"line on the edge", 0.0, false, 1600.0, 0.01},
-        {"line 0.004 inside", 0.004, false, 40.0 * 39.996, 0.01},
-        {"line 0.004 outside", -0.004, false, 1600.0, 0.01},
-        {"line 0.009 inside", 0.009, false, 40.0 * 39.991, 0.01},
-        {"spline on the edge", 0.0, true, 1600.0, 2.0},
-        {"spline 0.004 inside", 0.004, true, 40.0 * 39.996, 2.0},
+        {"line on the edge", 0.0, false, 2, 1600.0, 0.01},
+        {"line 0.004 inside", 0.004, false, 2, 40.0 * 39.996, 0.01},
+        {"line 0.004 outside", -0.004, false, 2, 1600.0, 0.01},
+        {"line 0.009 inside", 0.009, false, 2, 40.0 * 39.991, 0.01},
+        {"spline on the edge", 0.0, true, 2, 1600.0, 2.0},
+        {"spline 0.004 inside", 0.004, true, 2, 40.0 * 39.996, 2.0},
+        // Projected along the normals onto the square's plane, a spline
+        // just outside the edge stays there: the kernel's split, given it
+        // whole, leaves the square uncut.
+        {"spline 0.004 outside, along the normals", -0.004, true, 1, 1600.0, 2.0},
+        {"spline 0.009 outside, along the normals", -0.009, true, 1, 1600.0, 2.0},
     };
-    const HM_MODL_proj_method_t along{2, {0, 0, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const HM_MODL_proj_method_t along{c.projection, {0, 0, -1}};
         const double corner[3] = {0, 0, 0}, u[3] = {100, 0, 0}, v[3] = {0, 100, 0};
         const tag_t sheet = host_testing::make_planar_sheet(corner, u, v);
         tag_t bottom = 0;
@@ -81,6 +100,125 @@ TEST_F(HostSheetTrimTest, ACurveThatOnlyTouchesTheEdgeStillCuts) {
     double* gap_points = nullptr;
     ASSERT_EQ(HM_MODL_trim_sheet(sheet, 1, &bound, &along, 1, 1, keep, 0.01, &gaps, &gap_points), 0);
     EXPECT_NEAR(host_testing::surface_area(sheet), M_PI * 400.0, 0.05);
+}
+
+// One curve whose projection is two loops around a tube: the tube of radius
+// 20 about the z axis, 100 long, and a C-shaped polyline in x = -50 whose
+// two long sides, at z = 30 and z = 0, reach past the tube on both sides.
+// Carried along x onto the tube, the side at z = 0 is the tube's own end
+// circle (it cuts nothing) and the side at z = 30 is a whole circle around
+// the tube, a closed edge: the band from the end up to it is kept.
+TEST_F(HostSheetTrimTest, AClosedLoopOfACurveWithAStretchAlongTheEdgeStillCuts) {
+    const double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, x_dir[3] = {1, 0, 0};
+    const tag_t tube = host_testing::make_cylindrical_sheet(origin, axis, x_dir, 20.0, 2.0 * M_PI, 100.0);
+    const tag_t curve =
+        host_testing::make_spline({{-50, -25, 30}, {-50, 25, 30}, {-50, 25, 0}, {-50, -25, 0}}, 1);
+    const HM_MODL_trim_object_t bound{curve, 1};
+    const HM_MODL_proj_method_t along{2, {1, 0, 0}};
+    const double keep[3] = {20, 0, 15};
+    int gaps = -1;
+    double* gap_points = nullptr;
+    ASSERT_EQ(HM_MODL_trim_sheet(tube, 1, &bound, &along, 1, 1, keep, 0.01, &gaps, &gap_points), 0);
+    EXPECT_EQ(gaps, 0);
+    EXPECT_NEAR(host_testing::surface_area(tube), 2.0 * M_PI * 20.0 * 30.0, 0.05);
+}
+
+// One closed polyline (a degree-1 spline) cutting the 100 x 100 square,
+// 10 above it and carried down, or in its plane: its corners stay corners,
+// where it runs along the square's edge its other sides still meet it
+// there, and the area kept is the polygon's (the point (50, 15) is inside
+// each polygon but the pentagon; key 0 keeps the other side).
+TEST_F(HostSheetTrimTest, APolylineCutsTheSheetAtItsCorners) {
+    const struct {
+        const char* name;
+        std::vector<host_testing::Point3> corners;
+        int projection;   // 1 along the normals, 2 along -z
+        int key;
+        double area;
+    } cases[] = {
+        // A trapezoid across the bottom edge: its part above y = 0 is
+        // the integral of its width 40 + 2 (y + 20) / 5 from 0 to 30.
+        {"carried down across the edge", {{30, -20, 10}, {70, -20, 10}, {80, 30, 10}, {20, 30, 10}}, 2, 1, 1620.0},
+        {"across the edge, in the plane", {{30, -20, 0}, {70, -20, 0}, {80, 30, 0}, {20, 30, 0}}, 1, 1, 1620.0},
+        {"carried down along the edge", {{20, 0, 10}, {60, 0, 10}, {60, 40, 10}, {20, 40, 10}}, 2, 1, 1600.0},
+        {"in the plane", {{20, 10, 0}, {70, 10, 0}, {70, 43, 0}, {20, 43, 0}}, 1, 1, 50.0 * 33.0},
+        {"in the plane, the rest kept", {{20, 10, 0}, {70, 10, 0}, {70, 43, 0}, {20, 43, 0}}, 1, 0, 10000.0 - 50.0 * 33.0},
+        {"carried along the normals", {{20, 10, 10}, {70, 10, 10}, {70, 43, 10}, {20, 43, 10}}, 1, 0,
+         10000.0 - 50.0 * 33.0},
+        // The 50 x 33 rectangle less the notch (70, 43), (45, 20), (20, 43):
+        // 1650 - 50 x 23 / 2.
+        {"notched, in the plane", {{20, 10, 0}, {70, 10, 0}, {70, 43, 0}, {45, 20, 0}, {20, 43, 0}}, 1, 1, 1075.0},
+        {"notched, in the plane, the rest kept", {{20, 10, 0}, {70, 10, 0}, {70, 43, 0}, {45, 20, 0}, {20, 43, 0}},
+         1, 0, 10000.0 - 1075.0},
+        {"notched, carried along the normals", {{20, 10, 10}, {70, 10, 10}, {70, 43, 10}, {45, 20, 10}, {20, 43, 10}},
+         1, 0, 10000.0 - 1075.0},
+        // A pentagon away from the point, of area 203.6 (shoelace).
+        {"pentagon, in the plane", {{71, 52.7, 0}, {65.4, 62.2, 0}, {55.9, 57.8, 0}, {52.7, 50.4, 0}, {71.6, 43.8, 0}}, 1,
+         1, 10000.0 - 203.6},
+        {"pentagon, carried along the normals",
+         {{71, 52.7, 10}, {65.4, 62.2, 10}, {55.9, 57.8, 10}, {52.7, 50.4, 10}, {71.6, 43.8, 10}}, 1, 1, 10000.0 - 203.6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double corner[3] = {0, 0, 0}, u[3] = {100, 0, 0}, v[3] = {0, 100, 0};
+        const tag_t sheet = host_testing::make_planar_sheet(corner, u, v);
+        std::vector<host_testing::Point3> points = c.corners;
+        points.push_back(points.front());
+        const HM_MODL_trim_object_t bound{host_testing::make_spline(points, 1), 1};
+        const HM_MODL_proj_method_t method{c.projection, {0, 0, -1}};
+        const double keep[3] = {50, 15, 0};
+        int gaps = -1;
+        double* gap_points = nullptr;
+        EXPECT_EQ(HM_MODL_trim_sheet(sheet, 1, &bound, &method, c.key, 1, keep, 0.01, &gaps, &gap_points), 0);
+        SM_free(gap_points);
+        EXPECT_NEAR(host_testing::surface_area(sheet), c.area, 1e-6 * c.area);
+    }
+}
+
+// The step that takes a curve's stretches along the sheet's edge out of the
+// cut, given one curve of three edges on the 100 x 100 square: a line along
+// its bottom edge from x = 20 to 60, and two whole circles of radius 10,
+// closed edges, one about (50, 50) clear of the sheet's edge and one about
+// (30, 10) touching it. The line goes; the circles stay, all of them.
+TEST_F(HostSheetTrimTest, TakingOutAStretchAlongTheEdgeKeepsTheCurvesClosedEdges) {
+    const TopoDS_Shape square = BRepBuilderAPI_MakeFace(gp_Pln(), 0.0, 100.0, 0.0, 100.0).Face();
+    TopoDS_Compound curve;
+    BRep_Builder builder;
+    builder.MakeCompound(curve);
+    builder.Add(curve, BRepBuilderAPI_MakeEdge(gp_Pnt(20, 0, 0), gp_Pnt(60, 0, 0)).Edge());
+    for (const gp_Pnt& centre : {gp_Pnt(50, 50, 0), gp_Pnt(30, 10, 0)})
+        builder.Add(curve, BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(centre, gp_Dir(0, 0, 1)), 10.0)).Edge());
+    const std::vector<TopoDS_Shape> off = host::off_the_edge({curve}, square, 0.01);
+    ASSERT_EQ(off.size(), 1u);
+    double length = 0.0;
+    for (TopExp_Explorer ex(off[0], TopAbs_EDGE); ex.More(); ex.Next())
+        length += GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(TopoDS::Edge(ex.Current())));
+    EXPECT_NEAR(length, 2.0 * 2.0 * M_PI * 10.0, 1e-6);
+}
+
+// A closed polyline that bites into the slanted side of a parallelogram
+// sheet, partly off the sheet and so carried onto it along the normals: the
+// kernel hands it back as one edge with the corners in it, which its split
+// left uncut (in a tilted plane, cut wrongly: 47 mm^2 off the 11186 kept)
+// until cut at the corners. The area kept away from the bite is the
+// sheet's less the polygon's part on it.
+TEST_F(HostSheetTrimTest, APolylineAcrossASlantedSideIsCutAtItsCorners) {
+    const support::Polygon sheet2 = {{0, 0}, {175.512893, 0}, {209.157154, 64.000666}, {33.644261, 64.000666}};
+    const support::Polygon bite = {{-2.794460, 29.484296}, {-3.695342, 26.473660}, {-2.870715, 17.442637},
+                                   {-2.850542, 17.391712}, {2.808036, 10.192395},  {17.408572, 8.084498}};
+    const double corner[3] = {0, 0, 0}, u[3] = {175.512893, 0, 0}, v[3] = {33.644261, 64.000666, 0};
+    const tag_t sheet = host_testing::make_planar_sheet(corner, u, v);
+    std::vector<host_testing::Point3> points;
+    for (const support::Point2& p : bite) points.push_back({p.x, p.y, 0.0});
+    points.push_back(points.front());
+    const HM_MODL_trim_object_t bound{host_testing::make_spline(points, 1), 1};
+    const HM_MODL_proj_method_t normals{1, {0, 0, 0}};
+    const double keep[3] = {152.2, 24.1, 0};
+    int gaps = -1;
+    double* gap_points = nullptr;
+    ASSERT_EQ(HM_MODL_trim_sheet(sheet, 1, &bound, &normals, 1, 1, keep, 0.01, &gaps, &gap_points), 0);
+    const double kept = support::area(sheet2) - support::common_area(bite, sheet2);
+    EXPECT_NEAR(host_testing::surface_area(sheet), kept, 1e-6 * kept);
 }
 
 }  // namespace
