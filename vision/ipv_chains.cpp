@@ -258,8 +258,8 @@ int splines_into(int from, int to, const int* counts, double*** chains, int peri
 }
 
 // The profile walk's cloud and settings: the points, the plane's normal, the
-// search values, the start point and the first reference direction, and the
-// tree over the points in the plane's coordinates.
+// search values, the start point and the first reference direction, the
+// points in the plane's coordinates and the tree over them.
 struct ProfileWalk {
     int n;
     double** points;
@@ -268,7 +268,99 @@ struct ProfileWalk {
     int start;
     double first_ref[3];
     PlaneCloud plane;
+    std::vector<detail::SweepTree::P2> flat;
     const detail::SweepTree* tree;
+};
+
+// Twice the signed area of the triangle a b c: positive when c lies to the
+// left of a to b.
+double turn_of(const detail::SweepTree::P2& a, const detail::SweepTree::P2& b, const detail::SweepTree::P2& c) {
+    return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+}
+
+// The steps of a walk so far, filed in a grid of square cells over the
+// cloud (about as many cells as points) so that a new step is checked
+// against the steps near it only. Points along each step, less than a cell
+// apart, stand for it: a step is filed under the cells of its points and
+// their neighbours, and a new step looks in the cells of its own points.
+// Where two steps cross, a point of each lies within half a cell of the
+// crossing, so within a cell of each other: the new step's point lies in a
+// cell the other step is filed under.
+class WalkSteps {
+public:
+    explicit WalkSteps(const std::vector<detail::SweepTree::P2>& flat) : flat_(flat) {
+        lo_ = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+        detail::SweepTree::P2 hi = {-lo_[0], -lo_[1]};
+        for (const auto& p : flat)
+            for (int k = 0; k < 2; ++k) {
+                lo_[k] = std::min(lo_[k], p[k]);
+                hi[k] = std::max(hi[k], p[k]);
+            }
+        const double w = hi[0] - lo_[0], h = hi[1] - lo_[1], n = static_cast<double>(flat.size());
+        cell_ = std::max({std::sqrt(w * h / n), std::max(w, h) / n, 1e-9});
+        columns_ = static_cast<int>(w / cell_) + 1;
+        rows_ = static_cast<int>(h / cell_) + 1;
+        cells_.resize(static_cast<size_t>(columns_) * rows_);
+    }
+
+    // Files the step from a to b.
+    void add(int a, int b) {
+        const int k = static_cast<int>(steps_.size());
+        steps_.push_back({a, b});
+        along(a, b, [&](int column, int row) {
+            for (int c = std::max(column - 1, 0); c <= std::min(column + 1, columns_ - 1); ++c)
+                for (int r = std::max(row - 1, 0); r <= std::min(row + 1, rows_ - 1); ++r) {
+                    std::vector<int>& cell = cells_[static_cast<size_t>(r) * columns_ + c];
+                    if (cell.empty() || cell.back() != k) cell.push_back(k);
+                }
+        });
+    }
+
+    // Whether the step from a to b would cross a step filed, each through
+    // the other's inside (steps meeting at a point of the walk, or running
+    // along one line, do not cross).
+    bool crossed_by(int a, int b) const {
+        const detail::SweepTree::P2 &p = flat_[a], &q = flat_[b];
+        bool crossed = false;
+        along(a, b, [&](int column, int row) {
+            if (crossed) return;
+            for (int k : cells_[static_cast<size_t>(row) * columns_ + column]) {
+                const int c = steps_[k][0], d = steps_[k][1];
+                if (c == a || c == b || d == a || d == b) continue;
+                const detail::SweepTree::P2 &r = flat_[c], &s = flat_[d];
+                const double r_side = turn_of(p, q, r), s_side = turn_of(p, q, s);
+                const double p_side = turn_of(r, s, p), q_side = turn_of(r, s, q);
+                if (((r_side > 0.0 && s_side < 0.0) || (r_side < 0.0 && s_side > 0.0)) &&
+                    ((p_side > 0.0 && q_side < 0.0) || (p_side < 0.0 && q_side > 0.0))) {
+                    crossed = true;
+                    return;
+                }
+            }
+        });
+        return crossed;
+    }
+
+private:
+    // Hands `cell` the cells of points along the step from a to b, its ends
+    // included, no more than a cell apart.
+    template <typename Cell>
+    void along(int a, int b, Cell cell) const {
+        const detail::SweepTree::P2 &p = flat_[a], &q = flat_[b];
+        const int pieces = static_cast<int>(std::hypot(q[0] - p[0], q[1] - p[1]) / cell_) + 1;
+        for (int i = 0; i <= pieces; ++i) {
+            const double t = static_cast<double>(i) / pieces;
+            const double x = p[0] + t * (q[0] - p[0]) - lo_[0], y = p[1] + t * (q[1] - p[1]) - lo_[1];
+            cell(std::min(std::max(static_cast<int>(x / cell_), 0), columns_ - 1),
+                 std::min(std::max(static_cast<int>(y / cell_), 0), rows_ - 1));
+        }
+    }
+
+    const std::vector<detail::SweepTree::P2>& flat_;
+    detail::SweepTree::P2 lo_;
+    double cell_ = 1.0;
+    int columns_ = 1, rows_ = 1;
+    std::vector<std::vector<int>> cells_;
+    std::vector<std::array<int, 2>> steps_;
 };
 
 // A walk that does not close is walked again with the reach grown by this
@@ -286,6 +378,7 @@ std::vector<int> walk_profile(const ProfileWalk& w, double reach) {
     const int start = w.start;
     double ref[3] = {w.first_ref[0], w.first_ref[1], w.first_ref[2]};
     std::vector<int> walk{start};
+    WalkSteps walked(w.flat);
     // The steps taken: one taken again repeats every step after it (each
     // step depends only on the point and the way it came), a walk round and
     // round that never reaches the start.
@@ -313,6 +406,11 @@ std::vector<int> walk_profile(const ProfileWalk& w, double reach) {
         // and never cuts through the cloud. Points less than kLeastSweep off
         // the way back are steps backwards along the edge's uneven points,
         // not turns. Of points met at the same turn, the first in the cloud.
+        // No step crosses one already taken: where the walk steps over an
+        // edge's last point onto a densely sampled edge and turns sharply
+        // along it, the short step leaves the point passed over (inside, on
+        // the walk's left) off the way back on the right, and a step to it
+        // would cut into the cloud and send the walk round inside.
         const double back[3] = {-ref[0], -ref[1], -ref[2]};
         const detail::SweepTree::P2 way = w.plane.at(back);
         const detail::SweepTree::P2 from = {way[0] * std::cos(kLeastSweep) - way[1] * std::sin(kLeastSweep),
@@ -328,7 +426,8 @@ std::vector<int> walk_profile(const ProfileWalk& w, double reach) {
                                                     points[i][2] - points[current][2]};
                               double turn = 0.0;
                               HM_VEC3_angle_between(back, to, normal, &turn);
-                              if (turn >= kLeastSweep && (turn < best || (turn == best && i < next))) {
+                              if (turn >= kLeastSweep && (turn < best || (turn == best && i < next)) &&
+                                  !walked.crossed_by(current, i)) {
                                   best = turn;
                                   next = i;
                               }
@@ -338,6 +437,7 @@ std::vector<int> walk_profile(const ProfileWalk& w, double reach) {
         if (next < 0) return {};
         if (!steps_taken.insert(static_cast<long long>(current) * w.n + next).second) return {};
         for (int k = 0; k < 3; ++k) ref[k] = points[next][k] - points[current][k];
+        walked.add(current, next);
         current = next;
         walk.push_back(next);
         if (next == start) return walk;
@@ -456,14 +556,14 @@ int HM_VD_ipv_ask_profile_points(int n, double** points, const double origin[3],
     }
     if (detail::distance3(points[start], origin) <= kStartAtOrigin) return -1;
     const double r[3] = {points[start][0] - origin[0], points[start][1] - origin[1], points[start][2] - origin[2]};
-    ProfileWalk walk{n, points, normal, search, start, {}, plane_axes(normal), {}};
+    ProfileWalk walk{n, points, normal, search, start, {}, plane_axes(normal), {}, {}};
     if (mode == 0)
         HM_VEC3_cross(normal, r, walk.first_ref);
     else
         HM_VEC3_cross(r, normal, walk.first_ref);
-    std::vector<detail::SweepTree::P2> flat(n);
-    for (int i = 0; i < n; ++i) flat[i] = walk.plane.at(points[i]);
-    const detail::SweepTree tree(std::move(flat));
+    walk.flat.resize(n);
+    for (int i = 0; i < n; ++i) walk.flat[i] = walk.plane.at(points[i]);
+    const detail::SweepTree tree(walk.flat);
     walk.tree = &tree;
     // A boundary point farther from its neighbour on the boundary than the
     // reach (a sparse edge where a line of the cloud crosses it) is stepped

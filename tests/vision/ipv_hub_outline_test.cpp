@@ -74,12 +74,13 @@ class IpvHubOutlineTest : public vision_test::IpvHostTest {};
 
 // Hubs of 60 to 100 mm on the mid-size car's wheel, seen from its driver's
 // cyclops eye onto the wheel plane. The 74 and 76 mm hubs' edges cross the
-// spokes' silhouette lines between two of their points farther apart than
-// the walk's reach. Each contour is one closed loop; every point of it has
-// the shadow's boundary within 4 mm (about the walk's reach of 3.15 mm:
-// some of the 24 points round it at that distance are in the shadow and
-// some out), and it encloses the shadow's area (counted on a 1 mm grid)
-// within 1 mm along its length.
+// spokes' silhouette lines where the walk turns from a sparse line onto a
+// densely sampled edge, a corner that has sent it round inside. Each
+// contour is one closed loop; every point of it has the shadow's boundary
+// within 4 mm (about the walk's reach of 3.15 mm: some of the 24 points
+// round it at that distance are in the shadow and some out), and it
+// encloses the shadow's area (counted on a 1 mm grid) within 1 mm along its
+// length.
 TEST_F(IpvHubOutlineTest, OuterContourOfHubAndSpokesIsTheBoundaryOfTheirShadow) {
     constexpr double kNear = 4.0;
     for (double hub : {74.0, 76.0, 60.0, 100.0}) {

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -346,6 +347,98 @@ TEST_F(IpvTest, ProfileWalksFollowTheOuterAndInnerRingsOfACloud) {
               -1);
     EXPECT_EQ(out, nullptr);
     HM_VD_ipv_free_points(static_cast<int>(cloud.size()), &pts);
+}
+
+// The area enclosed by a ring of points in the plane z = 0.
+double RingArea(const std::vector<Point3>& ring) {
+    double twice = 0.0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const Point3& a = ring[i];
+        const Point3& b = ring[(i + 1) % ring.size()];
+        twice += a[0] * b[1] - b[0] * a[1];
+    }
+    return 0.5 * std::fabs(twice);
+}
+
+TEST_F(IpvTest, AnOuterWalkRoundADiscAndItsSpokeKeepsToTheirOutline) {
+    // A disc's rim, densely sampled (0.668 apart), with a spoke of width 10
+    // hanging below it: two sparse lines of 21 points (1.5 apart) whose tops
+    // stop short of the rim, and five points across the spoke's foot; the
+    // walk's usual values {0.6, 3.15, 2.0}. Where the spoke meets the rim
+    // the walk steps over a spoke line's top point onto the rim and then
+    // turns sharply along it; that point lies behind the walk, inside the
+    // outline, yet off the way back to the right. The walk must keep to the
+    // outline: closed, each point once, no rim point inside the spoke, and
+    // the outline's area within 4 (the two inner corners are cut across).
+    // The rim's centre is (centre_x, radius); the lines' tops lie the gap
+    // below the rim; the phase places the first rim point.
+    const struct {
+        double radius, centre_x, gap, phase;
+    } cases[] = {{20, -5, 0.5, 0.6}, {30, -5, 0.5, 0.0}, {30, -10, 0.5, 0.6}};
+    constexpr double kHalf = 5.0, kRimStep = 0.668, kLineStep = 1.5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "radius " << c.radius << " centre " << c.centre_x);
+        const auto rim_bottom = [&](double x) {
+            return c.radius - std::sqrt(c.radius * c.radius - (x - c.centre_x) * (x - c.centre_x));
+        };
+        std::vector<Point3> cloud, left, right, foot;
+        const int n = static_cast<int>(2 * kPi * c.radius / kRimStep);
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * kPi * (i + c.phase) / n;
+            cloud.push_back({c.centre_x + c.radius * std::cos(a), c.radius + c.radius * std::sin(a), 0});
+        }
+        for (int k = 0; k <= 20; ++k) {
+            left.push_back({-kHalf, rim_bottom(-kHalf) - c.gap - kLineStep * k, 0});
+            right.push_back({kHalf, rim_bottom(kHalf) - c.gap - kLineStep * k, 0});
+        }
+        for (int i = 1; i < 6; ++i) {
+            const double t = i / 6.0;
+            foot.push_back({-kHalf + 2 * kHalf * t, left.back()[1] + t * (right.back()[1] - left.back()[1]), 0});
+        }
+        const int rim_points = static_cast<int>(cloud.size());
+        cloud.insert(cloud.end(), left.begin(), left.end());
+        cloud.insert(cloud.end(), right.begin(), right.end());
+        cloud.insert(cloud.end(), foot.begin(), foot.end());
+        // The outline in order: the rim from the spoke's right line round to
+        // its left one, down the left line, across the foot, up the right line.
+        const double from = std::atan2(rim_bottom(kHalf) - c.radius, kHalf - c.centre_x);
+        std::vector<std::pair<double, Point3>> rim;
+        for (int i = 0; i < rim_points; ++i) {
+            const Point3& p = cloud[i];
+            if (std::fabs(p[0]) < kHalf && p[1] < c.radius) continue;
+            rim.push_back({std::fmod(std::atan2(p[1] - c.radius, p[0] - c.centre_x) - from + 4 * kPi, 2 * kPi), p});
+        }
+        std::sort(rim.begin(), rim.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Point3> outline;
+        for (const auto& r : rim) outline.push_back(r.second);
+        outline.insert(outline.end(), left.begin(), left.end());
+        outline.insert(outline.end(), foot.begin(), foot.end());
+        outline.insert(outline.end(), right.rbegin(), right.rend());
+
+        double** pts = Row(cloud);
+        const double origin[3] = {0, c.radius, 0}, normal[3] = {0, 0, 1}, search[3] = {0.6, 3.15, 2.0};
+        int count = 0;
+        int* idx = nullptr;
+        double** out = nullptr;
+        ASSERT_EQ(HM_VD_ipv_ask_profile_points(static_cast<int>(cloud.size()), pts, origin, normal, search, 0, &count,
+                                               &idx, &out),
+                  0);
+        ASSERT_GT(count, 3);
+        EXPECT_EQ(idx[0], idx[count - 1]);
+        std::vector<int> seen(idx, idx + count - 1);
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "a point walked twice";
+        std::vector<Point3> walked;
+        for (int i = 0; i + 1 < count; ++i) {
+            walked.push_back({out[i][0], out[i][1], out[i][2]});
+            EXPECT_FALSE(idx[i] < rim_points && std::fabs(out[i][0]) < kHalf && out[i][1] < c.radius)
+                << "rim point inside the spoke at " << out[i][0] << ", " << out[i][1];
+        }
+        EXPECT_NEAR(RingArea(walked), RingArea(outline), 4.0);
+        SM_free(idx);
+        HM_VD_ipv_free_points(count, &out);
+        HM_VD_ipv_free_points(static_cast<int>(cloud.size()), &pts);
+    }
 }
 
 TEST_F(IpvTest, AWalkThatReachesTheWholeCloudGoesRoundItsHullByTheFirstPoints) {

@@ -21,6 +21,9 @@
 
 namespace {
 
+// The shortest parameter step a bounded step is halved to.
+constexpr double kMinStepParameter = 1.0e-12;
+
 // The curve of a curve object or edge, with the usual codes.
 int curve_arg(tag_t tag, Handle(Geom_Curve)& curve) {
     host::Object* o = host::find(tag);
@@ -60,6 +63,32 @@ bool valid_knots(int n_poles, int order, const double* knots) {
     return true;
 }
 
+// The sampler's points with every step longer than max_step halved (by
+// parameter) until none is: the kernel bounds the chord's sag and turn, not
+// its length (its last argument is the shortest step it keeps).
+std::vector<gp_Pnt> bounded_steps(const Handle(Geom_Curve)& c, const GCPnts_TangentialDeflection& sampler,
+                                  double max_step) {
+    std::vector<gp_Pnt> points{sampler.Value(1)};
+    std::vector<double> pending;
+    for (int i = 2; i <= sampler.NbPoints(); ++i) {
+        // Parameters still to reach, nearest last.
+        pending.assign(1, sampler.Parameter(i));
+        double from = sampler.Parameter(i - 1);
+        while (!pending.empty()) {
+            const double to = pending.back();
+            const gp_Pnt end = c->Value(to);
+            if (max_step > 0.0 && points.back().Distance(end) > max_step && to - from > kMinStepParameter) {
+                pending.push_back(0.5 * (from + to));
+                continue;
+            }
+            points.push_back(end);
+            from = to;
+            pending.pop_back();
+        }
+    }
+    return points;
+}
+
 }  // namespace
 
 int HM_MODL_ask_curve_points(tag_t curve, double chord_tolerance, double angle_tolerance, double max_step,
@@ -76,12 +105,13 @@ int HM_MODL_ask_curve_points(tag_t curve, double chord_tolerance, double angle_t
         // needs some bound on the turn, so a generous one stands for "none".
         const double angle = angle_tolerance > 0.0 ? angle_tolerance * M_PI / 180.0 : 0.5;
         const double chord = chord_tolerance > 0.0 ? chord_tolerance : 1.0e-3;
-        GCPnts_TangentialDeflection sampler(adaptor, angle, chord, 2, 1.0e-9, max_step > 0.0 ? max_step : 0.0);
-        const int n = sampler.NbPoints();
-        if (n < 2) return HM_ERR_GEOMETRY;
+        GCPnts_TangentialDeflection sampler(adaptor, angle, chord, 2);
+        if (sampler.NbPoints() < 2) return HM_ERR_GEOMETRY;
+        const std::vector<gp_Pnt> steps = bounded_steps(c, sampler, max_step);
+        const int n = static_cast<int>(steps.size());
         auto* flat = static_cast<double*>(SM_alloc(sizeof(double) * 3 * n));
         if (!flat) return HM_ERR_GEOMETRY;
-        for (int i = 0; i < n; ++i) host::put(sampler.Value(i + 1), flat + 3 * i);
+        for (int i = 0; i < n; ++i) host::put(steps[i], flat + 3 * i);
         *n_points = n;
         *points = flat;
         return 0;

@@ -209,6 +209,46 @@ TEST_F(CurveEvaluationTest, ArcLengthBetweenParameters) {
     EXPECT_EQ(HM_OBJ_ask_status(circle), HM_OBJ_ALIVE);
 }
 
+// Points along a curve keep its ends, lie on it, keep each chord's middle
+// within the chord tolerance and take no step longer than the bound given
+// (none with 0): a 10 mm line with and without a bound, a half circle of
+// radius 50 whose chord tolerance alone allows steps of about 20.
+TEST_F(CurveEvaluationTest, CurvePointsKeepTheEndsAndNoStepLongerThanTheBound) {
+    const struct {
+        const char* name;
+        tag_t curve;
+        Point3 start, end;
+        double chord, angle, max_step;
+    } cases[] = {
+        {"line", host_testing::make_line({0, 0, 0}, {10, 0, 0}), {0, 0, 0}, {10, 0, 0}, 0.1, 0.0, 0.0},
+        {"line, bound 0.75", host_testing::make_line({0, 0, 0}, {10, 0, 0}), {0, 0, 0}, {10, 0, 0}, 0.1, 0.0, 0.75},
+        {"half circle, bound 2", host_testing::make_arc({0, 0, 0}, 50.0, 0.0, kPi), {50, 0, 0}, {-50, 0, 0}, 1.0, 0.0,
+         2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int n = 0;
+        double* flat = nullptr;
+        ASSERT_EQ(HM_MODL_ask_curve_points(c.curve, c.chord, c.angle, c.max_step, &n, &flat), 0);
+        ASSERT_GE(n, 2);
+        std::vector<Point3> pts;
+        for (int i = 0; i < n; ++i) pts.push_back({flat[3 * i], flat[3 * i + 1], flat[3 * i + 2]});
+        HM_free(flat);
+        expect_point(pts.front(), c.start, kTol);
+        expect_point(pts.back(), c.end, kTol);
+        for (size_t i = 0; i < pts.size(); ++i) {
+            EXPECT_LT(distance_to_curve(c.curve, pts[i]), 1e-9) << "point " << i;
+            if (i == 0) continue;
+            const Point3 mid = {0.5 * (pts[i - 1][0] + pts[i][0]), 0.5 * (pts[i - 1][1] + pts[i][1]),
+                                0.5 * (pts[i - 1][2] + pts[i][2])};
+            EXPECT_LE(distance_to_curve(c.curve, mid), c.chord + 1e-9) << "chord " << i;
+            if (c.max_step > 0.0) {
+                EXPECT_LE(distance(pts[i - 1], pts[i]), c.max_step + 1e-9) << "step " << i;
+            }
+        }
+    }
+}
+
 /* ---- conics ---- */
 
 class ConicCurveTest : public HostTest {};
