@@ -238,14 +238,7 @@ int inside_run(bool two_faces, CurrentFigures& current, std::string* seen) {
     HM_OBJ_set_name(lite, "BACKLITE");
     // The two rear head restraints as the driver sees them: 250 x 200 mm
     // sheets at x 2300, centred at y -/+370, z 1150.
-    std::vector<tag_t> restraints;
-    const V r = kSedan.restraint_centre;
-    for (double y : {r[1], -r[1]}) {
-        const double corner[3] = {r[0], y - 125.0, r[2] - 100.0}, across[3] = {0.0, 250.0, 0.0},
-                     up[3] = {0.0, 0.0, 200.0};
-        restraints.push_back(host_testing::make_planar_sheet(corner, across, up));
-        HM_OBJ_set_name(restraints.back(), "HEAD_RESTRAINT");
-    }
+    std::vector<tag_t> restraints = mirror_vehicle::head_restraint_sheets(kSedan);
     mc_input_data_2003_t in = base_input(0, 0);
     in.mirror_sheet = glass;
     // The pivot at the glass centre, the prime point in the middle of its

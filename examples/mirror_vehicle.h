@@ -157,6 +157,21 @@ inline std::vector<tag_t> backlite(const Vehicle& v, bool split, double lift_low
     return faces;
 }
 
+// The two rear head restraints as the driver sees them: 250 x 200 mm
+// sheets (across and up) square to x at their centres' x, the driver's side
+// one and its mirror image in y = 0.
+inline std::vector<tag_t> head_restraint_sheets(const Vehicle& v, const char* name = "HEAD_RESTRAINT") {
+    std::vector<tag_t> sheets;
+    const V r = v.restraint_centre;
+    for (double y : {r[1], -r[1]}) {
+        const double corner[3] = {r[0], y - 125.0, r[2] - 100.0}, across[3] = {0.0, 250.0, 0.0},
+                     up[3] = {0.0, 0.0, 200.0};
+        sheets.push_back(host_testing::make_planar_sheet(corner, across, up));
+        HM_OBJ_set_name(sheets.back(), name);
+    }
+    return sheets;
+}
+
 // The inside glass's normal, aimed in plan view halfway between `eye` and
 // straight rearward, then tipped down by the vehicle's tip so that the
 // driver sees the road through it.

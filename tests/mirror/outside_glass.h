@@ -11,11 +11,13 @@
 
 #include "examples/mirror_vehicle.h"
 #include "omvra.h"
+#include "toolbox/detail/owners.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace outside_glass {
 
@@ -92,6 +94,50 @@ inline double off_glass(tag_t aimed_glass, const double p[3]) {
         along += (p[i] - q[i]) * n[i];
     }
     return r > 0.0 ? std::fabs(std::sqrt(length) - r) : std::fabs(along);
+}
+
+// The outside mirror's kinds that every vehicle row runs.
+struct Kind {
+    const char* what;
+    Side side;
+    Shape shape;
+};
+inline constexpr Kind kKinds[] = {
+    {"driver's convex", Side::kDriver, Shape::kConvex},
+    {"passenger's convex", Side::kPassenger, Shape::kConvex},
+    {"driver's flat", Side::kDriver, Shape::kFlat},
+    {"passenger's flat", Side::kPassenger, Shape::kFlat},
+};
+
+// The outside result's object of the name (0 when none).
+template <class OutsideResult>
+tag_t result_named(const OutsideResult& o, const char* name) {
+    for (tag_t t : carvell::detail::list_items(o.result_objects)) {
+        char n[64] = "";
+        HM_OBJ_ask_name(t, n, sizeof n);
+        if (std::strcmp(name, n) == 0) return t;
+    }
+    return 0;
+}
+
+// The aim, the deviations, and the farther of the inboard and the outboard
+// mirror point (the run's two point objects) from the aimed glass, read
+// from either engine's outside result.
+template <class OutsideResult>
+Figures read_figures(const OutsideResult& o, tag_t aimed_glass) {
+    Figures f{o.mirror_rotation_angle_pv, o.mirror_rotation_angle_ls, o.first->inboard_deviation,
+              o.first->outboard_deviation, 0.0};
+    int points = 0;
+    for (tag_t t : carvell::detail::list_items(o.result_objects)) {
+        int type = 0, subtype = 0;
+        double p[3];
+        HM_OBJ_ask_type_and_subtype(t, &type, &subtype);
+        if (type != HM_point_type || HM_CURVE_ask_point_data(t, p) != 0) continue;
+        ++points;
+        f.off_glass = std::max(f.off_glass, off_glass(aimed_glass, p));
+    }
+    EXPECT_EQ(points, 2);
+    return f;
 }
 
 // The run with the pivot `depth` deeper in the housing against the run with

@@ -21,17 +21,7 @@ using outside_glass::Side;
 class OutsidePivotRangeTest : public OutsideGlassTest {
 protected:
     void ExpectEveryKindReflectsByItsGlass(const Vehicle& v) {
-        const struct {
-            const char* what;
-            Side side;
-            Shape shape;
-        } kinds[] = {
-            {"driver's convex", Side::kDriver, Shape::kConvex},
-            {"passenger's convex", Side::kPassenger, Shape::kConvex},
-            {"driver's flat", Side::kDriver, Shape::kFlat},
-            {"passenger's flat", Side::kPassenger, Shape::kFlat},
-        };
-        for (const auto& k : kinds) {
+        for (const outside_glass::Kind& k : outside_glass::kKinds) {
             SCOPED_TRACE(std::string(v.name) + ", " + k.what + " mirror");
             const int on_glass_status = Run(outside_runs::input(v, k.side, k.shape, v.glass_radius, 0.0));
             ASSERT_EQ(on_glass_status, 0) << data_.error_text;

@@ -34,13 +34,7 @@ public:
         prefix_ = "root:" + name + ":";
         const V eye = mirror_vehicle::eye_centroid(v);
         constexpr double kPlan = -1.3, kTip = 3.0;
-        restraints_.clear();
-        const V r = v.restraint_centre;
-        for (double y : {r[1], -r[1]}) {
-            const double corner[3] = {r[0], y - 125.0, r[2] - 100.0}, across[3] = {0.0, 250.0, 0.0},
-                         up[3] = {0.0, 0.0, 200.0};
-            restraints_.push_back(host_testing::make_planar_sheet(corner, across, up));
-        }
+        restraints_ = mirror_vehicle::head_restraint_sheets(v);
         mc_input_data_2003_t in{};
         in.mirror_kind = 0;
         in.standard = 0;

@@ -59,44 +59,12 @@ protected:
         if (HM_VD_MC_init_data(&in, &data_) != 0) return -100;
         return HM_VD_MC_process(&data_);
     }
-    tag_t Result(const std::string& name) const {
-        for (tag_t t : carvell::detail::list_items(data_.outside->result_objects)) {
-            char n[64] = "";
-            HM_OBJ_ask_name(t, n, sizeof n);
-            if (name == n) return t;
-        }
-        return 0;
-    }
+    tag_t Result(const char* name) const { return outside_glass::result_named(*data_.outside, name); }
     // The aim, the deviations, and the farther of the two mirror points of
     // the deviations (the run's point objects) from the aimed glass.
-    Figures Read() const {
-        const mc_outside_result_s& o = *data_.outside;
-        Figures f{o.mirror_rotation_angle_pv, o.mirror_rotation_angle_ls, o.first->inboard_deviation,
-                  o.first->outboard_deviation, 0.0};
-        int points = 0;
-        for (tag_t t : carvell::detail::list_items(o.result_objects)) {
-            int type = 0, subtype = 0;
-            double p[3];
-            HM_OBJ_ask_type_and_subtype(t, &type, &subtype);
-            if (type != HM_point_type || HM_CURVE_ask_point_data(t, p) != 0) continue;
-            ++points;
-            f.off_glass = std::max(f.off_glass, outside_glass::off_glass(Result("ROTMIRROR"), p));
-        }
-        EXPECT_EQ(points, 2);
-        return f;
-    }
+    Figures Read() const { return outside_glass::read_figures(*data_.outside, Result("ROTMIRROR")); }
     void ExpectEveryKindReflectsByItsGlass(const Vehicle& v) {
-        const struct {
-            const char* what;
-            Side side;
-            Shape shape;
-        } kinds[] = {
-            {"driver's convex", Side::kDriver, Shape::kConvex},
-            {"passenger's convex", Side::kPassenger, Shape::kConvex},
-            {"driver's flat", Side::kDriver, Shape::kFlat},
-            {"passenger's flat", Side::kPassenger, Shape::kFlat},
-        };
-        for (const auto& k : kinds) {
+        for (const outside_glass::Kind& k : outside_glass::kKinds) {
             SCOPED_TRACE(std::string(v.name) + ", " + k.what + " mirror");
             // The engine turns a copy of the glass: the runs share it.
             const tag_t glass = outside_glass::glass(v, k.side, k.shape, v.glass_radius);

@@ -40,13 +40,7 @@ public:
         eyellipse_made_ = mirror_eyellipse::make(eyellipse_.c_str(), v);
         prefix_ = "root:" + eyellipse_ + ":";
         if (glass == NULL_TAG) glass = mirror_vehicle::inside_glass(v, aim);
-        restraints_.clear();
-        const V r = v.restraint_centre;
-        for (double y : {r[1], -r[1]}) {
-            const double corner[3] = {r[0], y - 125.0, r[2] - 100.0}, across[3] = {0.0, 250.0, 0.0},
-                         up[3] = {0.0, 0.0, 200.0};
-            restraints_.push_back(host_testing::make_planar_sheet(corner, across, up));
-        }
+        restraints_ = mirror_vehicle::head_restraint_sheets(v);
         in_ = {};
         in_.mirror_kind = 0;
         in_.standard = 0;

@@ -6,12 +6,15 @@
 
 #include "host_testing.h"
 #include "omvra.h"
+#include "quillon.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -204,6 +207,30 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The curves offset as one closed string by the distance (positive:
+// outward) at the tolerance (both of the offset's tolerances); the host's
+// status in *status, the curves made (none on a failure).
+inline std::vector<tag_t> offset_closed_string(const std::vector<tag_t>& string, double distance, double tolerance,
+                                              int* status) {
+    HM_STRING_LIST_t strings;
+    HM_MODL_init_string_list(&strings);
+    EXPECT_EQ(HM_MODL_create_string_list(1, static_cast<int>(string.size()), &strings), 0);
+    strings.curve_counts[0] = static_cast<int>(string.size());
+    strings.directions[0] = 1;
+    std::copy(string.begin(), string.end(), strings.curves);
+    HM_CURVE_offset_data_t data{};
+    data.string = &strings;
+    data.tolerances[0] = data.tolerances[1] = tolerance;
+    std::snprintf(data.distance, sizeof data.distance, "%f", distance);
+    int n = 0;
+    tag_t* made = nullptr;
+    *status = HM_CURVE_create_offset_curve(&data, &n, &made);
+    std::vector<tag_t> out(made, made + n);
+    SM_free(made);
+    HM_MODL_free_string_list(&strings);
+    return out;
+}
 
 }  // namespace support
 

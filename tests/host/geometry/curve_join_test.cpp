@@ -203,23 +203,10 @@ protected:
     // The curves offset as one closed string by the distance (positive:
     // outward), with both tolerances.
     std::vector<tag_t> Offset(const std::vector<tag_t>& string, double distance, double tolerance) {
-        HM_STRING_LIST_t strings;
-        HM_MODL_init_string_list(&strings);
-        EXPECT_EQ(HM_MODL_create_string_list(1, static_cast<int>(string.size()), &strings), 0);
-        strings.curve_counts[0] = static_cast<int>(string.size());
-        strings.directions[0] = 1;
-        std::copy(string.begin(), string.end(), strings.curves);
-        HM_CURVE_offset_data_t data{};
-        data.string = &strings;
-        data.tolerances[0] = data.tolerances[1] = tolerance;
-        std::snprintf(data.distance, sizeof data.distance, "%f", distance);
-        int n = 0;
-        tag_t* made = nullptr;
-        EXPECT_EQ(HM_CURVE_create_offset_curve(&data, &n, &made), 0);
-        std::vector<tag_t> out(made, made + n);
-        SM_free(made);
-        HM_MODL_free_string_list(&strings);
-        return out;
+        int status = 0;
+        std::vector<tag_t> made = support::offset_closed_string(string, distance, tolerance, &status);
+        EXPECT_EQ(status, 0);
+        return made;
     }
 };
 

@@ -211,27 +211,6 @@ bool Convex(const std::vector<std::vector<Point3>>& polylines, const Frame& f) {
     return positive == 0 || negative == 0;
 }
 
-// The string offset by the distance at the tolerance; the curves made.
-std::vector<tag_t> Offset(const std::vector<tag_t>& string, double distance, double tolerance, int* result) {
-    HM_STRING_LIST_t strings;
-    HM_MODL_init_string_list(&strings);
-    HM_MODL_create_string_list(1, static_cast<int>(string.size()), &strings);
-    strings.curve_counts[0] = static_cast<int>(string.size());
-    strings.directions[0] = 1;
-    std::copy(string.begin(), string.end(), strings.curves);
-    HM_CURVE_offset_data_t data{};
-    data.string = &strings;
-    data.tolerances[0] = data.tolerances[1] = tolerance;
-    std::snprintf(data.distance, sizeof data.distance, "%f", distance);
-    int n = 0;
-    tag_t* made = nullptr;
-    *result = HM_CURVE_create_offset_curve(&data, &n, &made);
-    std::vector<tag_t> out(made, made + n);
-    SM_free(made);
-    HM_MODL_free_string_list(&strings);
-    return out;
-}
-
 class CurveOffsetGapsGeneratedTest : public HostTest {};
 
 TEST_F(CurveOffsetGapsGeneratedTest, GappedClosedStringOffsetsAsOneLoopAtTheDistance) {
@@ -259,7 +238,7 @@ TEST_F(CurveOffsetGapsGeneratedTest, GappedClosedStringOffsetsAsOneLoopAtTheDist
                                         << frame.u[1] << ", " << frame.u[2] << ") (" << frame.w[0] << ", "
                                         << frame.w[1] << ", " << frame.w[2] << ")");
         int result = -1;
-        const std::vector<tag_t> offset = Offset(loop.pieces, d, tolerance, &result);
+        const std::vector<tag_t> offset = support::offset_closed_string(loop.pieces, d, tolerance, &result);
         EXPECT_EQ(result, 0);
         EXPECT_EQ(offset.size(), 1u) << "one closed offset curve";
         if (offset.size() == 1) {
