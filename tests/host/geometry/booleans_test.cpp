@@ -12,6 +12,7 @@
 #include "omvra.h"
 #include "quillon.h"
 #include "tessik.h"
+#include "polygon_clipping.h"
 #include "test_helpers.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -66,10 +67,21 @@ tag_t sheet_bounded_by(tag_t curve) {
     return status == 0 ? sheet : 0;
 }
 
-// A sheet in the plane x = 0 bounded by one closed cubic spline with corners
-// (C0 knots) at the polygon's corners, each side a spline through five points
-// along it, the pieces joined: a view's outline as the mirror engines draw it.
-tag_t cornered_sheet(const std::vector<std::array<double, 2>>& corners) {
+// A plane to draw outlines on: its origin and two unit directions across it.
+struct PlaneFrame {
+    host_testing::Point3 origin, u, v;
+    host_testing::Point3 at(const std::array<double, 2>& p) const {
+        return {origin[0] + p[0] * u[0] + p[1] * v[0], origin[1] + p[0] * u[1] + p[1] * v[1],
+                origin[2] + p[0] * u[2] + p[1] * v[2]};
+    }
+};
+const PlaneFrame kPlaneX0{{0, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+
+// A sheet bounded by one closed cubic spline with corners (C0 knots) at the
+// polygon's corners, each side a spline through five points along it, the
+// pieces joined: a view's outline as the mirror engines draw it (in the
+// plane x = 0 unless another is given).
+tag_t cornered_sheet(const std::vector<std::array<double, 2>>& corners, const PlaneFrame& frame = kPlaneX0) {
     hm_list_p_t sides = nullptr;
     HM_MODL_create_list(&sides);
     for (size_t i = 0; i < corners.size(); ++i) {
@@ -77,13 +89,30 @@ tag_t cornered_sheet(const std::vector<std::array<double, 2>>& corners) {
         const auto& b = corners[(i + 1) % corners.size()];
         std::vector<host_testing::Point3> points;
         for (int k = 0; k <= 4; ++k)
-            points.push_back({0.0, a[0] + 0.25 * k * (b[0] - a[0]), a[1] + 0.25 * k * (b[1] - a[1])});
+            points.push_back(frame.at({a[0] + 0.25 * k * (b[0] - a[0]), a[1] + 0.25 * k * (b[1] - a[1])}));
         HM_MODL_put_list_item(sides, host_testing::make_spline(points, 3, false));
     }
     tag_t outline = 0;
     const int status = HM_CURVE_create_joined_curve(sides, 2, &outline);
     HM_MODL_delete_list(&sides);
     return status == 0 ? sheet_bounded_by(outline) : 0;
+}
+
+// A sheet bounded by the polygon's sides, a line each.
+tag_t lined_sheet(const std::vector<std::array<double, 2>>& corners, const PlaneFrame& frame) {
+    HM_STRING_LIST_t boundary;
+    HM_MODL_init_string_list(&boundary);
+    const int n = static_cast<int>(corners.size());
+    HM_MODL_create_string_list(1, n, &boundary);
+    boundary.curve_counts[0] = n;
+    boundary.directions[0] = 1;
+    for (int i = 0; i < n; ++i)
+        boundary.curves[i] = host_testing::make_line(frame.at(corners[i]), frame.at(corners[(i + 1) % n]));
+    const double tolerances[2] = {0.01, 0.5};
+    tag_t sheet = 0;
+    const int status = HM_MODL_create_bplane(&boundary, tolerances, &sheet);
+    HM_MODL_free_string_list(&boundary);
+    return status == 0 ? sheet : 0;
 }
 
 // A disc in z = 0 bounded by one periodic cubic spline through 24 points of
@@ -259,6 +288,54 @@ TEST_F(HostBooleanTest, ACutAlongAnOutlineThatTurnsACornerTakesOffTheSliverBeyon
     const tag_t image = cornered_sheet(images[2]);
     ASSERT_EQ(HM_MODL_operations(seen, image, HM_MODL_UNITE), 0);
     EXPECT_NEAR(host_testing::surface_area(seen), left[2] + 0.5 * 39.08 * (253.34 + 227.01), 1e-3);
+}
+
+// A triangle bounded by one spline with C0 corners over a pentagon of lines
+// on a slanted plane 3 m from the origin: the spline leaves the pentagon
+// across its top side and comes back across it 8.9 mm from its corner. The
+// kernel finds both crossings on the side but the second not on the spline,
+// and leaves the spline whole across the side from the first crossing
+// round the corner: the 38.5 mm^2 tip beyond the side goes to the common
+// region and out of the difference and the union, their measures agreeing
+// with one another. Areas by polygon clipping.
+TEST_F(HostBooleanTest, ASplineThatCrossesASideNearItsCornerIsSplitWhereItComesBack) {
+    const PlaneFrame frame{{1935.4649989871295, 2098.5036112234939, 1728.5773205467103},
+                           {0, -0.77336881867515783, 0.63395636308896752},
+                           {-0.62959310582167505, 0.49253657410682844, 0.60084960203775273}};
+    const std::vector<std::array<double, 2>> triangle = {
+        {117.17903093235608, 27.131625075477917}, {54.477080865343858, 168.44815459040029},
+        {-87.714367597843449, -131.36431823068668}};
+    const std::vector<std::array<double, 2>> pentagon = {
+        {-48.948020812284895, -247.40858637854839}, {-23.58447125604782, -236.62554497658064},
+        {14.306714894720479, -175.56465286152195}, {110.07461272444556, 143.94378172664415},
+        {30.498120113728973, 165.95906555278376}};
+    support::Polygon a, b;
+    for (const auto& p : triangle) a.push_back({p[0], p[1]});
+    for (const auto& p : pentagon) b.push_back({p[0], p[1]});
+    const double common = support::common_area(a, b);
+    constexpr double kArea = 1e-3;   // mm^2
+
+    tag_t target = cornered_sheet(triangle, frame), tool = lined_sheet(pentagon, frame);
+    ASSERT_NE(target, 0u);
+    ASSERT_NE(tool, 0u);
+    ASSERT_EQ(HM_MODL_operations(target, tool, HM_MODL_UNITE), 0);
+    EXPECT_NEAR(host_testing::surface_area(target), support::area(a) + support::area(b) - common, kArea) << "union";
+
+    target = cornered_sheet(triangle, frame);
+    tool = lined_sheet(pentagon, frame);
+    ASSERT_EQ(HM_MODL_operations(target, tool, HM_MODL_INTERSECT), 0);
+    EXPECT_NEAR(host_testing::surface_area(target), common, kArea) << "intersection";
+
+    target = cornered_sheet(triangle, frame);
+    tool = lined_sheet(pentagon, frame);
+    int count = 0;
+    tag_t* pieces = nullptr;
+    ASSERT_EQ(HM_MODL_subtract_bodies(target, tool, &count, &pieces), 0);
+    double left = 0.0;
+    for (int i = 0; i < count; ++i) left += host_testing::surface_area(pieces[i]);
+    SM_free(pieces);
+    EXPECT_EQ(count, 3) << "the tip is a piece of its own";
+    EXPECT_NEAR(left, support::area(a) - common, kArea) << "subtraction";
 }
 
 // Sheets that only touch, or lie apart, stay as they are: the union of two
@@ -829,3 +906,4 @@ TEST_F(HostBooleanTest, ABooleanLeavesItsOperandsAsThePartHoldsThem) {
 }
 
 }  // namespace
+
