@@ -469,11 +469,13 @@ bool holds_only(const TopoDS_Shape& result, const std::vector<const TopoDS_Shape
     return held.Extent() == given.Extent();
 }
 
-// The largest tolerance of the shape's edges (0 for none).
-double largest_edge_tolerance(const TopoDS_Shape& shape) {
+// The largest tolerance of the shape's edges and vertices (0 for none).
+double largest_tolerance(const TopoDS_Shape& shape) {
     double largest = 0.0;
     for (TopExp_Explorer ex(shape, TopAbs_EDGE); ex.More(); ex.Next())
         largest = std::max(largest, BRep_Tool::Tolerance(TopoDS::Edge(ex.Current())));
+    for (TopExp_Explorer ex(shape, TopAbs_VERTEX); ex.More(); ex.Next())
+        largest = std::max(largest, BRep_Tool::Tolerance(TopoDS::Vertex(ex.Current())));
     return largest;
 }
 
@@ -539,9 +541,10 @@ bool crosses_at_a_corner(const TopoDS_Shape& pieces, const std::vector<const Top
     return false;
 }
 
-// How far the kernel may widen an edge's tolerance past the operands' and
-// the fuzzy value before the result is taken for a misreading: it widens an
-// edge to cover a gap it left, never by tens of times for a true crossing.
+// How far the kernel may widen an edge's or a vertex's tolerance past the
+// operands' and the fuzzy value before the result is taken for a
+// misreading: it widens them to cover a gap it left, never by tens of times
+// for a true crossing.
 constexpr double kToleranceGrowth = 10.0;
 
 // What a Boolean's result says of itself, judged against its operands.
@@ -608,15 +611,17 @@ public:
         return unchanged && operands_meet() ? Verdict::doubtful : Verdict::sound;
     }
 
-    // An edge of the result far looser than any of the operands' and the
-    // fuzzy value: the kernel covered with tolerance a piece it misread
-    // (coplanar sheets whose outlines nearly share an edge with a corner
-    // inside it leave a sliver of the tool uncut, and the edge beside it
-    // widened by the sliver's width).
+    // An edge or a vertex of the result far looser than any of the
+    // operands' and the fuzzy value: the kernel covered with tolerance a
+    // piece it misread (coplanar sheets whose outlines nearly share an edge
+    // with a corner inside it leave a sliver of the tool uncut, and the edge
+    // beside it widened by the sliver's width; outlines that share part of a
+    // side with a corner near its end get the other's corner put on the far
+    // side of it, the vertex widened to reach it).
     bool widened(const TopoDS_Shape& result) {
         if (given_tolerance_ < 0.0)
-            given_tolerance_ = std::max({largest_edge_tolerance(target_), largest_edge_tolerance(tool_), tolerance_});
-        return largest_edge_tolerance(result) > kToleranceGrowth * given_tolerance_;
+            given_tolerance_ = std::max({largest_tolerance(target_), largest_tolerance(tool_), tolerance_});
+        return largest_tolerance(result) > kToleranceGrowth * given_tolerance_;
     }
 
 private:
@@ -675,11 +680,13 @@ private:
 // by splines of metre size) meet where they overlap, as the host's "same
 // place" has it everywhere else. The kernel may still hand back a result that
 // is not what was asked (coplanar sheets left whole where they overlap, an
-// empty common region, or a sliver left uncut beside an outline that turns a
-// corner inside one edge, the edge widened over it) without an error; such a
-// result is run again without the fuzzy value, then with the operands'
-// boundaries split at their corners and closed edges, and the first sound
-// result is taken. A result that every
+// empty common region, a sliver left uncut beside an outline that turns a
+// corner inside one edge, the edge widened over it, a corner put past the
+// other outline's corner, the vertex widened, or an outline left whole
+// across the other's side through a corner inside it) without an error;
+// such a result is run again without the fuzzy value, then with the
+// operands' boundaries split at their corners and closed edges, and the
+// first sound result is taken. A result that every
 // way leaves the operands whole where they only touch stands (the one that
 // joins them where they touch, if any way does); one whose measure its kind
 // cannot give is never taken.

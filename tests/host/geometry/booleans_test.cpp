@@ -290,52 +290,97 @@ TEST_F(HostBooleanTest, ACutAlongAnOutlineThatTurnsACornerTakesOffTheSliverBeyon
     EXPECT_NEAR(host_testing::surface_area(seen), left[2] + 0.5 * 39.08 * (253.34 + 227.01), 1e-3);
 }
 
-// A triangle bounded by one spline with C0 corners over a pentagon of lines
-// on a slanted plane 3 m from the origin: the spline leaves the pentagon
-// across its top side and comes back across it 8.9 mm from its corner. The
-// kernel finds both crossings on the side but the second not on the spline,
-// and leaves the spline whole across the side from the first crossing
-// round the corner: the 38.5 mm^2 tip beyond the side goes to the common
-// region and out of the difference and the union, their measures agreeing
-// with one another. Areas by polygon clipping.
-TEST_F(HostBooleanTest, ASplineThatCrossesASideNearItsCornerIsSplitWhereItComesBack) {
-    const PlaneFrame frame{{1935.4649989871295, 2098.5036112234939, 1728.5773205467103},
-                           {0, -0.77336881867515783, 0.63395636308896752},
-                           {-0.62959310582167505, 0.49253657410682844, 0.60084960203775273}};
-    const std::vector<std::array<double, 2>> triangle = {
-        {117.17903093235608, 27.131625075477917}, {54.477080865343858, 168.44815459040029},
-        {-87.714367597843449, -131.36431823068668}};
-    const std::vector<std::array<double, 2>> pentagon = {
-        {-48.948020812284895, -247.40858637854839}, {-23.58447125604782, -236.62554497658064},
-        {14.306714894720479, -175.56465286152195}, {110.07461272444556, 143.94378172664415},
-        {30.498120113728973, 165.95906555278376}};
-    support::Polygon a, b;
-    for (const auto& p : triangle) a.push_back({p[0], p[1]});
-    for (const auto& p : pentagon) b.push_back({p[0], p[1]});
-    const double common = support::common_area(a, b);
+// Coplanar sheets on slanted planes metres from the origin that the kernel
+// reads wrong without an error, every measure agreeing with the others:
+// - a triangle bounded by one spline with C0 corners over a pentagon of
+//   lines: the spline leaves the pentagon across its top side and comes
+//   back across it 8.9 mm from its corner. The kernel finds both crossings
+//   on the side but the second not on the spline, and leaves the spline
+//   whole across the side from the first crossing round the corner: the
+//   38.5 mm^2 tip beyond the side goes to the common region and out of the
+//   difference and the union;
+// - a quadrilateral bounded by one spline with C0 corners and one of lines
+//   that shares part of its side up to 8.8 mm from its corner: the kernel
+//   puts the lines' corner on the spline's next side, past the corner, and
+//   widens the vertex 4.8 mm to reach it, the union 21.4 mm^2 short;
+// - two triangles bounded by one spline with C0 corners each, sharing part
+//   of a side: the kernel leaves the union and the difference open, their
+//   vertices widened hundreds of millimetres.
+// Areas by polygon clipping; the difference in as many pieces as the target
+// outside the tool.
+TEST_F(HostBooleanTest, CoplanarSheetsWithCornersNearTheOthersSidesUniteIntersectAndSubtract) {
+    using Corners = std::vector<std::array<double, 2>>;
+    struct Case {
+        const char* name;
+        PlaneFrame frame;
+        Corners target;   // one spline with C0 corners
+        Corners tool;
+        bool tool_cornered;   // or lines
+        int pieces_left;
+    };
+    const Case cases[] = {
+        {"a spline crossing a side near its corner",
+         {{1935.4649989871295, 2098.5036112234939, 1728.5773205467103},
+          {0, -0.77336881867515783, 0.63395636308896752},
+          {-0.62959310582167505, 0.49253657410682844, 0.60084960203775273}},
+         {{117.17903093235608, 27.131625075477917}, {54.477080865343858, 168.44815459040029},
+          {-87.714367597843449, -131.36431823068668}},
+         {{-48.948020812284895, -247.40858637854839}, {-23.58447125604782, -236.62554497658064},
+          {14.306714894720479, -175.56465286152195}, {110.07461272444556, 143.94378172664415},
+          {30.498120113728973, 165.95906555278376}},
+         false, 3},
+        {"lines sharing a side up to near the spline's corner",
+         {{-2106.5414192129583, -104.21476917661494, -30.980325243278912},
+          {0, 0.81671943273509817, -0.57703498004268283},
+          {-0.93439724244201816, 0.20555877491175092, 0.29094223373984834}},
+         {{62.729218202212365, -7.9858469284184359}, {-67.67407354190405, 340.09251497926834},
+          {-85.080873525236314, 238.63569940094948}, {22.796404788221789, -303.10184475269079}},
+         {{272.02296284104824, -185.37697542246789}, {11.368588059775595, 269.50104009759593},
+          {-64.356216674004372, 331.23634142585195}, {59.41136133431268, 0.8703266249980004}},
+         false, 1},
+        {"splines sharing part of a side",
+         {{1124.2490107964368, 2484.3271164509606, 1321.3638290548342},
+          {-0.27821081188534941, 0, -0.96052003839071187},
+          {0.012851718349594478, -0.99991048434738472, -0.0037224491455201867}},
+         {{264.108804951965, 246.64651644935665}, {-8.2016148784947731, 97.765454410361414},
+          {-257.36562910305872, -207.7109852576632}},
+         {{-243.47195373038096, -195.60551043549361}, {75.299021693714622, -1.5341495047152165},
+          {250.21512957928724, 234.5410416271871}},
+         true, 1},
+    };
     constexpr double kArea = 1e-3;   // mm^2
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::Polygon a, b;
+        for (const auto& p : c.target) a.push_back({p[0], p[1]});
+        for (const auto& p : c.tool) b.push_back({p[0], p[1]});
+        // Outlines that only share a side have nothing in common.
+        const double common = support::area(support::clipped(a, b)) > kArea ? support::common_area(a, b) : 0.0;
+        const auto target = [&] { return cornered_sheet(c.target, c.frame); };
+        const auto tool = [&] { return c.tool_cornered ? cornered_sheet(c.tool, c.frame) : lined_sheet(c.tool, c.frame); };
 
-    tag_t target = cornered_sheet(triangle, frame), tool = lined_sheet(pentagon, frame);
-    ASSERT_NE(target, 0u);
-    ASSERT_NE(tool, 0u);
-    ASSERT_EQ(HM_MODL_operations(target, tool, HM_MODL_UNITE), 0);
-    EXPECT_NEAR(host_testing::surface_area(target), support::area(a) + support::area(b) - common, kArea) << "union";
+        tag_t united = target();
+        ASSERT_NE(united, 0u);
+        ASSERT_EQ(HM_MODL_operations(united, tool(), HM_MODL_UNITE), 0);
+        EXPECT_NEAR(host_testing::surface_area(united), support::area(a) + support::area(b) - common, kArea)
+            << "union";
 
-    target = cornered_sheet(triangle, frame);
-    tool = lined_sheet(pentagon, frame);
-    ASSERT_EQ(HM_MODL_operations(target, tool, HM_MODL_INTERSECT), 0);
-    EXPECT_NEAR(host_testing::surface_area(target), common, kArea) << "intersection";
+        if (common > 0.0) {
+            const tag_t shared = target();
+            ASSERT_EQ(HM_MODL_operations(shared, tool(), HM_MODL_INTERSECT), 0);
+            EXPECT_NEAR(host_testing::surface_area(shared), common, kArea) << "intersection";
+        }
 
-    target = cornered_sheet(triangle, frame);
-    tool = lined_sheet(pentagon, frame);
-    int count = 0;
-    tag_t* pieces = nullptr;
-    ASSERT_EQ(HM_MODL_subtract_bodies(target, tool, &count, &pieces), 0);
-    double left = 0.0;
-    for (int i = 0; i < count; ++i) left += host_testing::surface_area(pieces[i]);
-    SM_free(pieces);
-    EXPECT_EQ(count, 3) << "the tip is a piece of its own";
-    EXPECT_NEAR(left, support::area(a) - common, kArea) << "subtraction";
+        const tag_t cut = target(), by = tool();
+        int count = 0;
+        tag_t* pieces = nullptr;
+        ASSERT_EQ(HM_MODL_subtract_bodies(cut, by, &count, &pieces), 0);
+        double left = 0.0;
+        for (int i = 0; i < count; ++i) left += host_testing::surface_area(pieces[i]);
+        SM_free(pieces);
+        EXPECT_EQ(count, c.pieces_left);
+        EXPECT_NEAR(left, support::area(a) - common, kArea) << "subtraction";
+    }
 }
 
 // Sheets that only touch, or lie apart, stay as they are: the union of two
