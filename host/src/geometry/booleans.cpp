@@ -10,11 +10,13 @@
 #include "omvra.h"
 #include "quillon.h"
 
+#include <BOPAlgo_Builder.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepClass_FaceClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
@@ -34,6 +36,7 @@
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_DataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
@@ -41,6 +44,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <gp_Circ.hxx>
 #include <math.hxx>
 #include <math_Vector.hxx>
@@ -149,9 +153,17 @@ namespace {
 // Test hook (boolean_runs).
 int g_boolean_runs = 0;
 
+// What the kernel's Boolean hands back: the result, and the pieces it split
+// the operands' edges into where the other operand's boundary crosses them
+// (the edges it left whole are not among them).
+struct Reading {
+    TopoDS_Shape shape;
+    TopoDS_Compound split_edges;
+};
+
 // Runs the kernel's Boolean with the fuzzy value given (0: none).
 template <typename Operation>
-TopoDS_Shape run_boolean(const TopoDS_Shape& target, const TopoDS_Shape& tool, double fuzzy) {
+Reading run_boolean(const TopoDS_Shape& target, const TopoDS_Shape& tool, double fuzzy) {
     ++g_boolean_runs;
     TopTools_ListOfShape arguments, tools;
     arguments.Append(target);
@@ -166,17 +178,28 @@ TopoDS_Shape run_boolean(const TopoDS_Shape& target, const TopoDS_Shape& tool, d
     // gathers them until each later Boolean slows in reading them.
     op.SetNonDestructive(true);
     op.Build();
-    if (!op.IsDone() || op.HasErrors()) return TopoDS_Shape();
-    return op.Shape();
+    Reading reading;
+    if (!op.IsDone() || op.HasErrors()) return reading;
+    reading.shape = op.Shape();
+    BRep_Builder builder;
+    builder.MakeCompound(reading.split_edges);
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(target, TopAbs_EDGE, edges);
+    TopExp::MapShapes(tool, TopAbs_EDGE, edges);
+    const TopTools_DataMapOfShapeListOfShape& images = op.Builder()->Images();
+    for (int i = 1; i <= edges.Extent(); ++i)
+        if (images.IsBound(edges(i)))
+            for (const TopoDS_Shape& piece : images.Find(edges(i))) builder.Add(reading.split_edges, piece);
+    return reading;
 }
 
-TopoDS_Shape run_boolean(const TopoDS_Shape& target, const TopoDS_Shape& tool, BooleanKind kind, double fuzzy) {
+Reading run_boolean(const TopoDS_Shape& target, const TopoDS_Shape& tool, BooleanKind kind, double fuzzy) {
     switch (kind) {
     case BooleanKind::unite: return run_boolean<BRepAlgoAPI_Fuse>(target, tool, fuzzy);
     case BooleanKind::subtract: return run_boolean<BRepAlgoAPI_Cut>(target, tool, fuzzy);
     case BooleanKind::intersect: return run_boolean<BRepAlgoAPI_Common>(target, tool, fuzzy);
     }
-    return TopoDS_Shape();
+    return Reading();
 }
 
 // The same shape with each boundary edge split where its curve has a corner
@@ -446,17 +469,82 @@ bool holds_only(const TopoDS_Shape& result, const std::vector<const TopoDS_Shape
     return held.Extent() == given.Extent();
 }
 
-// The largest tolerance of the shape's edges (0 for none).
-double largest_edge_tolerance(const TopoDS_Shape& shape) {
+// The largest tolerance of the shape's edges and vertices (0 for none).
+double largest_tolerance(const TopoDS_Shape& shape) {
     double largest = 0.0;
     for (TopExp_Explorer ex(shape, TopAbs_EDGE); ex.More(); ex.Next())
         largest = std::max(largest, BRep_Tool::Tolerance(TopoDS::Edge(ex.Current())));
+    for (TopExp_Explorer ex(shape, TopAbs_VERTEX); ex.More(); ex.Next())
+        largest = std::max(largest, BRep_Tool::Tolerance(TopoDS::Vertex(ex.Current())));
     return largest;
 }
 
-// How far the kernel may widen an edge's tolerance past the operands' and
-// the fuzzy value before the result is taken for a misreading: it widens an
-// edge to cover a gap it left, never by tens of times for a true crossing.
+// Where a point lies against a sheet of plane faces: inside one of them,
+// on a boundary (within the tolerance), or outside all. `unknown` for a
+// sheet with any face not on a plane.
+enum class Side { inside, on, outside, unknown };
+
+Side side_of(const gp_Pnt& point, const TopoDS_Shape& sheet, double tolerance) {
+    bool inside = false;
+    for (TopExp_Explorer ex(sheet, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        TopLoc_Location location;
+        const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face, location));
+        if (plane.IsNull()) return Side::unknown;
+        if (plane->Pln().Transformed(location.Transformation()).Distance(point) > tolerance) continue;
+        const BRepClass_FaceClassifier classifier(face, point, tolerance);
+        if (classifier.State() == TopAbs_ON) return Side::on;
+        if (classifier.State() == TopAbs_IN) inside = true;
+    }
+    return inside ? Side::inside : Side::outside;
+}
+
+// Whether a piece the kernel split an operand's edge into runs from one
+// side of an operand to the other through a corner inside it (a knot where
+// its curve turns): the kernel missed where the edge crosses the other
+// operand's boundary near the corner, found the crossing on that boundary
+// alone, and left the corner's piece whole across it, so that the faces on
+// either side take the region between the corner and the missed crossing
+// on the wrong side (a common region too large by it, a difference without
+// it), every measure agreeing with the others. A piece split right lies,
+// between its ends, wholly inside each operand or wholly outside it, or
+// along its boundary; one without a corner inside is not doubted. Judged at
+// the corners and at the middle of each span between them, against sheets
+// of plane faces only.
+bool crosses_at_a_corner(const TopoDS_Shape& pieces, const std::vector<const TopoDS_Shape*>& operands,
+                         double tolerance) {
+    for (TopExp_Explorer ex(pieces, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+        if (BRep_Tool::Degenerated(edge)) continue;
+        const BRepAdaptor_Curve curve(edge);
+        if (curve.GetType() != GeomAbs_BSplineCurve && curve.GetType() != GeomAbs_BezierCurve) continue;
+        const int spans = curve.NbIntervals(GeomAbs_C1);
+        if (spans < 2) continue;
+        TColStd_Array1OfReal breaks(1, spans + 1);
+        curve.Intervals(breaks, GeomAbs_C1);
+        std::vector<gp_Pnt> samples;
+        for (int k = 1; k <= spans; ++k) {
+            if (k > 1) samples.push_back(curve.Value(breaks(k)));
+            samples.push_back(curve.Value(0.5 * (breaks(k) + breaks(k + 1))));
+        }
+        for (const TopoDS_Shape* operand : operands) {
+            bool seen_inside = false, seen_outside = false;
+            for (const gp_Pnt& p : samples) {
+                const Side side = side_of(p, *operand, tolerance);
+                if (side == Side::unknown) break;
+                seen_inside |= side == Side::inside;
+                seen_outside |= side == Side::outside;
+            }
+            if (seen_inside && seen_outside) return true;
+        }
+    }
+    return false;
+}
+
+// How far the kernel may widen an edge's or a vertex's tolerance past the
+// operands' and the fuzzy value before the result is taken for a
+// misreading: it widens them to cover a gap it left, never by tens of times
+// for a true crossing.
 constexpr double kToleranceGrowth = 10.0;
 
 // What a Boolean's result says of itself, judged against its operands.
@@ -464,7 +552,7 @@ enum class Verdict {
     sound,      // within the bounds its kind allows, and changed where the operands meet
     doubtful,   // what the kernel hands back when it reads nothing where the operands meet,
                 // or when it widens an edge over a region it misread
-    wrong,      // no result, or a measure its kind cannot give
+    wrong,      // no result, a measure its kind cannot give, or an edge across an operand's boundary
 };
 
 // Judges results from the cheapest evidence that settles them: a result that
@@ -489,11 +577,15 @@ public:
         }
     }
 
-    Verdict operator()(const TopoDS_Shape& result) {
+    Verdict operator()(const Reading& reading) {
+        const TopoDS_Shape& result = reading.shape;
         if (result.IsNull()) return Verdict::wrong;
         if (widened(result)) return Verdict::doubtful;
         if (dimension_ == Dimension::none) return Verdict::sound;
         if (leaves_operands_whole(result)) return operands_meet() ? Verdict::doubtful : Verdict::sound;
+        if (dimension_ == Dimension::area && a_dimension_ == Dimension::area && b_dimension_ == Dimension::area &&
+            crosses_at_a_corner(reading.split_edges, {&target_, &tool_}, tolerance_))
+            return Verdict::wrong;
         measure_operands();
         const double m = measure(result, dimension_);
         bool unchanged = false;
@@ -519,15 +611,17 @@ public:
         return unchanged && operands_meet() ? Verdict::doubtful : Verdict::sound;
     }
 
-    // An edge of the result far looser than any of the operands' and the
-    // fuzzy value: the kernel covered with tolerance a piece it misread
-    // (coplanar sheets whose outlines nearly share an edge with a corner
-    // inside it leave a sliver of the tool uncut, and the edge beside it
-    // widened by the sliver's width).
+    // An edge or a vertex of the result far looser than any of the
+    // operands' and the fuzzy value: the kernel covered with tolerance a
+    // piece it misread (coplanar sheets whose outlines nearly share an edge
+    // with a corner inside it leave a sliver of the tool uncut, and the edge
+    // beside it widened by the sliver's width; outlines that share part of a
+    // side with a corner near its end get the other's corner put on the far
+    // side of it, the vertex widened to reach it).
     bool widened(const TopoDS_Shape& result) {
         if (given_tolerance_ < 0.0)
-            given_tolerance_ = std::max({largest_edge_tolerance(target_), largest_edge_tolerance(tool_), tolerance_});
-        return largest_edge_tolerance(result) > kToleranceGrowth * given_tolerance_;
+            given_tolerance_ = std::max({largest_tolerance(target_), largest_tolerance(tool_), tolerance_});
+        return largest_tolerance(result) > kToleranceGrowth * given_tolerance_;
     }
 
 private:
@@ -586,11 +680,13 @@ private:
 // by splines of metre size) meet where they overlap, as the host's "same
 // place" has it everywhere else. The kernel may still hand back a result that
 // is not what was asked (coplanar sheets left whole where they overlap, an
-// empty common region, or a sliver left uncut beside an outline that turns a
-// corner inside one edge, the edge widened over it) without an error; such a
-// result is run again without the fuzzy value, then with the operands'
-// boundaries split at their corners and closed edges, and the first sound
-// result is taken. A result that every
+// empty common region, a sliver left uncut beside an outline that turns a
+// corner inside one edge, the edge widened over it, a corner put past the
+// other outline's corner, the vertex widened, or an outline left whole
+// across the other's side through a corner inside it) without an error;
+// such a result is run again without the fuzzy value, then with the
+// operands' boundaries split at their corners and closed edges, and the
+// first sound result is taken. A result that every
 // way leaves the operands whole where they only touch stands (the one that
 // joins them where they touch, if any way does); one whose measure its kind
 // cannot give is never taken.
@@ -598,9 +694,9 @@ TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, Bo
     double tolerance = 0.0;
     if (HM_MODL_ask_distance_tolerance(&tolerance) != 0 || !(tolerance > 0.0)) tolerance = 0.0;
     BooleanJudge judge(target, tool, kind, std::max(tolerance, Precision::Confusion()));
-    TopoDS_Shape first = run_boolean(target, tool, kind, tolerance);
+    const Reading first = run_boolean(target, tool, kind, tolerance);
     Verdict verdict = judge(first);
-    if (verdict == Verdict::sound) return first;
+    if (verdict == Verdict::sound) return first.shape;
     // Of the doubtful results the one that stands: one whose edges the kernel
     // left as tight as the operands', then one in fewest pieces joined along
     // edges (sheets that only touch, read where they touch, are one sheet),
@@ -615,25 +711,25 @@ TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, Bo
             doubtful_rank = rank;
         }
     };
-    if (verdict == Verdict::doubtful) weigh_doubtful(first);
+    if (verdict == Verdict::doubtful) weigh_doubtful(first.shape);
 
-    auto settled = [&](const TopoDS_Shape& result) {
-        const Verdict v = judge(result);
-        if (v == Verdict::doubtful) weigh_doubtful(result);
+    auto settled = [&](const Reading& reading) {
+        const Verdict v = judge(reading);
+        if (v == Verdict::doubtful) weigh_doubtful(reading.shape);
         return v == Verdict::sound;
     };
     if (tolerance > 0.0) {
-        const TopoDS_Shape exact = run_boolean(target, tool, kind, 0.0);
-        if (settled(exact)) return exact;
+        const Reading exact = run_boolean(target, tool, kind, 0.0);
+        if (settled(exact)) return exact.shape;
     }
     const TopoDS_Shape plain_target = with_plain_boundaries(target);
     const TopoDS_Shape plain_tool = with_plain_boundaries(tool);
     if (!plain_target.IsNull() && !plain_tool.IsNull()) {
-        const TopoDS_Shape plain = run_boolean(plain_target, plain_tool, kind, 0.0);
-        if (settled(plain)) return plain;
+        const Reading plain = run_boolean(plain_target, plain_tool, kind, 0.0);
+        if (settled(plain)) return plain.shape;
         if (tolerance > 0.0) {
-            const TopoDS_Shape plain_fuzzy = run_boolean(plain_target, plain_tool, kind, tolerance);
-            if (settled(plain_fuzzy)) return plain_fuzzy;
+            const Reading plain_fuzzy = run_boolean(plain_target, plain_tool, kind, tolerance);
+            if (settled(plain_fuzzy)) return plain_fuzzy.shape;
         }
     }
     return doubtful;

@@ -12,6 +12,7 @@
 #include "omvra.h"
 #include "quillon.h"
 #include "tessik.h"
+#include "polygon_clipping.h"
 #include "test_helpers.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -66,10 +67,21 @@ tag_t sheet_bounded_by(tag_t curve) {
     return status == 0 ? sheet : 0;
 }
 
-// A sheet in the plane x = 0 bounded by one closed cubic spline with corners
-// (C0 knots) at the polygon's corners, each side a spline through five points
-// along it, the pieces joined: a view's outline as the mirror engines draw it.
-tag_t cornered_sheet(const std::vector<std::array<double, 2>>& corners) {
+// A plane to draw outlines on: its origin and two unit directions across it.
+struct PlaneFrame {
+    host_testing::Point3 origin, u, v;
+    host_testing::Point3 at(const std::array<double, 2>& p) const {
+        return {origin[0] + p[0] * u[0] + p[1] * v[0], origin[1] + p[0] * u[1] + p[1] * v[1],
+                origin[2] + p[0] * u[2] + p[1] * v[2]};
+    }
+};
+const PlaneFrame kPlaneX0{{0, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+
+// A sheet bounded by one closed cubic spline with corners (C0 knots) at the
+// polygon's corners, each side a spline through five points along it, the
+// pieces joined: a view's outline as the mirror engines draw it (in the
+// plane x = 0 unless another is given).
+tag_t cornered_sheet(const std::vector<std::array<double, 2>>& corners, const PlaneFrame& frame = kPlaneX0) {
     hm_list_p_t sides = nullptr;
     HM_MODL_create_list(&sides);
     for (size_t i = 0; i < corners.size(); ++i) {
@@ -77,13 +89,30 @@ tag_t cornered_sheet(const std::vector<std::array<double, 2>>& corners) {
         const auto& b = corners[(i + 1) % corners.size()];
         std::vector<host_testing::Point3> points;
         for (int k = 0; k <= 4; ++k)
-            points.push_back({0.0, a[0] + 0.25 * k * (b[0] - a[0]), a[1] + 0.25 * k * (b[1] - a[1])});
+            points.push_back(frame.at({a[0] + 0.25 * k * (b[0] - a[0]), a[1] + 0.25 * k * (b[1] - a[1])}));
         HM_MODL_put_list_item(sides, host_testing::make_spline(points, 3, false));
     }
     tag_t outline = 0;
     const int status = HM_CURVE_create_joined_curve(sides, 2, &outline);
     HM_MODL_delete_list(&sides);
     return status == 0 ? sheet_bounded_by(outline) : 0;
+}
+
+// A sheet bounded by the polygon's sides, a line each.
+tag_t lined_sheet(const std::vector<std::array<double, 2>>& corners, const PlaneFrame& frame) {
+    HM_STRING_LIST_t boundary;
+    HM_MODL_init_string_list(&boundary);
+    const int n = static_cast<int>(corners.size());
+    HM_MODL_create_string_list(1, n, &boundary);
+    boundary.curve_counts[0] = n;
+    boundary.directions[0] = 1;
+    for (int i = 0; i < n; ++i)
+        boundary.curves[i] = host_testing::make_line(frame.at(corners[i]), frame.at(corners[(i + 1) % n]));
+    const double tolerances[2] = {0.01, 0.5};
+    tag_t sheet = 0;
+    const int status = HM_MODL_create_bplane(&boundary, tolerances, &sheet);
+    HM_MODL_free_string_list(&boundary);
+    return status == 0 ? sheet : 0;
 }
 
 // A disc in z = 0 bounded by one periodic cubic spline through 24 points of
@@ -259,6 +288,99 @@ TEST_F(HostBooleanTest, ACutAlongAnOutlineThatTurnsACornerTakesOffTheSliverBeyon
     const tag_t image = cornered_sheet(images[2]);
     ASSERT_EQ(HM_MODL_operations(seen, image, HM_MODL_UNITE), 0);
     EXPECT_NEAR(host_testing::surface_area(seen), left[2] + 0.5 * 39.08 * (253.34 + 227.01), 1e-3);
+}
+
+// Coplanar sheets on slanted planes metres from the origin that the kernel
+// reads wrong without an error, every measure agreeing with the others:
+// - a triangle bounded by one spline with C0 corners over a pentagon of
+//   lines: the spline leaves the pentagon across its top side and comes
+//   back across it 8.9 mm from its corner. The kernel finds both crossings
+//   on the side but the second not on the spline, and leaves the spline
+//   whole across the side from the first crossing round the corner: the
+//   38.5 mm^2 tip beyond the side goes to the common region and out of the
+//   difference and the union;
+// - a quadrilateral bounded by one spline with C0 corners and one of lines
+//   that shares part of its side up to 8.8 mm from its corner: the kernel
+//   puts the lines' corner on the spline's next side, past the corner, and
+//   widens the vertex 4.8 mm to reach it, the union 21.4 mm^2 short;
+// - two triangles bounded by one spline with C0 corners each, sharing part
+//   of a side: the kernel leaves the union and the difference open, their
+//   vertices widened hundreds of millimetres.
+// Areas by polygon clipping; the difference in as many pieces as the target
+// outside the tool.
+TEST_F(HostBooleanTest, CoplanarSheetsWithCornersNearTheOthersSidesUniteIntersectAndSubtract) {
+    using Corners = std::vector<std::array<double, 2>>;
+    struct Case {
+        const char* name;
+        PlaneFrame frame;
+        Corners target;   // one spline with C0 corners
+        Corners tool;
+        bool tool_cornered;   // or lines
+        int pieces_left;
+    };
+    const Case cases[] = {
+        {"a spline crossing a side near its corner",
+         {{1935.4649989871295, 2098.5036112234939, 1728.5773205467103},
+          {0, -0.77336881867515783, 0.63395636308896752},
+          {-0.62959310582167505, 0.49253657410682844, 0.60084960203775273}},
+         {{117.17903093235608, 27.131625075477917}, {54.477080865343858, 168.44815459040029},
+          {-87.714367597843449, -131.36431823068668}},
+         {{-48.948020812284895, -247.40858637854839}, {-23.58447125604782, -236.62554497658064},
+          {14.306714894720479, -175.56465286152195}, {110.07461272444556, 143.94378172664415},
+          {30.498120113728973, 165.95906555278376}},
+         false, 3},
+        {"lines sharing a side up to near the spline's corner",
+         {{-2106.5414192129583, -104.21476917661494, -30.980325243278912},
+          {0, 0.81671943273509817, -0.57703498004268283},
+          {-0.93439724244201816, 0.20555877491175092, 0.29094223373984834}},
+         {{62.729218202212365, -7.9858469284184359}, {-67.67407354190405, 340.09251497926834},
+          {-85.080873525236314, 238.63569940094948}, {22.796404788221789, -303.10184475269079}},
+         {{272.02296284104824, -185.37697542246789}, {11.368588059775595, 269.50104009759593},
+          {-64.356216674004372, 331.23634142585195}, {59.41136133431268, 0.8703266249980004}},
+         false, 1},
+        {"splines sharing part of a side",
+         {{1124.2490107964368, 2484.3271164509606, 1321.3638290548342},
+          {-0.27821081188534941, 0, -0.96052003839071187},
+          {0.012851718349594478, -0.99991048434738472, -0.0037224491455201867}},
+         {{264.108804951965, 246.64651644935665}, {-8.2016148784947731, 97.765454410361414},
+          {-257.36562910305872, -207.7109852576632}},
+         {{-243.47195373038096, -195.60551043549361}, {75.299021693714622, -1.5341495047152165},
+          {250.21512957928724, 234.5410416271871}},
+         true, 1},
+    };
+    constexpr double kArea = 1e-3;   // mm^2
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::Polygon a, b;
+        for (const auto& p : c.target) a.push_back({p[0], p[1]});
+        for (const auto& p : c.tool) b.push_back({p[0], p[1]});
+        // Outlines that only share a side have nothing in common.
+        const double common = support::area(support::clipped(a, b)) > kArea ? support::common_area(a, b) : 0.0;
+        const auto target = [&] { return cornered_sheet(c.target, c.frame); };
+        const auto tool = [&] { return c.tool_cornered ? cornered_sheet(c.tool, c.frame) : lined_sheet(c.tool, c.frame); };
+
+        tag_t united = target();
+        ASSERT_NE(united, 0u);
+        ASSERT_EQ(HM_MODL_operations(united, tool(), HM_MODL_UNITE), 0);
+        EXPECT_NEAR(host_testing::surface_area(united), support::area(a) + support::area(b) - common, kArea)
+            << "union";
+
+        if (common > 0.0) {
+            const tag_t shared = target();
+            ASSERT_EQ(HM_MODL_operations(shared, tool(), HM_MODL_INTERSECT), 0);
+            EXPECT_NEAR(host_testing::surface_area(shared), common, kArea) << "intersection";
+        }
+
+        const tag_t cut = target(), by = tool();
+        int count = 0;
+        tag_t* pieces = nullptr;
+        ASSERT_EQ(HM_MODL_subtract_bodies(cut, by, &count, &pieces), 0);
+        double left = 0.0;
+        for (int i = 0; i < count; ++i) left += host_testing::surface_area(pieces[i]);
+        SM_free(pieces);
+        EXPECT_EQ(count, c.pieces_left);
+        EXPECT_NEAR(left, support::area(a) - common, kArea) << "subtraction";
+    }
 }
 
 // Sheets that only touch, or lie apart, stay as they are: the union of two
@@ -829,3 +951,4 @@ TEST_F(HostBooleanTest, ABooleanLeavesItsOperandsAsThePartHoldsThem) {
 }
 
 }  // namespace
+
