@@ -16,7 +16,9 @@
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
-#include <BRepClass_FaceClassifier.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
+#include <ElSLib.hxx>
+#include <gp_Pnt2d.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
@@ -53,6 +55,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <memory>
 #include <vector>
 
 namespace host {
@@ -481,23 +484,46 @@ double largest_tolerance(const TopoDS_Shape& shape) {
 
 // Where a point lies against a sheet of plane faces: inside one of them,
 // on a boundary (within the tolerance), or outside all. `unknown` for a
-// sheet with any face not on a plane.
+// sheet with any face not on a plane. Each face's classifier is made once
+// and asked in the face's plane parameters, since a check asks many points.
 enum class Side { inside, on, outside, unknown };
 
-Side side_of(const gp_Pnt& point, const TopoDS_Shape& sheet, double tolerance) {
-    bool inside = false;
-    for (TopExp_Explorer ex(sheet, TopAbs_FACE); ex.More(); ex.Next()) {
-        const TopoDS_Face& face = TopoDS::Face(ex.Current());
-        TopLoc_Location location;
-        const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face, location));
-        if (plane.IsNull()) return Side::unknown;
-        if (plane->Pln().Transformed(location.Transformation()).Distance(point) > tolerance) continue;
-        const BRepClass_FaceClassifier classifier(face, point, tolerance);
-        if (classifier.State() == TopAbs_ON) return Side::on;
-        if (classifier.State() == TopAbs_IN) inside = true;
+class PlaneSheetSides {
+public:
+    PlaneSheetSides(const TopoDS_Shape& sheet, double tolerance) : tolerance_(tolerance) {
+        for (TopExp_Explorer ex(sheet, TopAbs_FACE); ex.More(); ex.Next()) {
+            const TopoDS_Face& face = TopoDS::Face(ex.Current());
+            const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face));
+            if (plane.IsNull()) {
+                planar_ = false;
+                return;
+            }
+            faces_.push_back({plane->Pln(), std::make_unique<BRepTopAdaptor_FClass2d>(face, tolerance)});
+        }
     }
-    return inside ? Side::inside : Side::outside;
-}
+    Side operator()(const gp_Pnt& point) const {
+        if (!planar_) return Side::unknown;
+        bool inside = false;
+        for (const PlaneFace& f : faces_) {
+            if (f.plane.Distance(point) > tolerance_) continue;
+            double u = 0.0, v = 0.0;
+            ElSLib::Parameters(f.plane, point, u, v);
+            const TopAbs_State state = f.classifier->Perform(gp_Pnt2d(u, v));
+            if (state == TopAbs_ON) return Side::on;
+            if (state == TopAbs_IN) inside = true;
+        }
+        return inside ? Side::inside : Side::outside;
+    }
+
+private:
+    struct PlaneFace {
+        gp_Pln plane;
+        std::unique_ptr<BRepTopAdaptor_FClass2d> classifier;
+    };
+    double tolerance_;
+    bool planar_ = true;
+    std::vector<PlaneFace> faces_;
+};
 
 // Whether a piece the kernel split an operand's edge into runs from one
 // side of an operand to the other through a corner inside it (a knot where
@@ -513,6 +539,8 @@ Side side_of(const gp_Pnt& point, const TopoDS_Shape& sheet, double tolerance) {
 // of plane faces only.
 bool crosses_at_a_corner(const TopoDS_Shape& pieces, const std::vector<const TopoDS_Shape*>& operands,
                          double tolerance) {
+    std::vector<PlaneSheetSides> sides;
+    for (const TopoDS_Shape* operand : operands) sides.emplace_back(*operand, tolerance);
     for (TopExp_Explorer ex(pieces, TopAbs_EDGE); ex.More(); ex.Next()) {
         const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
         if (BRep_Tool::Degenerated(edge)) continue;
@@ -527,10 +555,10 @@ bool crosses_at_a_corner(const TopoDS_Shape& pieces, const std::vector<const Top
             if (k > 1) samples.push_back(curve.Value(breaks(k)));
             samples.push_back(curve.Value(0.5 * (breaks(k) + breaks(k + 1))));
         }
-        for (const TopoDS_Shape* operand : operands) {
+        for (const PlaneSheetSides& side_of : sides) {
             bool seen_inside = false, seen_outside = false;
             for (const gp_Pnt& p : samples) {
-                const Side side = side_of(p, *operand, tolerance);
+                const Side side = side_of(p);
                 if (side == Side::unknown) break;
                 seen_inside |= side == Side::inside;
                 seen_outside |= side == Side::outside;

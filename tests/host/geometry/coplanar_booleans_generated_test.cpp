@@ -11,6 +11,7 @@
 #include "omvra.h"
 #include "quillon.h"
 #include "test_helpers.h"
+#include "polygon_clipping.h"
 
 #include "../../support/generated_cases.h"
 
@@ -25,50 +26,19 @@
 
 namespace {
 
-using P2 = std::array<double, 2>;
-using Polygon = std::vector<P2>;   // convex, counter-clockwise
-
-double cross(const P2& o, const P2& a, const P2& b) {
-    return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
-}
-
-double area(const Polygon& p) {
-    double twice = 0.0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const P2& a = p[i];
-        const P2& b = p[(i + 1) % p.size()];
-        twice += a[0] * b[1] - a[1] * b[0];
-    }
-    return 0.5 * twice;
-}
-
-// The part of `subject` inside the convex `clip` (Sutherland-Hodgman).
-Polygon clipped(Polygon subject, const Polygon& clip) {
-    for (size_t i = 0; i < clip.size() && !subject.empty(); ++i) {
-        const P2& a = clip[i];
-        const P2& b = clip[(i + 1) % clip.size()];
-        Polygon kept;
-        for (size_t k = 0; k < subject.size(); ++k) {
-            const P2& p = subject[k];
-            const P2& q = subject[(k + 1) % subject.size()];
-            const double sp = cross(a, b, p), sq = cross(a, b, q);
-            if (sp >= 0.0) kept.push_back(p);
-            if ((sp >= 0.0) != (sq >= 0.0)) {
-                const double t = sp / (sp - sq);
-                kept.push_back({p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])});
-            }
-        }
-        subject = kept;
-    }
-    return subject;
-}
+using P2 = support::Point2;
+using support::area;
+using support::clipped;
+using support::Polygon;   // here convex, counter-clockwise
+using support::signed_area;
+using support::turn;
 
 // A plane of the case: its origin and two unit directions across it.
 struct Frame {
     std::array<double, 3> origin, u, v;
     host_testing::Point3 at(const P2& p) const {
-        return {origin[0] + p[0] * u[0] + p[1] * v[0], origin[1] + p[0] * u[1] + p[1] * v[1],
-                origin[2] + p[0] * u[2] + p[1] * v[2]};
+        return {origin[0] + p.x * u[0] + p.y * v[0], origin[1] + p.x * u[1] + p.y * v[1],
+                origin[2] + p.x * u[2] + p.y * v[2]};
     }
 };
 
@@ -103,11 +73,11 @@ Polygon random_convex(std::mt19937_64& random, const P2& centre) {
     for (size_t i = 0; i < angles.size(); ++i) {
         if (i > 0 && angles[i] - angles[i - 1] < 0.2) continue;   // no corner a hair from the last
         const double x = a * std::cos(angles[i]), y = b * std::sin(angles[i]);
-        p.push_back({centre[0] + x * std::cos(tilt) - y * std::sin(tilt),
-                     centre[1] + x * std::sin(tilt) + y * std::cos(tilt)});
+        p.push_back({centre.x + x * std::cos(tilt) - y * std::sin(tilt),
+                     centre.y + x * std::sin(tilt) + y * std::cos(tilt)});
     }
     if (p.size() < 3 || angles.back() - angles.front() > 2.0 * M_PI - 0.2 || area(p) < 200.0)
-        return {centre, {centre[0] + 100.0, centre[1]}, {centre[0], centre[1] + 80.0}};
+        return {centre, {centre.x + 100.0, centre.y}, {centre.x, centre.y + 80.0}};
     return p;
 }
 
@@ -147,7 +117,7 @@ tag_t sheet_of(const Polygon& polygon, const Frame& frame, Boundary boundary, Po
             const P2& a = polygon[i];
             const P2& b = polygon[(i + 1) % n];
             std::vector<host_testing::Point3> points;
-            for (int k = 0; k <= 4; ++k) points.push_back(frame.at({a[0] + 0.25 * k * (b[0] - a[0]), a[1] + 0.25 * k * (b[1] - a[1])}));
+            for (int k = 0; k <= 4; ++k) points.push_back(frame.at({a.x + 0.25 * k * (b.x - a.x), a.y + 0.25 * k * (b.y - a.y)}));
             HM_MODL_put_list_item(sides, host_testing::make_spline(points, 3, false));
         }
         tag_t joined = 0;
@@ -163,7 +133,7 @@ tag_t sheet_of(const Polygon& polygon, const Frame& frame, Boundary boundary, Po
         const P2& a = polygon[i];
         const P2& b = polygon[(i + 1) % n];
         points.push_back(frame.at(a));
-        points.push_back(frame.at({0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1])}));
+        points.push_back(frame.at({0.5 * (a.x + b.x), 0.5 * (a.y + b.y)}));
     }
     const tag_t spline = host_testing::make_spline(points, 3, true);
     outline->clear();
@@ -175,13 +145,13 @@ tag_t sheet_of(const Polygon& polygon, const Frame& frame, Boundary boundary, Po
         outline->push_back({d[0] * frame.u[0] + d[1] * frame.u[1] + d[2] * frame.u[2],
                             d[0] * frame.v[0] + d[1] * frame.v[1] + d[2] * frame.v[2]});
     }
-    if (area(*outline) < 0.0) std::reverse(outline->begin(), outline->end());
+    if (signed_area(*outline) < 0.0) std::reverse(outline->begin(), outline->end());
     return sheet_bounded_by({spline});
 }
 
 bool convex(const Polygon& p) {
     for (size_t i = 0; i < p.size(); ++i)
-        if (cross(p[i], p[(i + 1) % p.size()], p[(i + 2) % p.size()]) < -1e-9) return false;
+        if (turn(p[i], p[(i + 1) % p.size()], p[(i + 2) % p.size()]) < -1e-9) return false;
     return true;
 }
 
@@ -198,28 +168,28 @@ Polygon second_polygon(std::mt19937_64& random, const Polygon& first, Relation r
         double total = 0.0;
         for (const P2& p : first) {
             const double w = weight(random);
-            centre = {centre[0] + w * p[0], centre[1] + w * p[1]};
+            centre = {centre.x + w * p.x, centre.y + w * p.y};
             total += w;
         }
         // Drawn again until the two overlap by a tenth of the smaller.
         for (;;) {
-            Polygon second = random_convex(random, {centre[0] / total, centre[1] / total});
+            Polygon second = random_convex(random, {centre.x / total, centre.y / total});
             if (area(clipped(first, second)) > 0.1 * std::min(area(first), area(second))) return second;
         }
     }
     const size_t k = std::uniform_int_distribution<size_t>(0, first.size() - 1)(random);
     const P2 a = first[k], b = first[(k + 1) % first.size()];
-    const double dx = b[0] - a[0], dy = b[1] - a[1], len = std::hypot(dx, dy);
+    const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
     const P2 along{dx / len, dy / len}, outward{dy / len, -dx / len};
-    const P2 middle{0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1])};
+    const P2 middle{0.5 * (a.x + b.x), 0.5 * (a.y + b.y)};
     const double shrink = std::uniform_real_distribution<double>(0.3, 1.0)(random);
     const double gap = relation == Relation::apart ? std::uniform_real_distribution<double>(1.0, 20.0)(random) : 0.0;
     Polygon second;
     for (const P2& p : first) {
-        const double s = (p[0] - middle[0]) * along[0] + (p[1] - middle[1]) * along[1];
-        const double t = (p[0] - middle[0]) * outward[0] + (p[1] - middle[1]) * outward[1];   // <= 0 inside
-        second.push_back({middle[0] + shrink * (s * along[0] - t * outward[0]) + gap * outward[0],
-                          middle[1] + shrink * (s * along[1] - t * outward[1]) + gap * outward[1]});
+        const double s = (p.x - middle.x) * along.x + (p.y - middle.y) * along.y;
+        const double t = (p.x - middle.x) * outward.x + (p.y - middle.y) * outward.y;   // <= 0 inside
+        second.push_back({middle.x + shrink * (s * along.x - t * outward.x) + gap * outward.x,
+                          middle.y + shrink * (s * along.y - t * outward.y) + gap * outward.y});
     }
     std::reverse(second.begin(), second.end());   // the mirror image runs the other way round
     return second;
