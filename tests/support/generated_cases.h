@@ -8,16 +8,21 @@
 //                                sets 10,000: `ctest --preset soak`);
 //   CARVELL_GENERATED_CASE=<i>   runs case i alone, the replay of a failure.
 // The first failing case stops its table; the failure names the table, the
-// seed and the case, and the command that replays it.
+// seed and the case, and the command that replays it. A table counts the
+// cases it skips, by reason, prints the counts, and fails past its stated
+// ceiling.
 #ifndef CARVELL_TESTS_GENERATED_CASES_H
 #define CARVELL_TESTS_GENERATED_CASES_H
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
+#include <type_traits>
 
 namespace support {
 
@@ -44,23 +49,64 @@ inline std::mt19937_64 generated_case_random(std::uint32_t seed, int index) {
     return std::mt19937_64(sequence);
 }
 
-// Runs body(index, random) over the table's cases, stopping at the first
-// that fails.
+// The cases a table skipped, by reason. A case that draws a shape the
+// table cannot check (a loop that leaves no room, a shape its independent
+// answer does not cover) says why with skip(reason) and returns; the table
+// prints the counts when it ends, and fails when the skipped share passes
+// the ceiling it states.
+class GeneratedSkips {
+public:
+    void skip(const std::string& reason) {
+        ++by_reason_[reason];
+        ++total_;
+    }
+    int total() const { return total_; }
+    const std::map<std::string, int>& by_reason() const { return by_reason_; }
+
+private:
+    std::map<std::string, int> by_reason_;
+    int total_ = 0;
+};
+
+// Runs body(index, random, skips) over the table's cases, stopping at the
+// first that fails; at most skip_ceiling of the cases run (a share, 0 to 1)
+// may be skipped.
 template <class Body>
-void for_each_generated_case(const char* table, std::uint32_t seed, int ci_cases, Body body) {
+void for_each_generated_case(const char* table, std::uint32_t seed, int ci_cases, double skip_ceiling, Body body) {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string filter =
         test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("*");
     const int alone = generated_case_alone();
     const int count = generated_case_count(ci_cases);
+    GeneratedSkips skips;
+    int run = 0;
     for (int index = alone >= 0 ? alone : 0; index < (alone >= 0 ? alone + 1 : count); ++index) {
         SCOPED_TRACE(std::string("table \"") + table + "\", seed " + std::to_string(seed) + ", case " +
                      std::to_string(index) + ": replay with CARVELL_GENERATED_CASE=" + std::to_string(index) +
                      " and --gtest_filter=" + filter);
         std::mt19937_64 random = generated_case_random(seed, index);
-        body(index, random);
-        if (::testing::Test::HasFailure()) return;
+        ++run;
+        if constexpr (std::is_invocable_v<Body&, int, std::mt19937_64&, GeneratedSkips&>)
+            body(index, random, skips);
+        else
+            body(index, random);
+        if (::testing::Test::HasFailure()) break;
     }
+    std::string counts;
+    for (const auto& [reason, n] : skips.by_reason())
+        counts += (counts.empty() ? "" : ", ") + reason + ": " + std::to_string(n);
+    std::printf("table \"%s\": %d cases run, %d skipped%s%s%s\n", table, run, skips.total(),
+                counts.empty() ? "" : " (", counts.c_str(), counts.empty() ? "" : ")");
+    if (alone < 0 && !::testing::Test::HasFailure())
+        EXPECT_LE(skips.total(), skip_ceiling * run)
+            << "table \"" << table << "\" skipped more than its ceiling of " << 100.0 * skip_ceiling
+            << " % of its cases (" << counts << ")";
+}
+
+// A table that skips no case.
+template <class Body>
+void for_each_generated_case(const char* table, std::uint32_t seed, int ci_cases, Body body) {
+    for_each_generated_case(table, seed, ci_cases, 0.0, body);
 }
 
 }  // namespace support
