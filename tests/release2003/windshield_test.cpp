@@ -497,6 +497,56 @@ TEST_F(Release2003WindshieldTest, ATestAreaAwayFromTheReferencePointCountsAllIts
     expect_settings_restored();
 }
 
+// A test area that does not hold the point the share is measured around is
+// measured against the glass the outline cuts out around that point; when
+// the host fails there, the share is not measured (a status and a message).
+// It once fell back without a word on trimming the test area itself around
+// that point, which keeps the region nearest it: on the sliver over the
+// inner circle's hole (above) it read the hole's 46.34 % for the band's
+// 53.66 %, as measured. The host fails at each of the last calls of the
+// measure, where the sliver's part in common with that glass is measured.
+TEST_F(Release2003WindshieldTest, AShareThatCannotBeMeasuredAwayFromTheReferencePointIsRefused) {
+    const std::vector<tag_t> faces = glass();
+    const Wiper w = {2, 200.0, 100.0, on_glass(0, 100), on_glass(0, 100)};
+    Lists out;
+    wipe(faces, w, 41, out);
+    ASSERT_EQ(out.count, 4);
+    const std::vector<std::array<double, 2>> ring = outline_polygon(out);
+    const std::vector<tag_t> curves = out.splines();
+    set_area(-100.0, 100.0, 240.0, 245.0);
+    const double expected = 100.0 * area_within(ring, -100.0, 100.0, 240.0, 245.0) / (200.0 * 5.0);
+    const Point3 keep = on_glass(0, 242.5);
+    auto measure = [&](double& percentage) {
+        percentage = -1.0;
+        return HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_,
+                                          int(curves.size()), curves.data(), w.arm, w.blade, w.pivot1.data(),
+                                          w.pivot2.data(), &percentage);
+    };
+    double percentage = 0.0;
+    const long before = host_testing::kernel_calls_made();
+    ASSERT_EQ(measure(percentage), HM_VD_WS_2003_DONE);
+    ASSERT_NEAR(percentage, expected, 0.1);
+    const long calls = host_testing::kernel_calls_made() - before;
+    int refused = 0;
+    for (long k = calls - 3; k < calls; ++k) {
+        SCOPED_TRACE(k);
+        host_testing::fail_kernel_call_after(int(k));
+        const int status = measure(percentage);
+        host_testing::clear_kernel_fault();
+        if (status == HM_VD_WS_2003_DONE) {
+            EXPECT_NEAR(percentage, expected, 0.1);
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(status, HM_VD_WS_2003_NOT_MEASURED);
+        EXPECT_EQ(percentage, 0.0);
+        EXPECT_EQ(host_testing::status_texts().back(),
+                  "wiped percentage not calculated: the glass could not be cut or measured");
+    }
+    EXPECT_GT(refused, 0);
+    expect_settings_restored();
+}
+
 // The point of the test area must lie inside its four planes: on a side's
 // plane or beyond it the trims keep glass outside the area. A point on the
 // lower side's plane (where the example once put it when that side alone
