@@ -38,6 +38,9 @@ constexpr double kShareTolerance = 1e-6;
 // The wiped outline holds one loop (one wiper, or a ring of two touching
 // bands) or one loop per wiper.
 constexpr std::size_t kMostLoops = 2;
+// Each outline curve is sampled at this many points to see whether the
+// outline crosses itself.
+constexpr int kRingPointsPerCurve = 101;
 
 // The centre of the sheet's area in part units; false when it cannot be measured.
 bool centroid(tag_t sheet, double point[3]) {
@@ -276,6 +279,15 @@ int wiped_area(const Wipers& w, const std::vector<tag_t>& sheets, double& wiped)
     wiped = 0.0;
     const std::vector<std::vector<tag_t>> loops = outline_loops(w);
     if (loops.empty()) return HM_VD_WS_2003_NO_OUTLINE;
+    // An outline that crosses itself bounds no one region: the trims would
+    // keep one side of a crossing and miss the glass beyond it.
+    std::vector<r2003::Points> rings;
+    for (const std::vector<tag_t>& loop : loops) {
+        rings.push_back(r2003::sampled_ring(loop, kRingPointsPerCurve));
+        if (rings.back().empty()) return HM_VD_WS_2003_NOT_MEASURED;
+    }
+    if (!r2003::simple_on_glass(std::vector<tag_t>(w.faces, w.faces + w.face_count), w.pivot1, rings))
+        return HM_VD_WS_2003_CROSSING;
     double reference[3];
     const bool ring = r2003::is_ring(w.curve_count);
     if (loops.size() == 1) {
@@ -332,6 +344,7 @@ const char* failure_text(int status) {
         return "wiped percentage not calculated: the point of the test area lies outside its planes";
     case HM_VD_WS_2003_NO_TEST_AREA: return "wiped percentage not calculated: no glass in the test area";
     case HM_VD_WS_2003_NO_OUTLINE: return "wiped percentage not calculated: the curves are not the wiped outline";
+    case HM_VD_WS_2003_CROSSING: return "wiped percentage not calculated: the wiped outline crosses itself";
     default: return "wiped percentage not calculated: the glass could not be cut or measured";
     }
 }
