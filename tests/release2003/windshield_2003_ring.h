@@ -112,13 +112,21 @@ inline bool segments_cross(const GlassPoint& a, const GlassPoint& b, const Glass
     return true;
 }
 
-// The points where the closed ring crosses itself (none: a simple outline).
+// The points where the closed ring crosses itself (none: a simple outline):
+// each segment tried against the segments that start across before it ends.
 inline std::vector<GlassPoint> self_crossings(const Ring& ring) {
     std::vector<GlassPoint> crossings;
     const std::size_t n = ring.size();
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t k = i + 2; k < n; ++k) {
-            if (i == 0 && k == n - 1) continue;   // the closing segment meets the first
+    auto low = [&](std::size_t i) { return std::min(ring[i][0], ring[(i + 1) % n][0]); };
+    auto high = [&](std::size_t i) { return std::max(ring[i][0], ring[(i + 1) % n][0]); };
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return low(a) < low(b); });
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = a + 1; b < n && low(order[b]) <= high(order[a]); ++b) {
+            const std::size_t i = order[a], k = order[b];
+            // Neighbouring segments share a point.
+            if ((i + 1) % n == k || (k + 1) % n == i) continue;
             GlassPoint at;
             if (segments_cross(ring[i], ring[(i + 1) % n], ring[k], ring[(k + 1) % n], at)) crossings.push_back(at);
         }
