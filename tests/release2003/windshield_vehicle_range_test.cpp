@@ -218,4 +218,36 @@ TEST_F(Release2003WindshieldRangeTest, OpposedWipersAndOneWiperOnRealGlassGiveSi
     for (const WiperSetUp& row : rows) check_set_up(row, areas);
 }
 
+// Pivots so close together that the inner circles overlap (radius 230 mm
+// about pivots 400 mm apart in tandem, 200 mm apart opposed, on the
+// example's car): the ring of circles and connectors does not go round
+// both bands without crossing itself, and the outline is refused with a
+// status and a message, nothing handed over. The outline was once handed over
+// (8 curves) without a check.
+TEST_F(Release2003WindshieldRangeTest, PivotsTooCloseForARingThatDoesNotCrossItselfAreRefused) {
+    struct Row {
+        const char* what;
+        int mode;
+        double half_spacing, arm, blade;
+    } rows[] = {
+        {"tandem, pivots 400 mm apart", 0, 200.0, 530.0, 600.0},
+        {"opposed, pivots 200 mm apart", 1, 100.0, 480.0, 500.0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Glass g(passenger_glass(950));
+        const std::vector<tag_t> faces = support::faces_of(g.make_sheet());
+        const Point3 pivot1 = g.glass(-row.half_spacing, 80.0), pivot2 = g.glass(row.half_spacing, 80.0);
+        Lists out;
+        EXPECT_EQ(HM_VD_WS_create_wiped_area(1, faces.data(), row.mode, row.arm, row.blade, pivot1.data(),
+                                             pivot2.data(), kPoints, &out.count, &out.point_counts, &out.points),
+                  HM_VD_WS_2003_CROSSING);
+        EXPECT_EQ(out.count, 0);
+        EXPECT_EQ(out.point_counts, nullptr);
+        EXPECT_EQ(out.points, nullptr);
+        EXPECT_EQ(host_testing::status_texts().back(),
+                  "wiped area not created: the outline of the circles crosses itself");
+    }
+}
+
 }  // namespace
