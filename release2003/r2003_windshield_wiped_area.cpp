@@ -645,19 +645,21 @@ int build_outline(int face_count, const tag_t* faces, int mode, double arm_lengt
                   int** point_counts, double**** points) {
     detail::Temporaries circles(detail::Temporaries::Disposal::log_for_update);
     Band band1, band2;
+    // The glass above pivot 1 stays while the outline is made: its edge is
+    // where the connectors run.
     GlassAbovePivot glass(face_count, faces, pivot1);
     band1 = band_about(glass.faces, pivot1, arm_length, blade_length, circles);
-    if (mode != kOneWiper) band2 = band_about(glass.faces, pivot2, arm_length, blade_length, circles);
+    if (band1.outer.empty() || band1.inner.empty()) return HM_VD_WS_2003_NO_CIRCLE;
+    if (mode != kOneWiper) {
+        band2 = band_about(glass.faces, pivot2, arm_length, blade_length, circles);
+        if (band2.outer.empty() || band2.inner.empty()) return HM_VD_WS_2003_NO_CIRCLE;
+    }
     const r2003::GlassBoundary edge(glass.faces);
     Outline outline(face_count, faces, points_per_curve, edge, circle_ends(band1, band2));
-    if (mode == kOneWiper) {
-        if (band1.outer.empty() || band1.inner.empty()) return HM_VD_WS_2003_NO_CIRCLE;
+    if (mode == kOneWiper)
         one_wiper(band1, outline);
-    } else {
-        if (band1.outer.empty() || band1.inner.empty() || band2.outer.empty() || band2.inner.empty())
-            return HM_VD_WS_2003_NO_CIRCLE;
+    else
         two_wipers(mode, band1, band2, pivot1, pivot2, arm_length + blade_length / 2.0, outline);
-    }
     OutlineLists made;
     if (!outline.hand_over(&made.count, &made.point_counts, &made.points)) return HM_VD_WS_2003_NO_OUTLINE;
     if (!r2003::simple_on_glass(glass.faces, pivot1, rings_of(made.count, made.point_counts, made.points)))
