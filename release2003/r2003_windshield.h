@@ -105,6 +105,52 @@ int ws_old_curve_end(tag_t curve, const double p1[3], const double p2[3], int wh
 bool ws_old_point_in_wiped_band(double point[3], int curve_count, int pick_nearer, int use_first, double arm_length,
                                 double blade_length, const double pivot1[3], const double pivot2[3]);
 
+// The length of the polyline through the points.
+double polyline_length(const Points& points);
+
+// The edge of the glass as one closed loop of points: the faces copied and
+// sewn, the boundary of the one sheet they give sampled along its curves in
+// their order, the points where one curve meets the next marked as corners.
+// Empty when the faces do not sew into one sheet or its boundary cannot be
+// read. Makes nothing that outlives it; the faces must outlive it.
+class GlassBoundary {
+public:
+    explicit GlassBoundary(const std::vector<tag_t>& faces);
+    bool empty() const { return points_.empty(); }
+    // The way along the edge from `from` to `to` (both lying on it), as
+    // pieces that meet at the corners it passes: the way round that passes
+    // none of the `others` lying on the edge; the shorter way when both or
+    // neither do. False when the edge is empty or an end does not lie on it.
+    bool way(const double from[3], const double to[3], const std::vector<const double*>& others,
+             std::vector<Points>& pieces) const;
+    // Each point but the first and the last moved to the nearest point of
+    // the faces (onto the edge itself from the chords between its samples).
+    void onto_glass(Points& points) const;
+
+private:
+    // Where the point lies along the loop from its first point; false when it lies off the loop.
+    bool locate(const double point[3], double& at) const;
+    void clear();
+    std::vector<tag_t> faces_;   // the faces the edge is of (the caller's, alive while it is used)
+    Points points_;
+    std::vector<bool> corners_;
+    std::vector<double> along_;   // the loop's length up to each point, and all round
+};
+
+// Whether the outline, closed rings of points (each one's last point joined
+// back to its first), seen along the normal, crosses itself: two of its
+// segments that are not neighbours in one ring cross at a point inside both.
+bool outline_crosses_itself(const std::vector<Points>& rings, const double normal[3]);
+// Whether the outline's rings, seen along the glass's normal at the face
+// point nearest `near` (a windshield lies over the plane across that
+// normal), do not cross themselves or each other; false also when no
+// normal can be asked.
+bool simple_on_glass(const std::vector<tag_t>& faces, const double near[3], const std::vector<Points>& rings);
+// The loop's curves (end to end, in their order) sampled at
+// points_per_curve points each, as one ring; empty when a curve cannot be
+// sampled.
+Points sampled_ring(const std::vector<tag_t>& loop, int points_per_curve);
+
 }  // namespace carvell::r2003
 
 #endif

@@ -38,6 +38,9 @@ constexpr double kShareTolerance = 1e-6;
 // The wiped outline holds one loop (one wiper, or a ring of two touching
 // bands) or one loop per wiper.
 constexpr std::size_t kMostLoops = 2;
+// Each outline curve is sampled at this many points to see whether the
+// outline crosses itself.
+constexpr int kRingPointsPerCurve = 101;
 
 // The centre of the sheet's area in part units; false when it cannot be measured.
 bool centroid(tag_t sheet, double point[3]) {
@@ -195,26 +198,29 @@ bool overlap_with(const WipedGlass& wiped, tag_t sheet, double& area_in_common) 
 // counts whole when its centre lies in the band. A sheet that does not hold
 // the reference point would keep the region nearest it, on either side of
 // the loop and only one of its regions: its wiped area is what it has in
-// common with the glass the loop cuts out around the reference point.
+// common with the glass the loop cuts out around the reference point, and
+// when that cannot be measured the share is not measured
+// (HM_VD_WS_2003_NOT_MEASURED): the trim of the sheet itself would answer
+// the region nearest the point, often the unwiped one.
 // (The curves bound the trim as they are: one curve joined from them, with
 // its corners, is not brought onto a curved glass as reliably as its smooth
 // pieces.)
-double wiped_in_loop(const Wipers& w, const std::vector<tag_t>& loop, const double reference[3], bool on_copies,
-                     int pick_nearer, int use_first, const std::vector<tag_t>& sheets) {
+int wiped_in_loop(const Wipers& w, const std::vector<tag_t>& loop, const double reference[3], bool on_copies,
+                  int pick_nearer, int use_first, const std::vector<tag_t>& sheets, double& wiped) {
     detail::Temporaries made;
     double tolerance = 0.0;
     (void)HM_MODL_ask_distance_tolerance(&tolerance);
     const double on_sheet_tolerance = kSheetToleranceFactor * tolerance;
     std::unique_ptr<WipedGlass> wiped_glass;
-    double wiped = 0.0;
+    wiped = 0.0;
     for (tag_t sheet : sheets) {
         if (!on_sheet(sheet, reference, on_sheet_tolerance)) {
             if (!wiped_glass) wiped_glass = std::make_unique<WipedGlass>(w, loop, reference, on_sheet_tolerance);
             double in_common = 0.0;
-            if (!wiped_glass->sheets.empty() && overlap_with(*wiped_glass, sheet, in_common)) {
-                wiped += in_common;
-                continue;
-            }
+            if (wiped_glass->sheets.empty() || !overlap_with(*wiped_glass, sheet, in_common))
+                return HM_VD_WS_2003_NOT_MEASURED;
+            wiped += in_common;
+            continue;
         }
         tag_t target = sheet;
         if (on_copies && (HM_VD_copy_object(HM_VD_KEEP_LAYER, 1, &sheet, &target) || made.add(target) == 0)) continue;
@@ -226,7 +232,7 @@ double wiped_in_loop(const Wipers& w, const std::vector<tag_t>& loop, const doub
                                                                    w.blade, w.pivot1, w.pivot2))
             wiped += area(target);
     }
-    return wiped;
+    return HM_VD_WS_2003_DONE;
 }
 
 // Whether the loop holds the curve with index i of the outline.
@@ -267,17 +273,26 @@ bool repeats_a_curve(int count, const tag_t* curves) {
 
 // The wiped area of the test sheets: HM_VD_WS_2003_DONE, or
 // HM_VD_WS_2003_NO_OUTLINE when the curves are not the wiped outline, or
-// HM_VD_WS_2003_NOT_MEASURED when a reference point cannot be found.
+// HM_VD_WS_2003_NOT_MEASURED when a reference point cannot be found or a
+// sheet's wiped part cannot be measured.
 int wiped_area(const Wipers& w, const std::vector<tag_t>& sheets, double& wiped) {
     wiped = 0.0;
     const std::vector<std::vector<tag_t>> loops = outline_loops(w);
     if (loops.empty()) return HM_VD_WS_2003_NO_OUTLINE;
+    // An outline that crosses itself bounds no one region: the trims would
+    // keep one side of a crossing and miss the glass beyond it.
+    std::vector<r2003::Points> rings;
+    for (const std::vector<tag_t>& loop : loops) {
+        rings.push_back(r2003::sampled_ring(loop, kRingPointsPerCurve));
+        if (rings.back().empty()) return HM_VD_WS_2003_NOT_MEASURED;
+    }
+    if (!r2003::simple_on_glass(std::vector<tag_t>(w.faces, w.faces + w.face_count), w.pivot1, rings))
+        return HM_VD_WS_2003_CROSSING;
     double reference[3];
     const bool ring = r2003::is_ring(w.curve_count);
     if (loops.size() == 1) {
         if (!band_reference(w, w.curves[0], w.pivot1, ring, reference)) return HM_VD_WS_2003_NOT_MEASURED;
-        wiped = wiped_in_loop(w, loops[0], reference, false, 1, 1, sheets);
-        return HM_VD_WS_2003_DONE;
+        return wiped_in_loop(w, loops[0], reference, false, 1, 1, sheets, wiped);
     }
     for (const std::vector<tag_t>& loop : loops) {
         const int first = holds(w, loop, 0) ? 0 : 1;
@@ -286,7 +301,10 @@ int wiped_area(const Wipers& w, const std::vector<tag_t>& sheets, double& wiped)
         // the glass's cut edge, on the outline itself, and picks no region;
         // the middle of the circle lies inside the band.
         if (!band_reference(w, w.curves[first], pivot, false, reference)) return HM_VD_WS_2003_NOT_MEASURED;
-        wiped += wiped_in_loop(w, loop, reference, true, 0, first == 0 ? 1 : 0, sheets);
+        double in_loop = 0.0;
+        if (const int status = wiped_in_loop(w, loop, reference, true, 0, first == 0 ? 1 : 0, sheets, in_loop))
+            return status;
+        wiped += in_loop;
     }
     return HM_VD_WS_2003_DONE;
 }
@@ -326,6 +344,7 @@ const char* failure_text(int status) {
         return "wiped percentage not calculated: the point of the test area lies outside its planes";
     case HM_VD_WS_2003_NO_TEST_AREA: return "wiped percentage not calculated: no glass in the test area";
     case HM_VD_WS_2003_NO_OUTLINE: return "wiped percentage not calculated: the curves are not the wiped outline";
+    case HM_VD_WS_2003_CROSSING: return "wiped percentage not calculated: the wiped outline crosses itself";
     default: return "wiped percentage not calculated: the glass could not be cut or measured";
     }
 }

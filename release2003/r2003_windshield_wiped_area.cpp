@@ -155,6 +155,32 @@ std::vector<int> intervals_by_length(const std::vector<double>& lengths, int n) 
     return intervals;
 }
 
+// A way along the edge passes a point this close to it (part units): the
+// tolerance within which a point lies on the sampled edge.
+constexpr double kEdgeWayTolerance = 0.5;
+
+// n points at equal steps of length along the polyline, its ends included.
+Points even_along(const Points& polyline, int n) {
+    const double total = r2003::polyline_length(polyline);
+    Points points;
+    std::size_t i = 1;
+    double before = 0.0;   // the polyline's length up to point i - 1
+    for (int k = 0; k < n; ++k) {
+        const double at = k == n - 1 ? total : total * k / (n - 1);
+        while (i + 1 < polyline.size() &&
+               before + detail::distance3(polyline[i - 1].data(), polyline[i].data()) < at) {
+            before += detail::distance3(polyline[i - 1].data(), polyline[i].data());
+            ++i;
+        }
+        const double step = detail::distance3(polyline[i - 1].data(), polyline[i].data());
+        const double share = step > 0.0 ? std::clamp((at - before) / step, 0.0, 1.0) : 0.0;
+        std::vector<double> p(3);
+        for (int c = 0; c < 3; ++c) p[c] = polyline[i - 1][c] + share * (polyline[i][c] - polyline[i - 1][c]);
+        points.push_back(p);
+    }
+    return points;
+}
+
 // The edge of the glass's boundary (an edge of one face only) that holds
 // the point, within the touching distance; 0 when none does.
 tag_t boundary_edge_holding(int face_count, const tag_t* faces, const Point& point) {
@@ -198,7 +224,10 @@ bool corner_between(int face_count, const tag_t* faces, const Point& a, const Po
 // leaves the outline empty.
 class Outline {
 public:
-    Outline(int face_count, const tag_t* faces, int n) : face_count_(face_count), faces_(faces), n_(n) {}
+    // `edge`: the edge of the glass the circles lie on; `ends`: where the
+    // circles meet it.
+    Outline(int face_count, const tag_t* faces, int n, const r2003::GlassBoundary& edge, std::vector<Point> ends)
+        : face_count_(face_count), faces_(faces), n_(n), edge_(edge), ends_(std::move(ends)) {}
     ~Outline() { windshield::group_free(count_, point_counts_, points_); }
 
     // The circle between the two points, running from `from` to `to`: over
@@ -220,12 +249,18 @@ public:
         stretches.push_back({0, exit, edge_to});
         path(stretches, from);
     }
-    // Along the glass from one point to the other; between two points on
-    // adjacent edges of the glass, round the corner between them (the
-    // straight way cuts the corner off the outline and may cross a circle
-    // that runs into that edge).
+    // Along the glass from one point to the other. Between two points on
+    // the glass's edge, along the edge the way round that passes no other
+    // point where a circle meets it: the band between two circles that end
+    // on the edge is closed along the edge between their ends, round every
+    // corner on the way (a straight way across the glass cuts the glass
+    // between them off the outline and crosses the circles that run into
+    // it). Else between two points on adjacent edges of the glass, round
+    // the corner between them, and else straight along the glass.
     void connector(const Point& from, const Point& to) {
         if (failed_) return;
+        std::vector<Points> pieces;
+        if (edge_.way(from.p, to.p, others(from, to), pieces)) return path_of_pieces(pieces, from);
         Point corner;
         if (!corner_between(face_count_, faces_, from, to, corner))
             return append(r2003::ws_old_points_on_faces_between(face_count_, faces_, from.p, to.p, n_));
@@ -240,8 +275,55 @@ public:
         return true;
     }
     void fail() { failed_ = true; }
+    // Whether a way along the edge from `from` to `to` passes none of the
+    // points where the circles meet the edge.
+    bool edge_way_is_clear(const Point& from, const Point& to) const {
+        std::vector<Points> pieces;
+        const std::vector<const double*> rest = others(from, to);
+        return edge_.way(from.p, to.p, rest, pieces) && !passes_any(pieces, rest);
+    }
 
 private:
+    // The points where the circles meet the edge, but for the two given.
+    std::vector<const double*> others(const Point& from, const Point& to) const {
+        std::vector<const double*> rest;
+        for (const Point& end : ends_)
+            if (detail::distance3(end.p, from.p) > kSamePoint && detail::distance3(end.p, to.p) > kSamePoint)
+                rest.push_back(end.p);
+        return rest;
+    }
+    // Whether the pieces of a way pass one of the points (within the touching distance).
+    static bool passes_any(const std::vector<Points>& pieces, const std::vector<const double*>& points) {
+        for (const Points& piece : pieces)
+            for (std::size_t i = 1; i < piece.size(); ++i)
+                for (const double* p : points)
+                    if (detail::distance_to_segment3(piece[i - 1].data(), piece[i].data(), p) <= kEdgeWayTolerance)
+                        return true;
+        return false;
+    }
+    // The n points of the pieces of a way along the edge into the outline
+    // as one curve, every corner between two pieces a point of it (all
+    // spread evenly by length when there are more corners than points).
+    void path_of_pieces(std::vector<Points> pieces, const Point& from) {
+        std::vector<double> lengths;
+        for (const Points& piece : pieces) lengths.push_back(r2003::polyline_length(piece));
+        std::vector<int> intervals = intervals_by_length(lengths, n_);
+        if (intervals.empty()) {
+            Points all;
+            for (const Points& piece : pieces)
+                all.insert(all.end(), piece.begin() + (all.empty() ? 0 : 1), piece.end());
+            pieces.assign(1, all);
+            intervals.assign(1, n_ - 1);
+        }
+        Points points;
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const Points part = even_along(pieces[k], intervals[k] + 1);
+            points.insert(points.end(), part.begin() + (k == 0 ? 0 : 1), part.end());
+        }
+        if (detail::distance3(points.front().data(), from.p) > kSamePoint) return fail();
+        edge_.onto_glass(points);
+        append(points);
+    }
     // The stretches of the circle between the two points, in the order of
     // the circle's runs: its runs, and the glass edge between them.
     static bool arc_stretches(const GlassCircle& circle, const Point& from, const Point& to,
@@ -321,6 +403,8 @@ private:
     int face_count_;
     const tag_t* faces_;
     int n_;
+    const r2003::GlassBoundary& edge_;
+    std::vector<Point> ends_;
     bool failed_ = false;
     int count_ = 0;
     int* point_counts_ = nullptr;
@@ -376,11 +460,18 @@ bool nearest_to_line(const GlassCircle& circle, const double a[3], const double 
     return found;
 }
 
+// One wiper's band: the outer circle, along the glass to the inner
+// circle's end that lies next to the outer circle's end along the glass's
+// edge (the way between them passes no other circle end), the inner circle
+// and back along the glass to the outer circle's start. Where the edge
+// cannot tell, the inner circle's end nearer the outer circle's end.
 void one_wiper(const Band& band, Outline& outline) {
     const Point outer_start = start_of(band.outer), outer_end = end_of(band.outer);
     Point inner_a = start_of(band.inner), inner_b = end_of(band.inner);
-    // The inner circle's end nearer the outer circle's end starts its way back.
-    if (detail::distance3(inner_b.p, outer_end.p) < detail::distance3(inner_a.p, outer_end.p))
+    const bool a_next = outline.edge_way_is_clear(outer_end, inner_a);
+    const bool b_next = outline.edge_way_is_clear(outer_end, inner_b);
+    if (a_next != b_next ? b_next
+                         : detail::distance3(inner_b.p, outer_end.p) < detail::distance3(inner_a.p, outer_end.p))
         std::swap(inner_a, inner_b);
     outline.arc(band.outer, outer_start, outer_end);
     outline.connector(outer_end, inner_a);
@@ -506,26 +597,77 @@ bool wiped_input_usable(int face_count, const tag_t* faces, int mode, double arm
            r2003::numbers_usable(p1, 3) && r2003::numbers_usable(p2, 3) && r2003::point_count_usable(n);
 }
 
+// An outline's lists until they are handed over, freed with the owner.
+struct OutlineLists {
+    int count = 0;
+    int* point_counts = nullptr;
+    double*** points = nullptr;
+    OutlineLists() = default;
+    OutlineLists(const OutlineLists&) = delete;
+    OutlineLists& operator=(const OutlineLists&) = delete;
+    ~OutlineLists() { windshield::group_free(count, point_counts, points); }
+};
+
+// Where the circles meet the glass's edge: the ends of their runs.
+std::vector<Point> circle_ends(const Band& band1, const Band& band2) {
+    std::vector<Point> ends;
+    for (const GlassCircle* circle : {&band1.outer, &band1.inner, &band2.outer, &band2.inner})
+        for (const r2003::CircleRun& run : *circle) {
+            Point start, end;
+            detail::copy3(run.start, start.p);
+            detail::copy3(run.end, end.p);
+            ends.push_back(start);
+            ends.push_back(end);
+        }
+    return ends;
+}
+
+// The outline's points as closed rings: a curve that does not start where
+// the one before ends starts a ring (two wipers' bands apart are two).
+std::vector<r2003::Points> rings_of(int count, const int* point_counts, double*** points) {
+    std::vector<r2003::Points> rings;
+    for (int i = 0; i < count; ++i) {
+        const bool goes_on =
+            !rings.empty() && detail::distance3(rings.back().back().data(), points[i][0]) <= kSamePoint;
+        if (!goes_on) rings.emplace_back();
+        for (int j = goes_on ? 1 : 0; j < point_counts[i]; ++j)
+            rings.back().emplace_back(points[i][j], points[i][j] + 3);
+    }
+    // A ring that ends where it starts holds that point once.
+    for (r2003::Points& ring : rings)
+        if (ring.size() > 1 && detail::distance3(ring.front().data(), ring.back().data()) <= kSamePoint)
+            ring.pop_back();
+    return rings;
+}
+
 int build_outline(int face_count, const tag_t* faces, int mode, double arm_length, double blade_length,
                   const double pivot1[3], const double pivot2[3], int points_per_curve, int* count,
                   int** point_counts, double**** points) {
     detail::Temporaries circles(detail::Temporaries::Disposal::log_for_update);
     Band band1, band2;
-    {
-        GlassAbovePivot glass(face_count, faces, pivot1);
-        band1 = band_about(glass.faces, pivot1, arm_length, blade_length, circles);
-        if (mode != kOneWiper) band2 = band_about(glass.faces, pivot2, arm_length, blade_length, circles);
+    // The glass above pivot 1 stays while the outline is made: its edge is
+    // where the connectors run.
+    GlassAbovePivot glass(face_count, faces, pivot1);
+    band1 = band_about(glass.faces, pivot1, arm_length, blade_length, circles);
+    if (band1.outer.empty() || band1.inner.empty()) return HM_VD_WS_2003_NO_CIRCLE;
+    if (mode != kOneWiper) {
+        band2 = band_about(glass.faces, pivot2, arm_length, blade_length, circles);
+        if (band2.outer.empty() || band2.inner.empty()) return HM_VD_WS_2003_NO_CIRCLE;
     }
-    Outline outline(face_count, faces, points_per_curve);
-    if (mode == kOneWiper) {
-        if (band1.outer.empty() || band1.inner.empty()) return HM_VD_WS_2003_NO_CIRCLE;
+    const r2003::GlassBoundary edge(glass.faces);
+    Outline outline(face_count, faces, points_per_curve, edge, circle_ends(band1, band2));
+    if (mode == kOneWiper)
         one_wiper(band1, outline);
-    } else {
-        if (band1.outer.empty() || band1.inner.empty() || band2.outer.empty() || band2.inner.empty())
-            return HM_VD_WS_2003_NO_CIRCLE;
+    else
         two_wipers(mode, band1, band2, pivot1, pivot2, arm_length + blade_length / 2.0, outline);
-    }
-    return outline.hand_over(count, point_counts, points) ? HM_VD_WS_2003_DONE : HM_VD_WS_2003_NO_OUTLINE;
+    OutlineLists made;
+    if (!outline.hand_over(&made.count, &made.point_counts, &made.points)) return HM_VD_WS_2003_NO_OUTLINE;
+    if (!r2003::simple_on_glass(glass.faces, pivot1, rings_of(made.count, made.point_counts, made.points)))
+        return HM_VD_WS_2003_CROSSING;
+    *count = std::exchange(made.count, 0);
+    *point_counts = std::exchange(made.point_counts, nullptr);
+    *points = std::exchange(made.points, nullptr);
+    return HM_VD_WS_2003_DONE;
 }
 
 // What the user reads in the status area when no outline is made.
@@ -534,6 +676,7 @@ const char* failure_text(int status) {
     case HM_VD_WS_2003_BAD_INPUT: return "wiped area not created: bad input";
     case HM_VD_WS_2003_NO_CIRCLE: return "wiped area not created: a circle of the blade's ends is not on the glass";
     case HM_VD_WS_2003_NO_OUTLINE: return "wiped area not created: the circles give no closed outline";
+    case HM_VD_WS_2003_CROSSING: return "wiped area not created: the outline of the circles crosses itself";
     default: return "wiped area not created: the glass could not be cut";
     }
 }

@@ -56,6 +56,8 @@ enum HM_VD_WS_2003_status {
     HM_VD_WS_2003_KEEP_OUTSIDE = 4,      // percentage: keep_point does not lie inside the four planes
     HM_VD_WS_2003_NO_TEST_AREA = 5,      // percentage: no glass between the four planes
     HM_VD_WS_2003_NOT_MEASURED = 6,      // the host failed to cut or measure the glass
+    HM_VD_WS_2003_CROSSING = 7,          // outline: the circles give an outline that crosses itself;
+                                         // percentage: the curves cross themselves
 };
 
 // The outline of the wiped area, as *count curves of points_per_curve
@@ -64,9 +66,13 @@ enum HM_VD_WS_2003_status {
 // curves (7 in mode 1 when the outer circles touch) from wiper 1's outer
 // circle round both bands. Outer circles that cross off the glass (over its
 // top edge) count as touching, the ring following the glass edge between
-// them. The count stays 0 when a circle cannot be made
-// (a blade longer than twice the arm has no inner circle) and on every
-// status but HM_VD_WS_2003_DONE.
+// them. Between two points on the glass's edge (above the horizontal plane
+// through pivot 1) a connector follows the edge, round its corners, the
+// way that passes no other point where a circle meets the edge. The
+// outline is a simple closed ring (two when opposed bands lie apart): one
+// that would cross itself is refused with HM_VD_WS_2003_CROSSING. The count
+// stays 0 when a circle cannot be made (a blade longer than twice the arm
+// has no inner circle) and on every status but HM_VD_WS_2003_DONE.
 CARVELL_C_EXPORT int HM_VD_WS_create_wiped_area(int face_count, const tag_t* faces, int mode, double arm_length,
                                                  double blade_length, const double pivot1[3], const double pivot2[3],
                                                  int points_per_curve, int* count, int** point_counts,
@@ -83,7 +89,9 @@ CARVELL_C_EXPORT int HM_VD_WS_create_wiped_area(int face_count, const tag_t* fac
 // HM_VD_WS_2003_NO_TEST_AREA, HM_VD_WS_2003_NO_OUTLINE (curves that do not
 // join end to end into closed loops, more than two loops, a loop holding
 // neither curve 0 nor curve 1 (the outer circles), or a wiped area larger
-// than the test area), HM_VD_WS_2003_NOT_MEASURED.
+// than the test area), HM_VD_WS_2003_CROSSING (curves whose loops cross
+// themselves or each other, seen along the glass's normal at pivot 1),
+// HM_VD_WS_2003_NOT_MEASURED.
 // The caller keeps: curves holds curve_count curves (the array's size
 // cannot be seen), the outline of HM_VD_WS_create_wiped_area.
 CARVELL_C_EXPORT int HM_VD_WS_calculate_percent(int face_count, const tag_t* faces, const double keep_point[3],

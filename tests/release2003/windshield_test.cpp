@@ -296,9 +296,11 @@ TEST_F(Release2003WindshieldTest, ACircleOverTheTopEdgeIsClosedAlongTheEdge) {
 // 2's end crossed wiper 1's band and inner circle 1, and the share was not
 // that of the area inside the outline. Arms 150, blades 200 (circles of 50 and 250), pivots 100 up at
 // y = -60 and 60. The area inside the ring, across y from the edge: under
-// the higher outer circle, less both inner half discs, less the triangle
-// that the last connector cuts off between the edge, the base and outer
-// circle 1's end at (-150, 100 + sqrt(250^2 - 90^2)).
+// the higher outer circle, less both inner half discs. The last connector
+// runs from inner circle 1 along the base and up the side edge to outer
+// circle 1's end at (-150, 100 + sqrt(250^2 - 90^2)); it once ran
+// straight across and cut off the wiped triangle between the edge, the
+// base and that end (2.1 % of the test area).
 TEST_F(Release2003WindshieldTest, TandemRingPassesInnerCircleTwoWithinOuterCircleOne) {
     const double corner[3] = {0, -150, 0}, across[3] = {0, 650, 0}, up[3] = {300, 0, 400};
     const std::vector<tag_t> faces = support::faces_of(host_testing::make_planar_sheet(corner, across, up));
@@ -327,7 +329,6 @@ TEST_F(Release2003WindshieldTest, TandemRingPassesInnerCircleTwoWithinOuterCircl
         inside += (std::fmax(height(y, -60, 250), height(y, 60, 250)) - height(y, -60, 50) - height(y, 60, 50)) *
                   460.0 / steps;
     }
-    inside -= 0.5 * 40.0 * std::sqrt(250.0 * 250.0 - 90.0 * 90.0);
     EXPECT_NEAR(percentage, 100.0 * inside / (550.0 * 400.0), 0.1);
     expect_settings_restored();
 }
@@ -495,6 +496,117 @@ TEST_F(Release2003WindshieldTest, ATestAreaAwayFromTheReferencePointCountsAllIts
         EXPECT_NEAR(percentage, expected, 0.1);
     }
     expect_settings_restored();
+}
+
+// A test area that does not hold the point the share is measured around is
+// measured against the glass the outline cuts out around that point; when
+// the host fails there, the share is not measured (a status and a message).
+// It once fell back without a word on trimming the test area itself around
+// that point, which keeps the region nearest it: on the sliver over the
+// inner circle's hole (above) it read the hole's 46.34 % for the band's
+// 53.66 %, as measured. The host fails at each of the last calls of the
+// measure, where the sliver's part in common with that glass is measured.
+TEST_F(Release2003WindshieldTest, AShareThatCannotBeMeasuredAwayFromTheReferencePointIsRefused) {
+    const std::vector<tag_t> faces = glass();
+    const Wiper w = {2, 200.0, 100.0, on_glass(0, 100), on_glass(0, 100)};
+    Lists out;
+    wipe(faces, w, 41, out);
+    ASSERT_EQ(out.count, 4);
+    const std::vector<std::array<double, 2>> ring = outline_polygon(out);
+    const std::vector<tag_t> curves = out.splines();
+    set_area(-100.0, 100.0, 240.0, 245.0);
+    const double expected = 100.0 * area_within(ring, -100.0, 100.0, 240.0, 245.0) / (200.0 * 5.0);
+    const Point3 keep = on_glass(0, 242.5);
+    auto measure = [&](double& percentage) {
+        percentage = -1.0;
+        return HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_,
+                                          int(curves.size()), curves.data(), w.arm, w.blade, w.pivot1.data(),
+                                          w.pivot2.data(), &percentage);
+    };
+    double percentage = 0.0;
+    const long before = host_testing::kernel_calls_made();
+    ASSERT_EQ(measure(percentage), HM_VD_WS_2003_DONE);
+    ASSERT_NEAR(percentage, expected, 0.1);
+    const long calls = host_testing::kernel_calls_made() - before;
+    int refused = 0;
+    for (long k = calls - 3; k < calls; ++k) {
+        SCOPED_TRACE(k);
+        host_testing::fail_kernel_call_after(int(k));
+        const int status = measure(percentage);
+        host_testing::clear_kernel_fault();
+        if (status == HM_VD_WS_2003_DONE) {
+            EXPECT_NEAR(percentage, expected, 0.1);
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(status, HM_VD_WS_2003_NOT_MEASURED);
+        EXPECT_EQ(percentage, 0.0);
+        EXPECT_EQ(host_testing::status_texts().back(),
+                  "wiped percentage not calculated: the glass could not be cut or measured");
+    }
+    EXPECT_GT(refused, 0);
+    expect_settings_restored();
+}
+
+// Curves that join into a closed loop holding the outer circle but cross
+// themselves bound no one region: no share, a status and a message. One
+// wiper's outer circle (radius 250 about the pivot 100 up the glass) closed
+// by three lines over the inner circle's place, the first and the last
+// crossing halfway between the outer circle's ends; the loop once passed as
+// the outline and was measured.
+TEST_F(Release2003WindshieldTest, CurvesThatCrossThemselvesAreRefused) {
+    const std::vector<tag_t> faces = glass();
+    const Wiper w = {2, 200.0, 100.0, on_glass(0, 100), on_glass(0, 100)};
+    Lists out;
+    wipe(faces, w, 41, out);
+    ASSERT_EQ(out.count, 4);
+    const tag_t outer = out.splines()[0];
+    const Point3 start = out.first(0), end = out.last(0);
+    ASSERT_NEAR(std::fabs(start[1]), 250.0, 0.01);
+    const double side = end[1] > 0 ? 1.0 : -1.0;
+    const Point3 high_a = on_glass(-side * 150.0, 250), high_b = on_glass(side * 150.0, 250);
+    const tag_t curves[4] = {outer, host_testing::make_line(end, high_a), host_testing::make_line(high_a, high_b),
+                             host_testing::make_line(high_b, start)};
+    set_area(-300.0, 300.0, 60.0, 400.0);
+    const Point3 keep = on_glass(0, 200);
+    double percentage = -1.0;
+    EXPECT_EQ(HM_VD_WS_calculate_percent(int(faces.size()), faces.data(), keep.data(), origins_, normals_, 4, curves,
+                                         w.arm, w.blade, w.pivot1.data(), w.pivot2.data(), &percentage),
+              HM_VD_WS_2003_CROSSING);
+    EXPECT_EQ(percentage, 0.0);
+    EXPECT_EQ(host_testing::status_texts().back(),
+              "wiped percentage not calculated: the wiped outline crosses itself");
+    expect_settings_restored();
+}
+
+// An outline crosses itself when two segments that are not neighbours in
+// one ring cross, in a ring or between two; rings that touch at a corner
+// or lie apart do not. Squares of side 10 in the plane z = 0, seen along z.
+TEST_F(Release2003WindshieldTest, AnOutlineCrossesItselfWhereTwoOfItsSegmentsCross) {
+    using carvell::r2003::Points;
+    auto ring = [](std::vector<std::array<double, 2>> corners) {
+        Points points;
+        for (const auto& c : corners) points.push_back({c[0], c[1], 0.0});
+        return points;
+    };
+    const Points square = ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    struct Case {
+        const char* what;
+        std::vector<Points> rings;
+        bool crosses;
+    } cases[] = {
+        {"a square", {square}, false},
+        {"a bow tie", {ring({{0, 0}, {10, 10}, {10, 0}, {0, 10}})}, true},
+        {"a square with a notch", {ring({{0, 0}, {10, 0}, {10, 10}, {5, 2}, {0, 10}})}, false},
+        {"two squares apart", {square, ring({{20, 0}, {30, 0}, {30, 10}, {20, 10}})}, false},
+        {"two squares at one corner", {square, ring({{10, 10}, {20, 10}, {20, 20}, {10, 20}})}, false},
+        {"two squares overlapping", {square, ring({{5, 5}, {15, 5}, {15, 15}, {5, 15}})}, true},
+    };
+    const double z[3] = {0, 0, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(carvell::r2003::outline_crosses_itself(c.rings, z), c.crosses);
+    }
 }
 
 // The point of the test area must lie inside its four planes: on a side's

@@ -1,157 +1,142 @@
 // The 2003 windshield functions over the range of real passenger cars'
-// wipers: the example's car with longer and shorter arms and blades, pivots
-// closer together and lower or higher glass. Every set-up gives the wiped
-// outline of two tandem wipers, a ring that does not cross itself, and for
-// each FMVSS 104 test area a share within 0 to 100 % that is the share of
-// the test area inside the ring, measured here apart from the exports on a
-// grid over the glass.
+// glass and wipers, in every wiper mode: the example's car with longer and
+// shorter arms and blades, pivots closer together and lower or higher
+// glass (tandem wipers), opposed wipers and one wiper on glass raked 55 to
+// 68 degrees and 850 to 1,050 mm high. Every set-up gives a wiped outline
+// that does not cross itself, and for each FMVSS 104 test area a share
+// within 0 to 100 % that is the share of the test area inside the outline,
+// counted here apart from the exports on a dense grid over the glass; one
+// wiper's share is also that of the band it sweeps, counted on the grid.
 #include "windshield.h"
-
-#include "hm_vd_curve.h"
 
 #include "examples/windshield_2003_car.h"
 #include "host_fixture.h"
 #include "test_helpers.h"
+#include "windshield_2003_ring.h"
 
 #include "omvra.h"
-#include "quillon.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstddef>
+#include <cstdio>
 #include <vector>
 
 namespace {
 
-using namespace passenger_windshield;
-using windshield_2003_car::Car;
+using namespace ring2003;
+using windshield_2003_car::TestArea;
+using windshield_vehicle::Vehicle;
 
 class Release2003WindshieldRangeTest : public HostTest {};
 
-// The outline as the caller gets it, freed with the caller's calls.
-struct Lists {
-    int count = 0;
-    int* point_counts = nullptr;
-    double*** points = nullptr;
-    ~Lists() {
-        for (int i = 0; i < count; ++i) {
-            for (int j = 0; j < point_counts[i]; ++j) SM_free(points[i][j]);
-            SM_free(points[i]);
-        }
-        SM_free(point_counts);
-        SM_free(points);
-    }
+constexpr int kPoints = 30;
+
+// A set-up of glass and wipers: the wiper mode, arm and blade, the pivots
+// across the glass's middle row and up from its bottom edge.
+struct WiperSetUp {
+    const char* what;
+    Vehicle vehicle;
+    int mode;
+    double arm, blade, pivot1_across, pivot2_across, pivot_up;
 };
 
-// A point of the glass as its turn u about the slope line and its distance t
-// up the glass from the bottom edge (the inverse of Glass::on_glass).
-struct GlassPoint {
-    double u, t;
-};
-GlassPoint glass_point(const Glass& g, const double* p) {
-    const Point3 c = g.centre();
-    double d[3], q[3];
-    for (int i = 0; i < 3; ++i) d[i] = p[i] - c[i];
-    const double along = d[0] * kSlope[0] + d[1] * kSlope[1] + d[2] * kSlope[2];
-    for (int i = 0; i < 3; ++i) q[i] = d[i] - along * kSlope[i];
-    const double r = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
-    const double v = std::atan2(along, r - kTubeCentre);
-    const double u = std::atan2(-q[1], q[0] * kNormal[0] + q[1] * kNormal[1] + q[2] * kNormal[2]);
-    return {u, v * kRadiusUp + g.height / 2.0};
+// The passenger car's glass of the 2003 example (passenger_windshield.h)
+// at a height, raked `rake` degrees.
+Vehicle passenger_glass(double height, double rake = passenger_windshield::kRakeDegrees) {
+    Vehicle v = passenger_windshield::Glass{height}.vehicle();
+    v.rake = rake;
+    return v;
 }
 
-// The ring of the outline's points in glass coordinates (u scaled to
-// millimetres across the middle row).
-std::vector<std::array<double, 2>> ring_of(const Glass& g, const Lists& out) {
-    std::vector<std::array<double, 2>> ring;
-    for (int i = 0; i < out.count; ++i)
-        for (int j = i == 0 ? 0 : 1; j < out.point_counts[i]; ++j) {
+// Whether a point of the glass lies in the band one wiper sweeps: above the
+// horizontal plane through its pivot, between the spheres of its blade's ends.
+bool in_band(const Point3& p, const Point3& pivot, double arm, double blade) {
+    const double d = distance(p, pivot);
+    return p[2] > pivot[2] && d > arm - blade / 2.0 && d < arm + blade / 2.0;
+}
+
+// Makes the set-up's outline and checks it: made, on the glass above pivot
+// 1, closed curve to curve, a ring that does not cross itself (the lists'
+// points and the splines through them); each test area's share the one
+// counted inside the splines' ring on the glass (and, one wiper, in its band).
+void check_set_up(const WiperSetUp& s, const std::vector<TestArea>& areas) {
+    SCOPED_TRACE(s.what);
+    const Glass g(s.vehicle);
+    const std::vector<tag_t> faces = support::faces_of(g.make_sheet());
+    const Point3 pivot1 = g.glass(s.pivot1_across, s.pivot_up), pivot2 = g.glass(s.pivot2_across, s.pivot_up);
+    Lists out;
+    ASSERT_EQ(HM_VD_WS_create_wiped_area(1, faces.data(), s.mode, s.arm, s.blade, pivot1.data(), pivot2.data(),
+                                         kPoints, &out.count, &out.point_counts, &out.points),
+              HM_VD_WS_2003_DONE);
+    const int expected_count = s.mode == 2 ? 4 : s.mode == 0 ? 8 : -1;
+    if (expected_count > 0) {
+        ASSERT_EQ(out.count, expected_count);
+    } else {
+        ASSERT_TRUE(out.count == 7 || out.count == 8) << out.count;
+    }
+    bool one_ring = true;
+    for (int i = 0; i < out.count; ++i) {
+        ASSERT_EQ(out.point_counts[i], kPoints);
+        for (int j = 0; j < kPoints; ++j) {
             const GlassPoint p = glass_point(g, out.points[i][j]);
-            ring.push_back({p.u * kRadiusAcross, p.t});
+            EXPECT_LE(std::fabs(p[0]), s.vehicle.width / 2.0 + 0.01);
+            EXPECT_GT(p[1], -0.01);
+            EXPECT_LT(p[1], s.vehicle.slope_length + 0.01);
+            EXPECT_GT(out.points[i][j][2], pivot1[2] - 1e-3);
         }
-    return ring;
-}
-
-// The ring of the curves made through the lists, each sampled at many
-// points, in glass coordinates: the ring that bounds the trims.
-std::vector<std::array<double, 2>> ring_of_curves(const Glass& g, const std::vector<tag_t>& curves) {
-    constexpr int kSamples = 400;
-    std::vector<std::array<double, 2>> ring;
-    for (tag_t curve : curves)
-        for (int j = 0; j < kSamples; ++j) {
-            double p[3];
-            if (HM_VD_CURVE_ask_point_on_curve(curve, double(j) / kSamples, p) != 0) continue;
-            const GlassPoint q = glass_point(g, p);
-            ring.push_back({q.u * kRadiusAcross, q.t});
-        }
-    return ring;
-}
-
-bool segments_cross(const double* a, const double* b, const double* c, const double* d) {
-    auto side = [](const double* p, const double* q, const double* r) {
-        const double v = (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
-        return std::fabs(v) < 1e-6 ? 0 : (v > 0 ? 1 : -1);
-    };
-    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
-}
-
-bool crosses_itself(const std::vector<std::array<double, 2>>& ring) {
-    const std::size_t n = ring.size();
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t k = i + 2; k < n; ++k)
-            if (!(i == 0 && k == n - 1) &&
-                segments_cross(ring[i].data(), ring[(i + 1) % n].data(), ring[k].data(), ring[(k + 1) % n].data()))
-                return true;
-    return false;
-}
-
-// The share of the test area inside the ring, by area on the glass: a grid
-// of cells in u and t, each of area row_radius(t) du dt, inside the test area
-// when its centre lies off the normal side of all four planes and inside the
-// ring by the crossings of its row. Also a glass point inside the test area.
-struct Share {
-    double percent = 0.0;
-    Point3 keep = {0, 0, 0};
-};
-Share share_inside(const Glass& g, const std::vector<std::array<double, 2>>& ring, const double origins[4][3],
-                   const double normals[4][3]) {
-    constexpr int kAcross = 600, kUp = 600;
-    const double du = 2.0 * kHalfAcross / kAcross, dt = g.height / kUp;
-    double area = 0.0, wiped = 0.0, u_sum = 0.0, t_sum = 0.0;
-    int cells = 0;
-    for (int j = 0; j < kUp; ++j) {
-        const double t = (j + 0.5) * dt;
-        std::vector<double> crossings;
-        for (std::size_t i = 0; i < ring.size(); ++i) {
-            const auto& a = ring[i];
-            const auto& b = ring[(i + 1) % ring.size()];
-            if ((a[1] <= t) != (b[1] <= t)) crossings.push_back(a[0] + (t - a[1]) / (b[1] - a[1]) * (b[0] - a[0]));
-        }
-        std::sort(crossings.begin(), crossings.end());
-        for (int i = 0; i < kAcross; ++i) {
-            const double u = -kHalfAcross + (i + 0.5) * du;
-            const Point3 p = g.on_glass(u, t);
-            bool inside = true;
-            for (int k = 0; k < 4 && inside; ++k)
-                inside = (p[0] - origins[k][0]) * normals[k][0] + (p[1] - origins[k][1]) * normals[k][1] +
-                             (p[2] - origins[k][2]) * normals[k][2] <= 0.0;
-            if (!inside) continue;
-            const double cell = g.row_radius(t) * du * dt;
-            area += cell;
-            u_sum += u, t_sum += t, ++cells;
-            const auto before = std::lower_bound(crossings.begin(), crossings.end(), u * kRadiusAcross);
-            if ((before - crossings.begin()) % 2 == 1) wiped += cell;
+        if (distance(out.at((i + 1) % out.count, 0), out.at(i, kPoints - 1)) > 0.01) one_ring = false;
+    }
+    // Opposed wipers whose bands are apart give two loops; all others one ring.
+    if (s.mode != 1) {
+        EXPECT_TRUE(one_ring);
+    }
+    std::vector<tag_t> curves;
+    for (int i = 0; i < out.count; ++i) {
+        std::vector<Point3> row;
+        for (int j = 0; j < kPoints; ++j) row.push_back(out.at(i, j));
+        curves.push_back(host_testing::make_spline(row));
+    }
+    const Ring ring = ring_of_curves(g, curves);
+    if (one_ring) {
+        for (const Ring& r : {ring_of(g, out), ring}) {
+            const std::vector<GlassPoint> crossings = self_crossings(r);
+            EXPECT_TRUE(crossings.empty()) << crossings.size() << " crossings, the first at (" << crossings[0][0]
+                                           << ", " << crossings[0][1] << ")";
         }
     }
-    Share share;
-    if (area > 0.0) {
-        share.percent = 100.0 * wiped / area;
-        share.keep = g.on_glass(u_sum / cells, t_sum / cells);
+    for (const TestArea& area : areas) {
+        SCOPED_TRACE(area.name);
+        double origins[4][3], normals[4][3];
+        g.test_area_planes(area.left, area.right, area.up, area.down, origins, normals);
+        const Share expected = share_inside(g, ring, origins, normals);
+        double percentage = -1.0;
+        EXPECT_EQ(HM_VD_WS_calculate_percent(1, faces.data(), expected.keep.data(), origins, normals,
+                                             int(curves.size()), curves.data(), s.arm, s.blade, pivot1.data(),
+                                             pivot2.data(), &percentage),
+                  HM_VD_WS_2003_DONE);
+        EXPECT_GE(percentage, 0.0);
+        EXPECT_LE(percentage, 100.0);
+        EXPECT_NEAR(percentage, expected.percent, 0.1);
+        if (s.mode == 2) {
+            const double band = share_where(g, origins, normals, [&](const Point3& p, double, double) {
+                                    return in_band(p, pivot1, s.arm, s.blade);
+                                }).percent;
+            // The ring is made of splines through 30 points a curve: within 0.2 % of the area.
+            EXPECT_NEAR(percentage, band, 0.2);
+        }
     }
-    return share;
+}
+
+// The test areas of the example's car, and a sliver of area A under the
+// glass's top edge (its lower plane 40 mm below the edge in front of the
+// eye), which does not hold the point the share is measured around.
+std::vector<TestArea> areas_with_sliver(const Vehicle& v) {
+    const Glass g(v);
+    const Point3 under_top = g.glass(v.eye[1], v.slope_length - 40.0);
+    const double down = std::atan2(under_top[2] - v.eye[2], under_top[0] - v.eye[0]) / windshield_vehicle::kDeg + 180.0;
+    return {windshield_2003_car::kAreas[0], windshield_2003_car::kAreas[1], windshield_2003_car::kAreas[2],
+            {"a sliver under the top edge", 18, 56, 30, down, 0.0}};
 }
 
 // Cars' wipers over the range of real tandem systems: arms of 480 to 600 mm,
@@ -177,66 +162,91 @@ TEST_F(Release2003WindshieldRangeTest, TandemWipersOfRealCarsGiveASoundRingAndSh
         {"a small car's low glass of 800 mm with short arms", 800, 480, 500, 80},
         {"a van's tall glass of 1,050 mm", 1050, 600, 650, 80},
     };
-    constexpr int kPoints = 30;
+    for (const Row& row : rows) {
+        const Vehicle v = passenger_glass(row.height);
+        check_set_up({row.what, v, 0, row.arm, row.blade, -560.0, row.pivot2_across, 80.0}, areas_with_sliver(v));
+    }
+}
+
+// One wiper on a glass curved more across (1,827 mm) than from top to
+// bottom (4,572 mm), raked 60.9 degrees, 1,301 mm wide and 943 mm high, the
+// eye at (2869, -348, 1182): the wiper pivots 78 mm up the glass at -340,
+// arm 598 mm, blade 644 mm. Its outer circle runs from the glass's top edge
+// down to the cut at pivot 1's height, and passes beyond the side edge
+// above the inner circle's far end. The outline once closed from there to
+// the outer circle's start straight across the glass, crossing the inner
+// circle and cutting the glass between the side edge and the outer circle
+// off the band: it crossed itself, and area A read 52.89 % where the band
+// holds 79.04 % of it. It now follows the cut and the glass's edges round
+// the corner.
+TEST_F(Release2003WindshieldRangeTest, OneWiperOnAGlassCurvedMoreAcrossGivesASimpleOutlineAndTheBandsShares) {
+    Vehicle v = windshield_vehicle::kSedan;
+    v.rake = 60.9;
+    v.width = 1301.0;
+    v.slope_length = 943.0;
+    v.radius_across = 1827.0;
+    v.radius_up = 4572.0;
+    v.eye = {2869.0, -348.0, 1182.0};
+    check_set_up({"one wiper, 598 mm arm, 644 mm blade", v, 2, 598.0, 644.0, -340.0, -340.0, 78.0},
+                 {windshield_2003_car::kAreas, windshield_2003_car::kAreas + 3});
+}
+
+// Opposed wipers and one wiper across the range of real glass: 850 to
+// 1,050 mm high, raked 55 to 68 degrees, curved more across or more from
+// top to bottom; opposed pivots 420 to 600 mm either side of the middle,
+// single pivots near the middle; arms of 450 to 600 mm, blades of 450 to
+// 650 mm.
+TEST_F(Release2003WindshieldRangeTest, OpposedWipersAndOneWiperOnRealGlassGiveSimpleOutlinesAndShares) {
+    auto curved = [](double height, double rake, double across, double up) {
+        Vehicle v = passenger_glass(height, rake);
+        v.radius_across = across;
+        v.radius_up = up;
+        return v;
+    };
+    const std::vector<TestArea> areas(windshield_2003_car::kAreas, windshield_2003_car::kAreas + 3);
+    const WiperSetUp rows[] = {
+        {"opposed, the example's car", passenger_glass(950), 1, 480, 500, -560, 560, 50},
+        {"opposed, a low glass raked 68 degrees, long blades", passenger_glass(850, 68), 1, 500, 650, -600, 600, 50},
+        {"opposed, a tall glass raked 55 degrees, flatter top to bottom", curved(1050, 55, 4500, 6000), 1, 600, 600,
+         -560, 560, 60},
+        {"opposed, pivots close: the outer circles meet", curved(900, 58, 4500, 6000), 1, 450, 550, -420, 420, 50},
+        {"one wiper, the example's car", passenger_glass(950), 2, 560, 600, -80, -80, 80},
+        {"one wiper, a low glass raked 68 degrees", passenger_glass(850, 68), 2, 520, 650, 0, 0, 60},
+        {"one wiper, a tall glass raked 55 degrees", curved(1050, 55, 4500, 6000), 2, 600, 600, -150, -150, 80},
+        {"one wiper, a glass curved more across", curved(943, 62, 1827, 4572), 2, 598, 644, -340, -340, 78},
+    };
+    for (const WiperSetUp& row : rows) check_set_up(row, areas);
+}
+
+// Pivots so close together that the inner circles overlap (radius 230 mm
+// about pivots 400 mm apart in tandem, 200 mm apart opposed, on the
+// example's car): the ring of circles and connectors does not go round
+// both bands without crossing itself, and the outline is refused with a
+// status and a message, nothing handed over. The outline was once handed over
+// (8 curves) without a check.
+TEST_F(Release2003WindshieldRangeTest, PivotsTooCloseForARingThatDoesNotCrossItselfAreRefused) {
+    struct Row {
+        const char* what;
+        int mode;
+        double half_spacing, arm, blade;
+    } rows[] = {
+        {"tandem, pivots 400 mm apart", 0, 200.0, 530.0, 600.0},
+        {"opposed, pivots 200 mm apart", 1, 100.0, 480.0, 500.0},
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        Car car;
-        car.glass.height = row.height;
-        car.wipers.arm = row.arm;
-        car.wipers.blade = row.blade;
-        car.wipers.pivot2_across = row.pivot2_across;
-        const Point3 pivot1 = car.pivot1(), pivot2 = car.pivot2();
-        const std::vector<tag_t> faces = support::faces_of(car.glass.make());
+        const Glass g(passenger_glass(950));
+        const std::vector<tag_t> faces = support::faces_of(g.make_sheet());
+        const Point3 pivot1 = g.glass(-row.half_spacing, 80.0), pivot2 = g.glass(row.half_spacing, 80.0);
         Lists out;
-        ASSERT_EQ(HM_VD_WS_create_wiped_area(1, faces.data(), car.wipers.mode, row.arm, row.blade, pivot1.data(),
+        EXPECT_EQ(HM_VD_WS_create_wiped_area(1, faces.data(), row.mode, row.arm, row.blade, pivot1.data(),
                                              pivot2.data(), kPoints, &out.count, &out.point_counts, &out.points),
-                  HM_VD_WS_2003_DONE);
-        ASSERT_EQ(out.count, 8);
-        for (int i = 0; i < out.count; ++i) {
-            ASSERT_EQ(out.point_counts[i], kPoints);
-            // On the glass, never below pivot 1; each curve on from the last.
-            for (int j = 0; j < kPoints; ++j) {
-                const GlassPoint p = glass_point(car.glass, out.points[i][j]);
-                EXPECT_LE(std::fabs(p.u), kHalfAcross + 1e-6);
-                EXPECT_GT(p.t, -1e-3);
-                EXPECT_LT(p.t, row.height + 1e-3);
-                EXPECT_GT(out.points[i][j][2], pivot1[2] - 1e-3);
-            }
-            support::expect_point(out.points[(i + 1) % 8][0],
-                                  {out.points[i][kPoints - 1][0], out.points[i][kPoints - 1][1],
-                                   out.points[i][kPoints - 1][2]},
-                                  0.01);
-        }
-        const std::vector<std::array<double, 2>> ring = ring_of(car.glass, out);
-        EXPECT_FALSE(crosses_itself(ring));
-        std::vector<tag_t> curves;
-        for (int i = 0; i < out.count; ++i) {
-            std::vector<Point3> points;
-            for (int j = 0; j < kPoints; ++j) points.push_back({out.points[i][j][0], out.points[i][j][1], out.points[i][j][2]});
-            curves.push_back(host_testing::make_spline(points));
-        }
-        // The test areas, and a sliver of area A under the glass's top edge
-        // (its lower plane 40 mm below the edge in front of the eye), which
-        // does not hold the point the share is measured around.
-        const Point3 under_top = car.glass.glass(kEye[1], row.height - 40.0);
-        const double down = std::atan2(under_top[2] - kEye[2], under_top[0] - kEye[0]) / kDeg + 180.0;
-        const windshield_2003_car::TestArea areas[4] = {windshield_2003_car::kAreas[0], windshield_2003_car::kAreas[1],
-                                                        windshield_2003_car::kAreas[2],
-                                                        {"a sliver under the top edge", 18, 56, 30, down, 0.0}};
-        for (const windshield_2003_car::TestArea& area : areas) {
-            SCOPED_TRACE(area.name);
-            double origins[4][3], normals[4][3];
-            test_area_planes(area.left, area.right, area.up, area.down, origins, normals);
-            const Share expected = share_inside(car.glass, ring_of_curves(car.glass, curves), origins, normals);
-            double percentage = -1.0;
-            EXPECT_EQ(HM_VD_WS_calculate_percent(1, faces.data(), expected.keep.data(), origins, normals,
-                                                 int(curves.size()), curves.data(), row.arm, row.blade,
-                                                 pivot1.data(), pivot2.data(), &percentage),
-                      HM_VD_WS_2003_DONE);
-            EXPECT_GT(percentage, 0.0);
-            EXPECT_LE(percentage, 100.0);
-            EXPECT_NEAR(percentage, expected.percent, 0.1);
-        }
+                  HM_VD_WS_2003_CROSSING);
+        EXPECT_EQ(out.count, 0);
+        EXPECT_EQ(out.point_counts, nullptr);
+        EXPECT_EQ(out.points, nullptr);
+        EXPECT_EQ(host_testing::status_texts().back(),
+                  "wiped area not created: the outline of the circles crosses itself");
     }
 }
 
