@@ -376,8 +376,8 @@ std::vector<std::array<double, 2>> outermost_crossings(const tire_envelope_param
         vec3_sub(&points[i], p->design_point, rel);
         const double x = rel[1], y = vec3_dot(rel, A);
         if (y < floor) continue;
-        const double angle = std::atan2(y - floor, x);
-        const int bin = std::clamp(static_cast<int>(angle / (180.0 * kDegToRad) * kHoldDirections), 0, kHoldDirections - 1);
+        const double turns = std::atan2(y - floor, x) / (180.0 * kDegToRad);   // 0 to 1 over the half-plane
+        const int bin = std::clamp(static_cast<int>(turns * kHoldDirections), 0, kHoldDirections - 1);
         std::array<double, 2>& o = outer[bin];
         if (o[1] < 0.0 || std::hypot(x, y - floor) > std::hypot(o[0], o[1] - floor)) o = {x, y};
     }
@@ -400,7 +400,8 @@ std::vector<std::array<double, 2>> stand_out(const tire_envelope_params_s* p, Sw
         while (k + 2 < sections.size() && sections[k + 1].angle < a) ++k;
         const Outline outline(blend.at(k, a));
         double most = -1e300;
-        for (const auto& q : outermost_crossings(p, swept, a, floor)) most = std::max(most, outline.outside(q[0], q[1]));
+        for (const auto& q : outermost_crossings(p, swept, a, floor))
+            most = std::max(most, outline.outside(q[0], q[1]));
         if (most > -1e300) out.push_back({a, most});
         if (a >= last) break;
     }
@@ -577,7 +578,8 @@ void report_hold(const SheetHold& hold) {
         return;
     }
     std::snprintf(text, sizeof text,
-                  "\nSheet body holds the swept tire: %s %.3f mm %s it at %.2f degrees (sections moved out up to %.3f)\n",
+                  "\nSheet body holds the swept tire: %s %.3f mm %s it at %.2f degrees"
+                  " (sections moved out up to %.3f)\n",
                   hold.excursion > 0.0 ? "its farthest point stands" : "its nearest point lies",
                   std::fabs(hold.excursion), hold.excursion > 0.0 ? "outside" : "inside", hold.angle, hold.allowance);
     syslog(text);

@@ -468,8 +468,8 @@ Excursion swept_tire_excursion(const SheetCuts& sheet, const SweptTire& tire, co
             const double dx = q.x - middle.x, dy = q.y - middle.y;
             const int bin = std::clamp(static_cast<int>(std::atan2(dy, dx) / kPi * 720.0), 0, 719);
             const P2& o = outer[bin];
-            if (o.y < 0.0 || dx * dx + dy * dy > (o.x - middle.x) * (o.x - middle.x) + (o.y - middle.y) * (o.y - middle.y))
-                outer[bin] = q;
+            const double ox = o.x - middle.x, oy = o.y - middle.y;
+            if (o.y < 0.0 || dx * dx + dy * dy > ox * ox + oy * oy) outer[bin] = q;
         }
         for (const P2& q : outer) {
             if (q.y < 0.0) continue;
