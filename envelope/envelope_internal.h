@@ -129,6 +129,17 @@ struct SheetSettings {
 };
 // The sheet through the curves; nothing (kFailed, after the dialog) when the
 // run's sections span more than 180 degrees.
+// How closely a sheet holds the swept tire of its run: the farthest any
+// point of the tire stands out through it (part units; negative, the least
+// the sheet clears it by), the section angle there (degrees), and how far
+// the sheet's sections were moved out to hold it. Not measured when the
+// sections are not the run's.
+struct SheetHold {
+    bool measured = false;
+    double excursion = 0.0;
+    double angle = 0.0;
+    double allowance = 0.0;
+};
 int create_sheet_body(tire_envelope_params_s* p, int count, const tag_t* curves, SheetSettings* used = nullptr);
 
 // ---- log, attributes, categories, reference set ----

@@ -6,6 +6,7 @@
 
 #include "omvra.h"
 #include "quillon.h"
+#include "toolbox/detail/stored_file.h"
 
 #include <cmath>
 #include <cstdio>
@@ -135,20 +136,23 @@ void write_tire_envelope_log(tire_envelope_params_s* p) {
     std::fprintf(f, "%-24s%d\n", "SPINDLE LINE LAYER", p->spindle_line_layer);
     std::fprintf(f, "%-24s%s\n", "POINT CLOUD", p->point_cloud ? "YES" : "NO");
     std::fprintf(f, "%-24s%.3f\n", "CONCAVITY SENSITIVITY", p->concavity);
-    // The offset file is copied whenever it opens.
-    if (std::FILE* offsets = p->offset_file[0] ? std::fopen(p->offset_file, "r") : nullptr) {
+    // The offset file is copied whenever it opens as a regular file of an
+    // offset file's size (a device such as /dev/zero would never end).
+    if (!p->offset_file[0]) return;
+    const detail::StoredFileReader offsets(p->offset_file, detail::kStoredTextLimitBytes);
+    if (offsets) {
         std::fprintf(f, "%s", kSeparator);
         std::fprintf(f, "OFFSET FILE CONTENTS:\n");
         char line[132];
-        while (std::fgets(line, sizeof line, offsets)) std::fprintf(f, "%s", line);
-        std::fclose(offsets);
+        while (std::fgets(line, sizeof line, offsets.get())) std::fprintf(f, "%s", line);
     }
 }
 
 int copy_log_attributes(const tire_envelope_params_s* p) {
     tag_t holder = 0;
     if (ENVELOPE_CHECK("copy_log_attributes", HM_ATTR_ask_part_attribute(&holder)) != 0) return kFailed;
-    std::FILE* f = std::fopen(p->log_path, "r");
+    const detail::StoredFileReader log(p->log_path, detail::kStoredTextLimitBytes);
+    std::FILE* f = log.get();
     if (!f) {
         warn("Log File", {"Error reading log file"});
         return kFailed;
@@ -156,7 +160,6 @@ int copy_log_attributes(const tire_envelope_params_s* p) {
     char line[256];
     if (!std::fgets(line, sizeof line, f)) {
         warn("Log File", {std::feof(f) ? "Log file is empty" : "Error reading log file"});
-        std::fclose(f);
         return kFailed;
     }
     std::string buffer;
@@ -167,16 +170,12 @@ int copy_log_attributes(const tire_envelope_params_s* p) {
         if (line[length - 1] != '\n' && std::strspn(line, " ") == length) continue;
         for (size_t i = 0; i < length; ++i) {
             if (buffer.size() == kAttributeLength) {
-                if (assign_attribute(holder, n++, buffer) != 0) {
-                    std::fclose(f);
-                    return kFailed;
-                }
+                if (assign_attribute(holder, n++, buffer) != 0) return kFailed;
                 buffer.clear();
             }
             buffer += line[i];
         }
     } while (std::fgets(line, sizeof line, f));
-    std::fclose(f);
     if (buffer.empty()) return 0;
     const bool short_value = buffer.size() < kAttributeLength;
     buffer.resize(kAttributeLength, ' ');

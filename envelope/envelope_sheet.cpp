@@ -6,7 +6,10 @@
 // their length, so that the sheet joins corresponding places of the tire;
 // through a run's own sections, the run's swept tire adds sections where
 // its outline turns too fast for the sheet to follow it from its
-// neighbours. The strings serve the sheet alone and leave the part with it.
+// neighbours, and where the swept tire would still stand out through the
+// sheet, more of its sections or sections moved out make the sheet hold it;
+// the system log says how closely it does. The strings serve the sheet
+// alone and leave the part with it.
 #include "envelope_internal.h"
 
 #include "belmorra.h"
@@ -20,7 +23,9 @@
 #include "toolbox/detail/owners.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -50,6 +55,19 @@ constexpr size_t kMostSections = 181;
 constexpr double kGrading = 2.0;
 // A given curve lies in its section's half-plane within this (part units).
 constexpr double kInSection = 0.01;
+// The sheet holds the swept tire when no point of it stands out through
+// the sheet: it is measured in half-planes every kHoldStep degrees, above
+// kEndMargin (part units) over the trim distance (below, the sections' ends
+// are drawn to the trim radius and hold nothing), and the sections near
+// where it stands out are moved out by that and kHoldClearance more, in at
+// most kHoldRounds rounds.
+constexpr double kHoldStep = 0.5;
+constexpr double kEndMargin = 20.0;
+constexpr double kHoldClearance = 0.1;
+constexpr int kHoldRounds = 3;
+// Directions about the section's middle in which only the outermost
+// crossing of the swept tire is measured (half a degree each).
+constexpr int kHoldDirections = 360;
 
 struct P3 {
     double v[3];
@@ -174,7 +192,7 @@ std::vector<P3> in_frame(const tire_envelope_params_s* p, const LoftSection& s) 
 
 // What the sheet through the sections gives between two of them: each row
 // of corresponding points interpolated across the sections by a cubic
-// spline at their mean chord lengths, as the sheet is skinned, and measured
+// spline at their mean chord lengths, with the skinning's ends, and measured
 // in the half-plane at angle a between sections k and k + 1 (lateral offset,
 // distance from the lateral axis through the design point).
 class Blend {
@@ -191,25 +209,41 @@ public:
             for (size_t j = 0; j < m; ++j) sum += vec3_distance(rows_[k][j].v, rows_[k - 1][j].v);
             t_[k] = t_[k - 1] + std::max(sum / m, 1e-9);
         }
-        // Second derivatives of the natural cubic spline of every row and
-        // coordinate (the tridiagonal system solved once per right side).
+        // Second derivatives of the cubic spline of every row and
+        // coordinate, with the ends the skinning gives: not-a-knot (one
+        // cubic over the first two spans and one over the last two), natural
+        // ends where there are only three sections. Rows 1 to n - 2 of the
+        // tridiagonal system, solved once per right side.
         second_.assign(n, std::vector<P3>(m, P3{{0, 0, 0}}));
         if (n < 3) return;
-        std::vector<double> diag(n, 0.0), upper(n, 0.0);
+        const bool not_a_knot = n >= 4;
+        std::vector<double> lower(n, 0.0), diag(n, 0.0), upper(n, 0.0);
+        for (size_t k = 1; k + 1 < n; ++k) {
+            const double h0 = t_[k] - t_[k - 1], h1 = t_[k + 1] - t_[k];
+            lower[k] = h0;
+            diag[k] = 2.0 * (h0 + h1);
+            upper[k] = h1;
+        }
+        if (not_a_knot) {
+            // M0 = ((h0 + h1) M1 - h0 M2) / h1, and its mirror at the end.
+            const double h0 = t_[1] - t_[0], h1 = t_[2] - t_[1];
+            diag[1] += h0 * (h0 + h1) / h1;
+            upper[1] -= h0 * h0 / h1;
+            const double g0 = t_[n - 1] - t_[n - 2], g1 = t_[n - 2] - t_[n - 3];
+            diag[n - 2] += g0 * (g0 + g1) / g1;
+            lower[n - 2] -= g0 * g0 / g1;
+        }
         for (size_t j = 0; j < m; ++j)
             for (int c = 0; c < 3; ++c) {
-                std::vector<double> rhs(n, 0.0);
+                std::vector<double> r(n, 0.0), d = diag;
                 for (size_t k = 1; k + 1 < n; ++k) {
                     const double h0 = t_[k] - t_[k - 1], h1 = t_[k + 1] - t_[k];
-                    rhs[k] = 6.0 * ((rows_[k + 1][j].v[c] - rows_[k][j].v[c]) / h1 -
-                                    (rows_[k][j].v[c] - rows_[k - 1][j].v[c]) / h0);
-                    diag[k] = 2.0 * (h0 + h1);
-                    upper[k] = h1;
+                    r[k] = 6.0 * ((rows_[k + 1][j].v[c] - rows_[k][j].v[c]) / h1 -
+                                  (rows_[k][j].v[c] - rows_[k - 1][j].v[c]) / h0);
                 }
-                // Forward sweep and back substitution, natural ends.
-                std::vector<double> d = diag, r = rhs;
+                // Forward sweep and back substitution.
                 for (size_t k = 2; k + 1 < n; ++k) {
-                    const double f = (t_[k] - t_[k - 1]) / d[k - 1];
+                    const double f = lower[k] / d[k - 1];
                     d[k] -= f * upper[k - 1];
                     r[k] -= f * r[k - 1];
                 }
@@ -217,6 +251,13 @@ public:
                     const double next = k + 2 < n ? second_[k + 1][j].v[c] : 0.0;
                     second_[k][j].v[c] = (r[k] - upper[k] * next) / d[k];
                     if (k == 1) break;
+                }
+                if (not_a_knot) {
+                    const double h0 = t_[1] - t_[0], h1 = t_[2] - t_[1];
+                    second_[0][j].v[c] = ((h0 + h1) * second_[1][j].v[c] - h0 * second_[2][j].v[c]) / h1;
+                    const double g0 = t_[n - 1] - t_[n - 2], g1 = t_[n - 2] - t_[n - 3];
+                    second_[n - 1][j].v[c] =
+                        ((g0 + g1) * second_[n - 2][j].v[c] - g0 * second_[n - 3][j].v[c]) / g1;
                 }
             }
     }
@@ -254,6 +295,173 @@ double outline_gap(const std::vector<P3>& a, const std::vector<P3>& b) {
     return gap;
 }
 
+// How far a point of the half-plane stands out through a section outline
+// running from one end over the crown to the other: its distance from the
+// nearest place of the outline, positive on the side away from the spindle.
+class Outline {
+public:
+    explicit Outline(std::vector<P3> points) : points_(std::move(points)) {
+        // The side of the crown's segment that faces away from the axis.
+        size_t crown = 0;
+        for (size_t i = 0; i + 1 < points_.size(); ++i)
+            if (points_[i].v[1] + points_[i + 1].v[1] > points_[crown].v[1] + points_[crown + 1].v[1]) crown = i;
+        sense_ = normal(crown)[1] >= 0.0 ? 1.0 : -1.0;
+    }
+    double outside(double x, double y) const {
+        double best = 1e300, side = -1.0;
+        for (size_t i = 0; i + 1 < points_.size(); ++i) {
+            const double* a = points_[i].v;
+            const double* b = points_[i + 1].v;
+            const double dx = b[0] - a[0], dy = b[1] - a[1], l2 = dx * dx + dy * dy;
+            const double t = l2 > 0.0 ? std::clamp(((x - a[0]) * dx + (y - a[1]) * dy) / l2, 0.0, 1.0) : 0.0;
+            const double ex = x - a[0] - t * dx, ey = y - a[1] - t * dy;
+            const double d = std::hypot(ex, ey);
+            if (d < best) {
+                best = d;
+                // Beside a segment the normal tells the side; past a corner
+                // the bisector of the two segments' normals does.
+                const std::array<double, 2> n = t <= 0.0 && i > 0                        ? bisector(i - 1, i)
+                                                : t >= 1.0 && i + 2 < points_.size() ? bisector(i, i + 1)
+                                                                                        : normal(i);
+                side = ex * n[0] + ey * n[1] >= 0.0 ? 1.0 : -1.0;
+            }
+        }
+        return side * best;
+    }
+    // The outline moved out by `by` along its normals at its points.
+    std::vector<P3> moved_out(double by) const {
+        std::vector<P3> out = points_;
+        const size_t n = points_.size();
+        for (size_t j = 0; j < n; ++j) {
+            const std::array<double, 2> m = j == 0 ? normal(0) : j + 1 == n ? normal(n - 2) : bisector(j - 1, j);
+            out[j].v[0] += by * m[0];
+            out[j].v[1] += by * m[1];
+        }
+        return out;
+    }
+
+private:
+    // Unit normal of segment i, facing away from the spindle.
+    std::array<double, 2> normal(size_t i) const {
+        const double dx = points_[i + 1].v[0] - points_[i].v[0], dy = points_[i + 1].v[1] - points_[i].v[1];
+        const double l = std::hypot(dx, dy);
+        if (!(l > 0.0)) return {0.0, 0.0};
+        return {sense_ * dy / l, -sense_ * dx / l};
+    }
+    std::array<double, 2> bisector(size_t i, size_t k) const {
+        const std::array<double, 2> a = normal(i), b = normal(k);
+        const double l = std::hypot(a[0] + b[0], a[1] + b[1]);
+        if (!(l > 0.0)) return a;
+        return {(a[0] + b[0]) / l, (a[1] + b[1]) / l};
+    }
+    std::vector<P3> points_;
+    double sense_ = 1.0;
+};
+
+// The swept tire's outermost crossings with the half-plane at a (lateral
+// offset, distance along A), one a direction about the section's middle,
+// those above `floor` alone.
+std::vector<std::array<double, 2>> outermost_crossings(const tire_envelope_params_s* p, SweptCircles* swept, double a,
+                                                       double floor) {
+    double A[3];
+    section_axes(a, A);
+    const double B[3] = {std::sin(a * kDegToRad), 0.0, std::cos(a * kDegToRad)};
+    std::vector<double> points;
+    std::vector<std::array<double, 2>> outer(kHoldDirections, {0.0, -1.0});
+    if (intersect_section_circles(static_cast<int>(swept->radii.size()), A, B, swept->frames.data(),
+                                  swept->radii.data(), p->design_point, &points) != 0)
+        return {};
+    for (size_t i = 0; i + 2 < points.size(); i += 3) {
+        double rel[3];
+        vec3_sub(&points[i], p->design_point, rel);
+        const double x = rel[1], y = vec3_dot(rel, A);
+        if (y < floor) continue;
+        const double turns = std::atan2(y - floor, x) / (180.0 * kDegToRad);   // 0 to 1 over the half-plane
+        const int bin = std::clamp(static_cast<int>(turns * kHoldDirections), 0, kHoldDirections - 1);
+        std::array<double, 2>& o = outer[bin];
+        if (o[1] < 0.0 || std::hypot(x, y - floor) > std::hypot(o[0], o[1] - floor)) o = {x, y};
+    }
+    outer.erase(std::remove_if(outer.begin(), outer.end(), [](const auto& o) { return o[1] < 0.0; }), outer.end());
+    return outer;
+}
+
+// How far the swept tire stands out through the sheet through the sections
+// (negative: how far the sheet clears it) in half-planes every kHoldStep
+// degrees, by angle.
+std::vector<std::array<double, 2>> stand_out(const tire_envelope_params_s* p, SweptCircles* swept,
+                                             const std::vector<LoftSection>& sections) {
+    std::vector<std::array<double, 2>> out;
+    const Blend blend(p, sections);
+    const double floor = p->trim_dist + kEndMargin;
+    size_t k = 0;
+    const double first = sections.front().angle, last = sections.back().angle;
+    for (int i = 0;; ++i) {
+        const double a = std::min(first + i * kHoldStep, last);
+        while (k + 2 < sections.size() && sections[k + 1].angle < a) ++k;
+        const Outline outline(blend.at(k, a));
+        double most = -1e300;
+        for (const auto& q : outermost_crossings(p, swept, a, floor))
+            most = std::max(most, outline.outside(q[0], q[1]));
+        if (most > -1e300) out.push_back({a, most});
+        if (a >= last) break;
+    }
+    return out;
+}
+
+SheetHold worst(const std::vector<std::array<double, 2>>& measured) {
+    SheetHold hold;
+    for (const auto& m : measured)
+        if (!hold.measured || m[1] > hold.excursion) hold = {true, m[1], m[0], 0.0};
+    return hold;
+}
+
+// Makes the sheet hold the swept tire: where the tire stands out through
+// the sheet between two sections, the tire's own section there joins the
+// loft (kHoldRounds rounds at most); where it still stands out, each
+// section is moved out by what stands out between it and its neighbours,
+// and the clearance, until the sheet clears the tire everywhere or
+// kHoldRounds rounds have moved it. A section is moved only where the sheet
+// near it needs it, so that the sheet keeps to the sections elsewhere.
+SheetHold hold_swept_tire(const tire_envelope_params_s* p, SweptCircles* swept, std::vector<LoftSection>* sections) {
+    std::vector<LoftSection>& s = *sections;
+    std::vector<std::array<double, 2>> measured = stand_out(p, swept, s);
+    // First the swept tire's own section where it stands out most between
+    // two sections, while there is room for one.
+    for (int round = 0; round < kHoldRounds && s.size() < kMostSections; ++round) {
+        std::vector<LoftSection> added;
+        for (size_t k = 0; k + 1 < s.size() && s.size() + added.size() < kMostSections; ++k) {
+            const std::array<double, 2>* most = nullptr;
+            for (const auto& m : measured)
+                if (m[0] >= s[k].angle + kFinestSpacing && m[0] <= s[k + 1].angle - kFinestSpacing &&
+                    m[1] > -kHoldClearance && (!most || m[1] > (*most)[1]))
+                    most = &m;
+            LoftSection truth;
+            if (most && swept_loft_section(p, swept, (*most)[0], &truth)) added.push_back(truth);
+        }
+        if (added.empty()) break;
+        s.insert(s.end(), added.begin(), added.end());
+        std::sort(s.begin(), s.end(), [](const LoftSection& a, const LoftSection& b) { return a.angle < b.angle; });
+        measured = stand_out(p, swept, s);
+    }
+    // Then the sections are moved out where it still stands out.
+    std::vector<double> moved(s.size(), 0.0);
+    for (int round = 0; round < kHoldRounds && worst(measured).excursion > -0.5 * kHoldClearance; ++round) {
+        for (size_t k = 0; k < s.size(); ++k) {
+            const double lo = s[k > 0 ? k - 1 : 0].angle, hi = s[k + 1 < s.size() ? k + 1 : k].angle;
+            double need = -1e300;
+            for (const auto& m : measured)
+                if (m[0] >= lo && m[0] <= hi) need = std::max(need, m[1] + kHoldClearance);
+            if (need <= 0.0) continue;
+            s[k].points = Outline(s[k].points).moved_out(need);
+            moved[k] += need;
+        }
+        measured = stand_out(p, swept, s);
+    }
+    SheetHold hold = worst(measured);
+    hold.allowance = *std::max_element(moved.begin(), moved.end());
+    return hold;
+}
+
 // The loft's sections through the run's section curves (in the vehicle
 // frame) with those the swept tire adds between them: while the swept
 // tire's section halfway between two neighbours lies farther than
@@ -261,7 +469,8 @@ double outline_gap(const std::vector<P3>& a, const std::vector<P3>& b) {
 // outline turns too fast for the sheet to follow it from its neighbours),
 // that section joins the loft. Empty when the curves are not the block's
 // run's sections or the run's swept tire cannot be read again.
-std::vector<LoftSection> swept_loft_sections(const tire_envelope_params_s* p, int count, const tag_t* curves) {
+std::vector<LoftSection> swept_loft_sections(const tire_envelope_params_s* p, int count, const tag_t* curves,
+                                             SheetHold* hold) {
     std::vector<LoftSection> sections;
     if (count != p->num_sections || count < 2) return {};
     for (int i = 0; i < count; ++i) {
@@ -320,6 +529,7 @@ std::vector<LoftSection> swept_loft_sections(const tire_envelope_params_s* p, in
             join(added);
         }
     }
+    *hold = hold_swept_tire(p, swept.get(), &sections);
     return sections;
 }
 
@@ -346,9 +556,9 @@ tag_t loft_string(const std::vector<P3>& points) {
 // The strings the sheet is lofted through, made in the part (the caller
 // deletes them): the run's sections with the swept tire's added ones, or
 // the given curves as they are, each at equal fractions of its length.
-std::vector<tag_t> loft_strings(const tire_envelope_params_s* p, int count, const tag_t* curves) {
+std::vector<tag_t> loft_strings(const tire_envelope_params_s* p, int count, const tag_t* curves, SheetHold* hold) {
     std::vector<tag_t> out;
-    const std::vector<LoftSection> sections = swept_loft_sections(p, count, curves);
+    const std::vector<LoftSection> sections = swept_loft_sections(p, count, curves, hold);
     for (const LoftSection& s : sections) out.push_back(loft_string(in_frame(p, s)));
     if (sections.empty())
         for (int i = 0; i < count; ++i) {
@@ -358,6 +568,21 @@ std::vector<tag_t> loft_strings(const tire_envelope_params_s* p, int count, cons
                               : 0);
         }
     return out;
+}
+
+// How closely the sheet holds the swept tire, in the run's system log.
+void report_hold(const SheetHold& hold) {
+    char text[200];
+    if (!hold.measured) {
+        syslog("\nSheet body not measured against the swept tire: its sections are not this run's.\n");
+        return;
+    }
+    std::snprintf(text, sizeof text,
+                  "\nSheet body holds the swept tire: %s %.3f mm %s it at %.2f degrees"
+                  " (sections moved out up to %.3f)\n",
+                  hold.excursion > 0.0 ? "its farthest point stands" : "its nearest point lies",
+                  std::fabs(hold.excursion), hold.excursion > 0.0 ? "outside" : "inside", hold.angle, hold.allowance);
+    syslog(text);
 }
 
 struct ThruCurveData {
@@ -438,7 +663,8 @@ int create_sheet_body(tire_envelope_params_s* p, int count, const tag_t* curves,
             }
         }
     (void)HM_LAYER_set_status(p->surface_layer, HM_LAYER_WORK_LAYER);
-    const std::vector<tag_t> strings = loft_strings(p, count, used.data());
+    SheetHold hold;
+    const std::vector<tag_t> strings = loft_strings(p, count, used.data(), &hold);
     const bool strings_made = std::find(strings.begin(), strings.end(), tag_t{0}) == strings.end();
     ThruCurveData data;
     (void)HM_MODL_init_string_list(&data.sections);
@@ -452,6 +678,7 @@ int create_sheet_body(tire_envelope_params_s* p, int count, const tag_t* curves,
     for (tag_t string : strings) detail::delete_if_alive(string);
     if (made == 0 && body) {
         p->sheet_body = body;
+        report_hold(hold);
     } else {
         // The part goes back to the mark; the tiny block marks the failure,
         // which the engine reports as an error.

@@ -9,6 +9,7 @@
 #include "quillon.h"
 #include "tessik.h"
 #include "toolbox/detail/constants.h"
+#include "toolbox/detail/stored_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,7 +149,8 @@ int generate_spindle_copy(tire_envelope_params_s* p) {
 int count_spindle_records(const tire_envelope_params_s* p, SpindleCount* count) {
     *count = SpindleCount{};
     int handle = 0;
-    if (hc4504(p->spindle_file, 1, 4, &handle) != 0) {
+    if (detail::check_stored_file(p->spindle_file, detail::kStoredTextLimitBytes) != detail::StoredFile::kOpen ||
+        hc4504(p->spindle_file, 1, 4, &handle) != 0) {
         char text[TIRE_ENVELOPE_TEXT_SIZE + 40];
         std::snprintf(text, sizeof text, "Cannot read spindle points file:\n%s", p->spindle_file);
         warn("Spindle Points File", {text});
@@ -181,7 +183,8 @@ int read_spindle_points(tire_envelope_params_s* p, bool has_header, int capacity
     p->design_point[0] = p->design_point[1] = p->design_point[2] = 0.0;
     points->assign(3 * static_cast<size_t>(capacity), 0.0);
     directions->assign(3 * static_cast<size_t>(capacity), 0.0);
-    std::FILE* file = std::fopen(p->spindle_file, "r");
+    detail::StoredFileReader stored(p->spindle_file, detail::kStoredTextLimitBytes);
+    std::FILE* file = stored.get();
     if (!file) {
         char text[TIRE_ENVELOPE_TEXT_SIZE + 32];
         std::snprintf(text, sizeof text, "Cannot read file:\n%s", p->spindle_file);
@@ -194,7 +197,6 @@ int read_spindle_points(tire_envelope_params_s* p, bool has_header, int capacity
     int n = 0;
     int code = readvalues(file, 6, record, &n);
     if (code == -1) {
-        std::fclose(file);
         warn("Spindle Points File", {"Spindle points file has no data."});
         return kFailed;
     }
@@ -271,7 +273,6 @@ int read_spindle_points(tire_envelope_params_s* p, bool has_header, int capacity
         warn("Spindle Points Record", {text});
         result = kFailed;
     }
-    std::fclose(file);
     if (*count == 0) {
         if (result == 0) {
             warn("Spindle Points File", {"Spindle points file has no data."});

@@ -92,7 +92,8 @@ bool parse_point(const char* begin, const char* end, float xyz[3]);
 class PointLines {
 public:
     explicit PointLines(size_t size = VD_EVE_PATH_SIZE) : size_(size) {}
-    // False when the file cannot be opened.
+    // False when the file cannot be opened, is no regular file (a
+    // directory, a device) or is larger than the host's largest block.
     bool load(const char* path);
     // The next line in [*begin, *end); false at the end of the file.
     bool next(const char** begin, const char** end);

@@ -5,6 +5,7 @@
 
 #include "quillon.h"
 #include "tessik.h"
+#include "toolbox/detail/stored_file.h"
 #include "toolbox/detail/finite.h"
 #include "toolbox/detail/owners.h"
 #include "toolbox/detail/rule_path.h"
@@ -44,7 +45,8 @@ bool split_row(char* line, std::vector<double>* values) {
 int read_rows(const char* path, int columns, std::vector<double>* numbers, int* rows) {
     *rows = 0;
     if (const int exists = CFI_ask_file_exist(path)) return exists;
-    std::FILE* file = std::fopen(path, "rt");
+    carvell::detail::StoredFileReader stored(path, carvell::detail::kStoredTextLimitBytes);
+    std::FILE* file = stored.get();
     if (!file) return -1;
     char line[VD_EVE_NAME_SIZE];
     std::vector<double> values;
@@ -66,7 +68,6 @@ int read_rows(const char* path, int columns, std::vector<double>* numbers, int* 
         numbers->insert(numbers->end(), values.begin(), values.end());
         ++*rows;
     }
-    std::fclose(file);
     if (result != 0) {
         numbers->clear();
         *rows = 0;
@@ -240,11 +241,10 @@ int VD_EVE_store_points_list_into_rq(const char* path, const char* name, char* o
     }
     const std::string count_name = base + "_count";
     if (!fits_name(count_name.c_str())) return -1;
-    std::FILE* file = std::fopen(path, "r");
+    carvell::detail::StoredFileReader file(path, carvell::detail::kStoredTextLimitBytes);
     if (!file) return -1;
     int lists = 0;
-    const int stored = store_file_as_lists(file, "Root:", base.c_str(), &lists);
-    std::fclose(file);
+    const int stored = store_file_as_lists(file.get(), "Root:", base.c_str(), &lists);
     if (stored != 0) return stored;
     const std::string count_text = std::to_string(lists);
     const int result = VD_RQ_create_rule_no_update("Root:", count_name.c_str(), "integer parameter modifiable",

@@ -5,6 +5,7 @@
 
 #include "quillon.h"
 #include "rostval.h"
+#include "toolbox/detail/stored_file.h"
 
 #include <algorithm>
 #include <charconv>
@@ -211,26 +212,16 @@ bool parse_point(const char* begin, const char* end, float xyz[3]) {
 bool PointLines::load(const char* path) {
     text_.reset();
     length_ = at_ = 0;
-    std::FILE* file = std::fopen(path, "r");
+    // A regular file within the largest block the host gives, read whole
+    // in one read into storage left unfilled before; a directory, a device
+    // or a larger file is refused before anything is asked for.
+    detail::StoredFileReader file(path, detail::kPointFileLimitBytes);
     if (!file) return false;
-    // One read of the whole file where its size is known, into storage left
-    // unfilled before; a file of unknown size in blocks. A read that fails
-    // (a directory opens but reads nothing) ends the text, as it ends the
-    // line reader's lines.
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    std::rewind(file);
-    size_t capacity = size > 0 ? static_cast<size_t>(size) + 1 : 4096;
-    text_.reset(new char[capacity]);
-    for (size_t got = 0; (got = std::fread(text_.get() + length_, 1, capacity - length_, file)) > 0;) {
-        length_ += got;
-        if (length_ < capacity) continue;
-        std::unique_ptr<char[]> grown(new char[2 * capacity]);
-        std::memcpy(grown.get(), text_.get(), length_);
-        text_ = std::move(grown);
-        capacity *= 2;
+    if (!file.read_all(&text_, &length_)) {
+        text_.reset();
+        length_ = 0;
+        return false;
     }
-    std::fclose(file);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "quillon.h"
 #include "tessik.h"
+#include "toolbox/detail/stored_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -65,6 +66,9 @@ int VD_EVT_count_spindle_pts(const char* path, bool* has_header, long* count) {
     if (has_header) *has_header = false;
     if (count) *count = 0;
     if (!path || !has_header || !count) return -1;
+    if (carvell::detail::check_stored_file(path, carvell::detail::kStoredTextLimitBytes) !=
+        carvell::detail::StoredFile::kOpen)
+        return -1;
     int handle = 0;
     if (hc4504(path, 1, 4, &handle) != 0) return -1;
     char line[VD_EVE_NAME_SIZE];
@@ -90,7 +94,12 @@ int VD_EVTWIZ_read_spindle_file(const char* path, int order, int* count, double*
     if (second) *second = nullptr;
     if (!path || !count || !first || !second) return -1;
     if (CFI_ask_file_exist(path) != 0) return 0;
-    std::FILE* file = std::fopen(path, "rt");
+    // A path that names no regular file of a spindle file's size (a
+    // directory, a device) is refused, not read as a file of no records.
+    using carvell::detail::StoredFile;
+    carvell::detail::StoredFileReader stored(path, carvell::detail::kStoredTextLimitBytes);
+    if (stored.status() == StoredFile::kNotRegular || stored.status() == StoredFile::kTooLarge) return -1;
+    std::FILE* file = stored.get();
     if (!file) return 0;
     char line[VD_EVE_NAME_SIZE];
     bool header = false;
@@ -98,7 +107,6 @@ int VD_EVTWIZ_read_spindle_file(const char* path, int order, int* count, double*
     if (!header) std::rewind(file);
     std::vector<double*> p, q;
     const int code = read_records(file, &p, &q);
-    std::fclose(file);
     if (code != 0) {
         free_points(&p);
         free_points(&q);
@@ -118,11 +126,10 @@ int VD_EVT_store_data_file_into_rq(const char* path, const char* owner, int kind
                                                                 : nullptr;
     const char* count_name = kind == VD_EVT_DATA_SPINDLE ? "spindle_line_count" : "joints_disp_line_count";
     if (!base) return -1;
-    std::FILE* file = std::fopen(path, "r");
+    carvell::detail::StoredFileReader file(path, carvell::detail::kStoredTextLimitBytes);
     if (!file) return -1;
     int lists = 0;
-    const int stored = store_file_as_lists(file, owner, base, &lists);
-    std::fclose(file);
+    const int stored = store_file_as_lists(file.get(), owner, base, &lists);
     if (stored != 0) return stored;
     const std::string text = std::to_string(lists);
     return VD_RQ_create_rule_no_update(owner, count_name, "integer parameter modifiable", text.c_str(), nullptr);

@@ -175,6 +175,9 @@ int main(int argc, char** argv) {
     std::printf("Top of the envelope %.1f mm; tire radius %.2f + jounce %.0f above the design spindle gives %.1f: %s\n",
                 box[5], kWheel.tire.radius(), kWheel.jounce, need, box[5] >= need - 1.0 ? "covered" : "NOT covered");
     std::printf("gen_tire_envelope status: \"%s\"\n", host_testing::status_texts().back().c_str());
+    // How closely the sheet holds the swept tire, as the run logs it.
+    for (const auto& line : host_testing::syslog())
+        if (line.find("Sheet body holds") != std::string::npos) std::printf("%s", line.c_str() + 1);
     const std::string copy = folder + "/spindle_file.pts";
     std::printf("Spindle file copy kept: %s\n", copy.c_str());
     // The engine leaves its geometry unnamed; each piece is named for what it

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <unordered_set>
 #include <vector>
@@ -368,6 +369,15 @@ private:
 constexpr double kProfileReachGrowth = 1.25;
 constexpr int kProfileReachTries = 4;
 
+// The profile's points lie farther apart than the caller's reach somewhere
+// on its outline: the user reads in the system log which reach closed it.
+void note_grown_reach(double asked, double used) {
+    char line[160];
+    std::snprintf(line, sizeof line, "profile walk closed only with its reach grown from %g to %g (%.3g times)",
+                  asked, used, used / asked);
+    HM_print_syslog(line, true);
+}
+
 // One walk round the cloud with the reach; the points' indices in walk
 // order, the start first and last, or none when the walk does not close.
 std::vector<int> walk_profile(const ProfileWalk& w, double reach) {
@@ -572,9 +582,12 @@ int HM_VD_ipv_ask_profile_points(int n, double** points, const double origin[3],
     // the gap on the boundary, not into the cloud.
     std::vector<int> path;
     double reach = search[1];
-    for (int attempt = 0; attempt < kProfileReachTries && path.empty(); ++attempt, reach *= kProfileReachGrowth)
+    for (int attempt = 0; attempt < kProfileReachTries; ++attempt, reach *= kProfileReachGrowth) {
         path = walk_profile(walk, reach);
+        if (!path.empty()) break;
+    }
     if (path.empty()) return -1;
+    if (reach != search[1]) note_grown_reach(search[1], reach);
     const int m = static_cast<int>(path.size());
     auto* idx = static_cast<int*>(SM_calloc(m, sizeof(int)));
     double** pts = nullptr;

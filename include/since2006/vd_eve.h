@@ -53,7 +53,8 @@ CARVELL_CPP_EXPORT void VD_EVE_ask_points_list_filename(char* out);
 // separated by blanks), into *table: *rows new rows of `columns` doubles.
 // Returns 0; the existence code (1) for a missing file; -1 (null argument,
 // columns < 1, a row with more or fewer tokens than columns, unreadable
-// file). On failure *rows is 0 and *table null.
+// file, a path that is no regular file such as a directory or a device, a
+// file past 64 MiB). On failure *rows is 0 and *table null.
 CARVELL_CPP_EXPORT int VD_EVE_read_points_list_file(const char* path, int columns, int* rows, double*** table);
 
 // The same with three columns into one array of *count points.
@@ -65,7 +66,8 @@ CARVELL_CPP_EXPORT int VD_EVE_read_points_vector_file(const char* path, int* cou
 // nor its count rule exists); out_name (133 bytes) receives the base.
 // Returns the count rule's creation code (0); -1 (null path or out_name, an
 // empty name, a name longer than 132 characters, a file that cannot be
-// opened; no rule made) or a list rule's creation code.
+// opened, a path that is no regular file, a file past 64 MiB; no rule made)
+// or a list rule's creation code.
 CARVELL_CPP_EXPORT int VD_EVE_store_points_list_into_rq(const char* path, const char* name, char* out_name);
 
 // Writes the lists base, base_1, ... base_<n_lists-1> of "Root:" one string
@@ -84,7 +86,8 @@ CARVELL_CPP_EXPORT int VD_EVEWIZ_save_points_list_file_from_rq(const char* owner
 // The convex solid of the first n points of a point file ("%f %f %f" a
 // line, kernel metres; read to single precision), made in the work part at
 // its scale. *body is 0 until a body is made. Returns 0; -1 (null argument,
-// n < 4, file cannot be opened); -2 (fewer than n points before the end or
+// n < 4, file cannot be opened, a path that is no regular file such as a
+// directory or a device, a file past 1 GiB); -2 (fewer than n points before the end or
 // an empty line); or the host's code (points all on one plane, the solid
 // refused, a host exception).
 CARVELL_CPP_EXPORT int VD_EVE_create_bv_body_from_points(const char* path, int n, tag_t* body);

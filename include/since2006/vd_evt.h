@@ -80,14 +80,15 @@ CARVELL_CPP_EXPORT bool VD_EVTWIZ_is_group_available(const char* name);
 // Counts the records of a spindle-points file: the lines without '#' after
 // the last header terminator (a line beginning with six '#'), or from the
 // start; *has_header when a terminator was seen. Returns 0, or -1 (null
-// argument, file cannot be opened; count 0).
+// argument, file cannot be opened, a path that is no regular file or a file
+// past 64 MiB; count 0).
 CARVELL_CPP_EXPORT int VD_EVT_count_spindle_pts(const char* path, bool* has_header, long* count);
 // Reads the records (six numbers: spindle point P, then a point Q on the
 // spindle axis) after the first header terminator, or from the start, into
 // *count new points each of *first and *second: P and Q when order is not
 // 0, Q and P when it is (arrays of point pointers; free each point and the
 // arrays with SM_free). Returns 0 (a missing file too, count 0); -1 (null
-// argument); -2 (a record of fewer than six numbers); -3 (a record with more than
+// argument, a path that is no regular file, a file past 64 MiB); -2 (a record of fewer than six numbers); -3 (a record with more than
 // six numbers or a token that is not a number). On
 // failure nothing is handed back.
 CARVELL_CPP_EXPORT int VD_EVTWIZ_read_spindle_file(const char* path, int order, int* count, double*** first,
@@ -97,7 +98,8 @@ CARVELL_CPP_EXPORT int VD_EVTWIZ_read_spindle_file(const char* path, int order, 
 // "spindle_file_data_1", ... with the count rule "spindle_line_count", the
 // joint-displacement file as "joints_disp_file_data", ... with
 // "joints_disp_line_count". Returns 0; -1 (null argument, another kind,
-// file cannot be opened; no rule made) or a rule creation's code.
+// file cannot be opened, a path that is no regular file, a file past 64 MiB;
+// no rule made) or a rule creation's code.
 CARVELL_CPP_EXPORT int VD_EVT_store_data_file_into_rq(const char* path, const char* owner, int kind);
 
 // ---- clearance data set: configurations and zones ----

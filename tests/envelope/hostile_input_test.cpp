@@ -9,6 +9,7 @@
 #include "eve_fixtures.h"
 
 #include "hostile_input.h"
+#include "stored_file_cases.h"
 #include "point_cloud_envelope.h"
 #include "tire_envelope.h"
 #include "vd_eve.h"
@@ -573,6 +574,10 @@ TEST_F(EnvelopeHostileInputTest, SpindleFilesClearanceAndAssemblyStepsRefuseWhat
     for (double v : reference_matrix) EXPECT_EQ(v, -7.0) << "matrix written on failure";
     EXPECT_EQ(array[0], 0u) << "nothing written into the caller's array";
     EXPECT_EQ(host_testing::open_text_files(), 0);
+}
+
+TEST_F(EnvelopeHostileInputTest, StoredFileReadersRefuseADirectoryADeviceAndAFilePastTheirLimit) {
+    envelope_test::expect_stored_file_readers_refuse(dir_, part_);
 }
 
 }  // namespace

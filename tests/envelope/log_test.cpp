@@ -1,6 +1,9 @@
 // The run's record in the part: log header, DESLOG attributes, categories,
 // the reference set "PART" and the removal of the previous run's output.
 #include "envelope_fixtures.h"
+#include "stored_file_cases.h"
+
+#include <sys/stat.h>
 
 using namespace carvell::envelope;
 using namespace envelope_test;
@@ -161,6 +164,32 @@ TEST_F(LogTest, HeaderIsWrittenLineByLineAndResetsOddSettings) {
     };
     ASSERT_EQ(lines.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(lines[i], want[i]) << i;
+}
+
+TEST_F(LogTest, AnOffsetPathThatIsNoFileItCanHoldIsNotCopiedIntoTheLog) {
+    // A directory reads as nothing and a device such as /dev/zero never
+    // ends: neither is copied (the copy of /dev/zero would fill the disk),
+    // nor is a sparse file past a text file's 64 MiB.
+    const std::string folder = dir_ + "/offsets_folder";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string huge = dir_ + "/huge_offsets.txt";
+    ASSERT_TRUE(make_sparse_file(huge, (64LL << 20) + 1));
+    for (const std::string& path : {folder, std::string("/dev/zero"), huge}) {
+        SCOPED_TRACE(path);
+        std::FILE* f = std::tmpfile();
+        params_->log_file = f;
+        params_->offset_from_file = 1;
+        std::snprintf(params_->offset_file, sizeof params_->offset_file, "%s", path.c_str());
+        write_tire_envelope_log(params_.get());
+        params_->log_file = nullptr;
+        std::rewind(f);
+        std::string text;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, f)) text += buffer;
+        std::fclose(f);
+        EXPECT_EQ(text.find("OFFSET FILE CONTENTS"), std::string::npos);
+        EXPECT_NE(text.find("CONCAVITY SENSITIVITY"), std::string::npos);
+    }
 }
 
 TEST_F(LogTest, DateTimeIsClearedThenFormatted) {

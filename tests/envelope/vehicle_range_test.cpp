@@ -29,7 +29,11 @@ struct P2 {
 
 class SweptTire {
 public:
-    SweptTire(const std::vector<std::string>& spindle_lines, const tire_envelope_params_s& p) {
+    SweptTire(const std::vector<std::string>& spindle_lines, const tire_envelope_params_s& p)
+        : SweptTire(spindle_lines, p, engine_profile(p)) {}
+    // The tire's profile given as (lateral offset, radius) points.
+    SweptTire(const std::vector<std::string>& spindle_lines, const tire_envelope_params_s& p,
+              const std::vector<P2>& profile) {
         for (int k = 0; k < 3; ++k) design_[k] = p.design_point[k];
         bool records = false;
         for (const std::string& line : spindle_lines) {
@@ -52,14 +56,14 @@ public:
             for (double& v : e1) v /= m;
             const double e2[3] = {d[1] * e1[2] - d[2] * e1[1], d[2] * e1[0] - d[0] * e1[2],
                                   d[0] * e1[1] - d[1] * e1[0]};
-            for (int j = 0; j < p.num_profile_pts; ++j) {
+            for (const P2& q : profile) {
                 Circle c;
                 for (int k = 0; k < 3; ++k) {
-                    c.centre[k] = a[k] - p.profile_pts[j][0] * d[k] - design_[k];
+                    c.centre[k] = a[k] - q.x * d[k] - design_[k];
                     c.e1[k] = e1[k];
                     c.e2[k] = e2[k];
                 }
-                c.radius = p.profile_pts[j][1];
+                c.radius = q.y;
                 circles_.push_back(c);
             }
         }
@@ -86,6 +90,13 @@ public:
         }
         return out;
     }
+    // The engine's prepared profile: its points, no more.
+    static std::vector<P2> engine_profile(const tire_envelope_params_s& p) {
+        std::vector<P2> out;
+        for (int j = 0; j < p.num_profile_pts; ++j) out.push_back({p.profile_pts[j][0], p.profile_pts[j][1]});
+        return out;
+    }
+
 private:
     struct Circle {
         double centre[3], e1[3], e2[3], radius;
@@ -411,5 +422,111 @@ INSTANTIATE_TEST_SUITE_P(
                     SheetRow{"Pickup_285_70R17", {{285.0, 70.0, 17.0}, 1720.0, 410.0, 0.2, 0.0, 100.0, 110.0, 32.0}},
                     SheetRow{"ExampleWithOffsets", front_wheel::example_wheel(), {5.0, 15.0, 5.0}}),
     [](const testing::TestParamInfo<SheetRow>& info) { return std::string(info.param.name); });
+
+
+// The tire's own surface: its prepared profile through the profile spline,
+// sampled at `per_span` points between each two of the engine's points, as
+// (lateral offset, radius about the spindle).
+std::vector<P2> tire_surface_profile(const tire_envelope_params_s& p, int per_span) {
+    std::vector<double> xyz;
+    for (int j = 0; j < p.num_profile_pts; ++j) xyz.insert(xyz.end(), {p.profile_pts[j][0], p.profile_pts[j][1], 0.0});
+    tag_t spline = 0;
+    std::vector<P2> out;
+    if (carvell::envelope::create_spline_thru_pts(p.num_profile_pts, xyz.data(), &spline) != 0) return out;
+    const int n = per_span * (p.num_profile_pts - 1);
+    for (int i = 0; i <= n; ++i) {
+        double q[3], t[3];
+        carvell::envelope::eval_spline(spline, static_cast<double>(i) / n, q, t);
+        out.push_back({q[0], q[1]});
+    }
+    HM_OBJ_delete_object(spline);
+    return out;
+}
+
+// The farthest the swept tire stands out through the sheet (along its
+// outward normal, mm; negative when the sheet clears it everywhere), over
+// half-planes every `step` degrees, above the trim radius and a margin;
+// and the angle where it does.
+struct Excursion {
+    double most = -1e300, at = 0.0;
+};
+
+Excursion swept_tire_excursion(const SheetCuts& sheet, const SweptTire& tire, const tire_envelope_params_s& p,
+                               double step) {
+    Excursion e;
+    const double floor = p.trim_dist + 20.0;
+    std::vector<P2> cut, normals;
+    for (double a = p.radial_start; a <= p.radial_end + 1e-9; a += step) {
+        sheet.cut(a, &cut, &normals);
+        if (cut.size() < 2) continue;
+        // The outermost crossing in each half-degree of direction about the
+        // section's middle: the only candidates for the farthest out.
+        const P2 middle{0.0, floor};
+        std::vector<P2> outer(720, P2{0.0, -1.0});
+        for (const P2& q : tire.crossings(a)) {
+            if (q.y < floor) continue;
+            const double dx = q.x - middle.x, dy = q.y - middle.y;
+            const int bin = std::clamp(static_cast<int>(std::atan2(dy, dx) / kPi * 720.0), 0, 719);
+            const P2& o = outer[bin];
+            const double ox = o.x - middle.x, oy = o.y - middle.y;
+            if (o.y < 0.0 || dx * dx + dy * dy > ox * ox + oy * oy) outer[bin] = q;
+        }
+        for (const P2& q : outer) {
+            if (q.y < 0.0) continue;
+            const Nearest n = nearest_on(q, cut);
+            const P2 c0 = cut[n.segment], c1 = cut[n.segment + 1];
+            const P2 c{c0.x + n.fraction * (c1.x - c0.x), c0.y + n.fraction * (c1.y - c0.y)};
+            const P2 m0 = normals[n.segment], m1 = normals[n.segment + 1];
+            P2 m{m0.x + n.fraction * (m1.x - m0.x), m0.y + n.fraction * (m1.y - m0.y)};
+            const double length = std::hypot(m.x, m.y);
+            m = {m.x / length, m.y / length};
+            const double out = (q.x - c.x) * m.x + (q.y - c.y) * m.y;
+            if (out > e.most) e = {out, a};
+        }
+    }
+    return e;
+}
+
+// The sheet of each wheel holds the tire it envelopes: the tire's own
+// surface (its profile spline, not only the engine's profile points) at
+// every spindle position, through full lock, jounce and rebound, stands
+// nowhere more than 0.5 mm out through the sheet; and the run's system log
+// says how close it comes. Tires from 175/65 R14 to 275/55 R20 at locks of
+// 30 to 40 degrees; the compact car's with its whole spindle file, the
+// others with the coarse grid, which keeps them quick and still reaches
+// every extreme of the motion.
+struct HoldRow {
+    const char* name;
+    front_wheel::Wheel wheel;
+    bool whole_file;
+};
+
+class SheetHoldTest : public VehicleRangeTest, public testing::WithParamInterface<HoldRow> {};
+
+TEST_P(SheetHoldTest, NoPointOfTheSweptTireStandsOutThroughTheSheet) {
+    const front_wheel::Wheel& w = GetParam().wheel;
+    const std::vector<std::string> lines =
+        GetParam().whole_file ? front_wheel::spindle_file(w) : coarse_spindle_file(w);
+    store_spindle_file(lines);
+    set_up(w);
+    Curves c;
+    ASSERT_EQ(make_curves(&c), 0);
+    gen_tire_envelope(params_.get(), c.count, c.splines);
+    ASSERT_NE(params_->sheet_body, 0u);
+    ASSERT_EQ(host_testing::status_texts().back(), "Done Processing");
+
+    const SweptTire tire(lines, *params_, tire_surface_profile(*params_, 3));
+    const SheetCuts cuts(params_->sheet_body, params_->design_point, 320, 720);
+    const Excursion e = swept_tire_excursion(cuts, tire, *params_, 0.5);
+    EXPECT_LE(e.most, 0.5) << "at " << e.at << " degrees";
+    EXPECT_TRUE(syslog_has("Sheet body holds the swept tire"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wheels, SheetHoldTest,
+    testing::Values(HoldRow{"Compact_185_60R15_Lock40", {{185.0, 60.0, 15.0}, 1412.0, 306.0, 0.28, -0.76, 81.0, 96.0, 40.0}, true},
+                    HoldRow{"City_175_65R14_Lock38", {{175.0, 65.0, 14.0}, 1400.0, 290.0, 0.1, -0.5, 75.0, 90.0, 38.0}, false},
+                    HoldRow{"Suv_275_55R20_Lock30", {{275.0, 55.0, 20.0}, 1700.0, 420.0, 0.2, -0.3, 95.0, 110.0, 30.0}, false}),
+    [](const testing::TestParamInfo<HoldRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

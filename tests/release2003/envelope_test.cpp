@@ -6,6 +6,7 @@
 #include "../release2006/r2006_offset_corner.h"
 #include "../envelope/envelope_fixtures.h"
 #include "../envelope/eve_fixtures.h"
+#include "../envelope/stored_file_cases.h"
 #include "r2003_envelope.h"
 #include "test_helpers.h"
 
@@ -232,6 +233,10 @@ protected:
     }
     KBL_arg_slot_t slots_[8] = {};
 };
+
+TEST_F(ConvexEnvelopeTest, StoredFileReadersRefuseADirectoryADeviceAndAFilePastTheirLimit) {
+    envelope_test::expect_stored_file_readers_refuse(dir_, part_);
+}
 
 TEST_F(ConvexEnvelopeTest, ABodysFacetsAreWrappedAtEveryPosition) {
     const double corner[3] = {0, 0, 0}, size[3] = {10, 20, 30};

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -347,6 +348,50 @@ TEST_F(IpvTest, ProfileWalksFollowTheOuterAndInnerRingsOfACloud) {
               -1);
     EXPECT_EQ(out, nullptr);
     HM_VD_ipv_free_points(static_cast<int>(cloud.size()), &pts);
+}
+
+TEST_F(IpvTest, AWalkThatClosesOnlyWithAGrownReachSaysSoInTheSystemLog) {
+    // The ring of radius 10 in 72 points (0.872 apart), whole or with one
+    // point taken out (a gap of 1.743), walked with the reach 1.2. The gap
+    // is crossed only once the reach has grown twice (1.2, 1.5, 1.875): the
+    // walk closes, and the system log names the reach it took. A ring walked
+    // with the caller's reach leaves no such line.
+    const struct {
+        const char* ring;
+        int missing;   // the point taken out, or -1
+        const char* note;
+    } cases[] = {{"whole", -1, nullptr}, {"with a gap", 30, "reach grown from 1.2 to 1.875"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ring);
+        const size_t before = host_testing::syslog().size();
+        std::vector<Point3> cloud;
+        for (int i = 0; i < 72; ++i)
+            if (i != c.missing) cloud.push_back({10 * std::cos(i * kPi / 36), 10 * std::sin(i * kPi / 36), 0});
+        double** pts = Row(cloud);
+        const double origin[3] = {0, 0, 0}, normal[3] = {0, 0, 1}, search[3] = {0.2, 1.2, 2.0};
+        int count = 0;
+        int* idx = nullptr;
+        double** out = nullptr;
+        ASSERT_EQ(HM_VD_ipv_ask_profile_points(static_cast<int>(cloud.size()), pts, origin, normal, search, 0,
+                                               &count, &idx, &out),
+                  0);
+        // Closed round the ring (the last step may close early onto the start).
+        EXPECT_EQ(idx[0], idx[count - 1]);
+        EXPECT_GE(count, static_cast<int>(cloud.size()));
+        const auto& log = host_testing::syslog();
+        const auto noted = std::find_if(log.begin() + static_cast<std::ptrdiff_t>(before), log.end(), [](const std::string& line) {
+            return line.find("reach grown") != std::string::npos;
+        });
+        if (c.note) {
+            ASSERT_NE(noted, log.end());
+            EXPECT_NE(noted->find(c.note), std::string::npos) << *noted;
+        } else {
+            EXPECT_EQ(noted, log.end()) << *noted;
+        }
+        SM_free(idx);
+        HM_VD_ipv_free_points(count, &out);
+        HM_VD_ipv_free_points(static_cast<int>(cloud.size()), &pts);
+    }
 }
 
 // The area enclosed by a ring of points in the plane z = 0.

@@ -37,6 +37,7 @@
 #include "core/model.h"
 #include "core/sinks.h"
 #include "files/kernel_text.h"
+#include "files/stored_files.h"
 #include "morvish.h"
 #include "omvra.h"
 #include "parts/assembly_data.h"
@@ -217,9 +218,13 @@ json part_to_json(tag_t part, const host::PartData& p) {
 
 // Reads and checks a part file; throws when it cannot.
 json read_document(const std::string& file_name) {
-    std::ifstream in(file_name);
-    if (!in) throw std::runtime_error("cannot open");
-    json doc = json::parse(in);
+    std::string text;
+    host::StoredFile why;
+    if (!host::read_stored_file(file_name.c_str(), host::kPartFileLimitBytes, &text, &why))
+        throw std::runtime_error(why == host::StoredFile::kNotRegular ? "not a regular file"
+                                 : why == host::StoredFile::kTooLarge ? "larger than a part file can be"
+                                                                      : "cannot open");
+    json doc = json::parse(text);
     if (doc.value("format", std::string()) != kFormat) throw std::runtime_error("not a part file");
     return doc;
 }

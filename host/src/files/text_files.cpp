@@ -1,8 +1,10 @@
 // Text files of the host's file layer: appending the directory delimiter to
 // a directory name, changing a file's protection, and the line reader that
-// opens a text file, hands out its lines and closes it by a number.
+// opens a text file (a regular file only), hands out its lines and closes it
+// by a number.
 #include "quillon.h"
 #include "core/sinks.h"
+#include "files/stored_files.h"
 #include "testing/files.h"
 
 #include <sys/stat.h>
@@ -53,7 +55,9 @@ int CFI_modify_file_protection(const char* path, int owner, int mode, int flags)
 int hc4504(const char* path, int mode, int kind, int* handle) {
     if (!path || !handle) return HM_ERR_NULL_POINTER;
     if (mode != 1 || kind != 4) return HM_ERR_BAD_ARGUMENT;
-    std::FILE* file = std::fopen(path, "r");
+    // A directory or a device is no text file: refused before a line is read.
+    host::StoredFile why;
+    std::FILE* file = host::open_stored_file(path, host::kAnySize, &why);
     if (!file) return HM_ERR_FILE;
     *handle = next_handle++;
     open_files()[*handle] = file;
@@ -120,7 +124,9 @@ int CFI_open_file(const char* path, int access, int file_type, int flags, int* h
     (void)flags;
     if (!path || !handle) return HM_ERR_NULL_POINTER;
     if (access != CFI_OPEN_READ && access != CFI_OPEN_WRITE) return HM_ERR_BAD_ARGUMENT;
-    std::FILE* file = std::fopen(path, access == CFI_OPEN_READ ? "r" : "w");
+    host::StoredFile why;
+    std::FILE* file = access == CFI_OPEN_READ ? host::open_stored_file(path, host::kAnySize, &why)
+                                              : std::fopen(path, "w");
     if (!file) return HM_ERR_FILE;
     *handle = next_handle++;
     open_files()[*handle] = file;
