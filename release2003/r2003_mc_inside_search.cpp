@@ -28,6 +28,13 @@ constexpr int kOwnLayers = -1;
 constexpr int kNoTraceCurves = 2;
 
 const char* const kBadPositionText = "\nWARNING - Possible bad initial mirror position";
+// A glass whose view the eye's vertical plane does not cut is turned in plan
+// alone until it does, no farther than this from where the search started
+// (degrees): a glass a driver has turned a few degrees comes back into
+// view; one that needs more is not placed where the driver can use it.
+constexpr double kMostPlanTurnUnseenDegrees = 10.0;
+const char* const kUnseenText =
+    "\nThe mirror turned 10 degrees in plan from its aim still shows the eye nothing straight back";
 // The temporary views carry a blank name.
 const char* const kViewName = " ";
 
@@ -150,6 +157,7 @@ int measure(const Search& s, const Placement& p, Corrections* c) {
     const tag_t cut = temporaries.add(mc_inside_eye_plane(eye));
     if (cut == NULL_TAG) return kViewFailed;
     double lower[3], upper[3], back_lower[3], back_upper[3];
+    // Not cut: the plan correction stands, the side correction waits for the cut.
     if (mc_inside_cut_ends(cut, views[0], d->distance_tolerance, lower, upper) != 0) return kMirrorViewNotCut;
     if (mc_inside_cut_ends(cut, views[1], d->distance_tolerance, back_lower, back_upper) != 0)
         return kBackliteViewNotCut;
@@ -245,7 +253,7 @@ bool mc_inside_placement_sees_eye(double plan, double side, const mc_geometry_se
     int status = place(s, plan, side, &p);
     if (status == kSearchDone) status = measure(s, p, &c);
     p.discard();
-    return status == kSearchDone;
+    return status == kSearchDone || status == kMirrorViewNotCut;
 }
 
 int mc_search_inside_rotation_2003(double start_plan, double start_side, double first_weight,
@@ -266,6 +274,14 @@ int mc_search_inside_rotation_2003(double start_plan, double start_side, double 
         Placement p;
         int status = place(s, plan_angle, side_angle, &p);
         if (status == kSearchDone) status = measure(s, p, &last);
+        if (status == kMirrorViewNotCut) {
+            last.side = 0.0;
+            if (std::fabs(plan_angle + 0.5 * last.plan - start_plan) <= kMostPlanTurnUnseenDegrees) {
+                p.discard();
+                continue;
+            }
+            mc_add_message(data, kUnseenText);
+        }
         if (status != kSearchDone) {
             p.discard();
             if (status == kMirrorViewNotCut) mc_add_message(data, kBadPositionText);
