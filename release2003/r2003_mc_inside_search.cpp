@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace carvell::r2003 {
 namespace {
@@ -129,6 +130,23 @@ bool view_centre(tag_t view, double centre[3]) {
         return false;
     for (int k = 0; k < 3; ++k) centre[k] = 0.5 * (a[k] + b[k]);
     return true;
+}
+
+// Whether the placed glass faces the eye: the eye lies on the side its
+// face's normal points to, at the glass's point nearest the pivot. A glass
+// facing away shows the eye nothing, however it is turned in plan.
+bool faces_eye(const mc_data_2003_s& d, tag_t mirror, const double eye[3]) {
+    detail::HostList faces;
+    if (HM_MODL_ask_body_faces(mirror, faces.out()) != 0) return false;
+    const std::vector<tag_t> face_tags = detail::list_items(faces.get());
+    if (face_tags.size() != 1) return false;
+    double parm[2], point[3], u1[3], v1[3], u2[3], v2[3], normal[3], radii[2];
+    if (HM_MODL_ask_face_parm(face_tags[0], d.pivot, parm, point) != 0 ||
+        HM_MODL_ask_face_props(face_tags[0], parm, point, u1, v1, u2, v2, normal, radii) != 0)
+        return false;
+    double towards = 0.0;
+    for (int k = 0; k < 3; ++k) towards += normal[k] * (eye[k] - point[k]);
+    return towards > 0.0;
 }
 
 // The placed mirror's view and the backlite's view from the middle virtual
@@ -252,8 +270,10 @@ bool mc_inside_placement_sees_eye(double plan, double side, const mc_geometry_se
     Corrections c;
     int status = place(s, plan, side, &p);
     if (status == kSearchDone) status = measure(s, p, &c);
+    const bool seen =
+        status == kSearchDone || (status == kMirrorViewNotCut && faces_eye(*data, p.mirror, p.turned_eyes[1]));
     p.discard();
-    return status == kSearchDone || status == kMirrorViewNotCut;
+    return seen;
 }
 
 int mc_search_inside_rotation_2003(double start_plan, double start_side, double first_weight,
@@ -274,7 +294,7 @@ int mc_search_inside_rotation_2003(double start_plan, double start_side, double 
         Placement p;
         int status = place(s, plan_angle, side_angle, &p);
         if (status == kSearchDone) status = measure(s, p, &last);
-        if (status == kMirrorViewNotCut) {
+        if (status == kMirrorViewNotCut && faces_eye(*data, p.mirror, p.turned_eyes[1])) {
             last.side = 0.0;
             if (std::fabs(plan_angle + 0.5 * last.plan - start_plan) <= kMostPlanTurnUnseenDegrees) {
                 p.discard();

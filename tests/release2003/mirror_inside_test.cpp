@@ -302,13 +302,15 @@ TEST_F(Release2003InsideMirrorTest, OnlyPassUWarnsAndOnlyOfAValueBelowTheLimit) 
 
 TEST_F(Release2003InsideMirrorTest, AMirrorFarFromTheBackliteViewWarnsOfABadStartAndFails) {
     // Glass and pivot 800 mm to the right: its view from the virtual eye
-    // passes beside the eye's vertical plane.
+    // passes beside the eye's vertical plane, and turning the glass 10
+    // degrees in plan does not bring it there; the run says so.
     const tag_t glass = glass_at(800.0, 1210.0), lite = one_face_backlite();
     Prepare(Input(glass, lite, 800.0));
     const int marks = host_testing::undo_mark_count();
     const int planes = host_testing::count_objects(0, HM_plane_type);
     EXPECT_EQ(mc_analyze_inside_mirror_2003(&data_), 5);
-    EXPECT_EQ(data_.message_count, 2);
+    EXPECT_EQ(data_.message_count, 3);
+    EXPECT_EQ(Count("\nThe mirror turned 10 degrees in plan from its aim still shows the eye nothing straight back"), 1);
     EXPECT_EQ(Count(kBadStartText), 1);
     EXPECT_EQ(Count("\nInside mirror analysis failed: the search for the mirror's aim"), 1);
     EXPECT_EQ(named_object("U_ROTMIRR"), NULL_TAG);
