@@ -2,6 +2,8 @@
 // glass turned a little from its aim as a fitter leaves it: the vision
 // triangle's judge unites what each eye still sees past the restraints'
 // images, coplanar sheets whose outlines nearly share the images' edges.
+// And the glass turned and tipped as drivers leave it, which the turning
+// search brings back into the eye's view and aims.
 #include "hm_vd_mc.h"
 
 #include "../mirror/inside_restraints_range.h"
@@ -31,9 +33,11 @@ public:
         double plan, tip, lowered, pivot_above;
     };
     // FMVSS 111 through the one-face backlite, the rear head restraints as
-    // 250 x 200 sheets facing the driver, for the eye type given: 0, or the
-    // run's code; pass U_ within physical bounds.
-    int RunTurned(const Vehicle& v, int eye_type, const Glass& g = {-1.3, 3.0, 0.0, 0.0}) {
+    // 250 x 200 sheets facing the driver (unless `past_restraints` is
+    // false), for the eye type given: 0, or the run's code; pass U_ within
+    // physical bounds.
+    int RunTurned(const Vehicle& v, int eye_type, const Glass& g = {-1.3, 3.0, 0.0, 0.0},
+                  bool past_restraints = true) {
         const std::string name = "EYE_" + std::to_string(++runs_);
         if (mirror_eyellipse::make(name.c_str(), v) != 0) return -100;
         prefix_ = "root:" + name + ":";
@@ -59,8 +63,10 @@ public:
         in.standard_distance = 61000.0;
         in.standard_angle = 20.0;
         in.standard_width = 2.0 * 61000.0 * std::tan(10.0 * M_PI / 180.0);
-        in.mt_restriction_count = static_cast<int>(restraints_.size());
-        in.mt_restrictions = restraints_.data();
+        if (past_restraints) {
+            in.mt_restriction_count = static_cast<int>(restraints_.size());
+            in.mt_restrictions = restraints_.data();
+        }
         HM_VD_MC_release_data(&data_);
         if (HM_VD_MC_init_data(&in, &data_) != 0) return -101;
         const int status = HM_VD_MC_process(&data_);
@@ -128,7 +134,9 @@ TEST_F(Release2003InsideRestraintsTest, TheSedansGlassTurnedByItsDriverIsAimed) 
 }
 
 // The glass of each vehicle as drivers leave it: turned 1 to 3 degrees
-// either way in plan and tipped 1.5 degrees either way, each eye type. The
+// either way in plan and tipped 1.5 degrees either way, each eye type, the
+// view unrestricted (the restraints' tests above judge the view past them,
+// at a cost the sanitizers make long). The
 // 60 combinations over the five vehicles run too long under the sanitizers:
 // each vehicle runs each eye type once, the turn going round with the
 // vehicle and the eye type, so that every turn meets every eye type.
@@ -144,7 +152,7 @@ void ExpectEachTurnIsAimed(Release2003InsideRestraintsTest* test, int vehicle_in
         const auto& turn = kDriverTurns[(vehicle_index + eye_type) % 4];
         SCOPED_TRACE(std::string(v.name) + ", glass turned " + std::to_string(turn.plan) + " deg in plan and tipped " +
                      std::to_string(turn.tip) + " deg, eye type " + std::to_string(eye_type));
-        EXPECT_EQ(test->RunTurned(v, eye_type, {turn.plan, turn.tip, 0.0, 0.0}), 0) << test->Messages();
+        EXPECT_EQ(test->RunTurned(v, eye_type, {turn.plan, turn.tip, 0.0, 0.0}, false), 0) << test->Messages();
     }
 }
 
