@@ -40,10 +40,8 @@ int mc_search_inside_rotation_2003(double start_plan, double start_side, double 
 
 // Whether the mirror turned by the plan and side angles (degrees, as the
 // search turns it) gives the middle virtual eye views of mirror and backlite
-// that the search can start from: views that the eye's vertical plane cuts,
-// or, of a glass that faces the eye, a mirror view beside it, which the
-// search turns in plan until the plane cuts it. Leaves nothing in the part
-// and no message.
+// that the eye's vertical plane cuts: a placement the search can start from.
+// Leaves nothing in the part and no message.
 bool mc_inside_placement_sees_eye(double plan, double side, const mc_geometry_set_s* backlite,
                                   tag_t centering_plane, tag_t mirror_plane, tag_t mirror_sheet,
                                   mc_data_2003_s* data);

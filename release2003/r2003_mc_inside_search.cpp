@@ -270,10 +270,8 @@ bool mc_inside_placement_sees_eye(double plan, double side, const mc_geometry_se
     Corrections c;
     int status = place(s, plan, side, &p);
     if (status == kSearchDone) status = measure(s, p, &c);
-    const bool seen =
-        status == kSearchDone || (status == kMirrorViewNotCut && faces_eye(*data, p.mirror, p.turned_eyes[1]));
     p.discard();
-    return seen;
+    return status == kSearchDone;
 }
 
 int mc_search_inside_rotation_2003(double start_plan, double start_side, double first_weight,
