@@ -38,16 +38,23 @@ namespace {
 using namespace mirror_current_runs;
 
 // The verdict is the record's certifies flag, which every finding that
-// refuses the mirror clears; the reasons are the run messages that say
-// "*DOES NOT CERTIFY*".
-void print_verdict(const mc_data_s& d) {
+// refuses the mirror clears, and a run that stops with a non-zero status;
+// the reasons are the stop and the run messages that say "*DOES NOT
+// CERTIFY*".
+void print_verdict(int status, const mc_data_s& d) {
     std::vector<std::string> reasons;
+    if (status != 0) {
+        std::string why = d.error_text;
+        for (char& c : why)
+            if (c == '\n') c = ' ';
+        reasons.push_back("the run stopped with " + std::to_string(status) + ": " + why);
+    }
     for (int i = 0; d.messages && i < d.message_count; ++i) {
         std::string text = d.messages[i] ? d.messages[i] : "";
         while (!text.empty() && text[0] == '\n') text.erase(0, 1);
         if (text.find("DOES NOT CERTIFY") != std::string::npos) reasons.push_back(text);
     }
-    std::printf("  verdict: %s\n", d.certifies ? "CERTIFIES" : "*DOES NOT CERTIFY*");
+    std::printf("  verdict: %s\n", d.certifies && status == 0 ? "CERTIFIES" : "*DOES NOT CERTIFY*");
     for (const std::string& reason : reasons) std::printf("    reason: %s\n", reason.c_str());
     if (!d.certifies && reasons.empty()) std::printf("    reason: a finding for study only (see the report)\n");
 }
@@ -57,7 +64,7 @@ void print_verdict(const mc_data_s& d) {
 void print_results(const char* title, int status, const mc_data_s& d, hm_list_p_t results, int left_colour,
                    int right_colour) {
     std::printf("\n=== %s\n  HM_VD_MC_process: %d%s%s\n", title, status, status ? " - " : "", d.error_text);
-    if (status == 0) print_verdict(d);
+    print_verdict(status, d);
     name_run_results(results, left_colour, right_colour);
     print_result_objects(results, d.result_layer, "(unnamed)");
 }

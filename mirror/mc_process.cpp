@@ -544,7 +544,10 @@ int process(mc_data_s* d) {
 int HM_VD_MC_process(mc_data_s* data) {
     using namespace carvell::mirror;
     if (!data) return kNoRecord;
-    if (data->mirror_kind == 0 ? !data->inside : !data->outside) return kNoRecord;
-    if (!record_is_finite(*data)) return kNoRecord;
-    return process(data);
+    const bool whole = data->mirror_kind == 0 ? data->inside != nullptr : data->outside != nullptr;
+    const int status = whole && record_is_finite(*data) ? process(data) : kNoRecord;
+    // A run that stops has not shown that the mirror certifies, whatever it
+    // found before it stopped.
+    if (status != kProcessDone) data->certifies = false;
+    return status;
 }

@@ -24,10 +24,13 @@ namespace carvell::r2003 {
 // mirror copy (both the caller's). 0; 1 a rotation matrix; 2 a turned copy;
 // 3 the outboard view or head turn; 4 the mirror image of the eyes; 5 a
 // view's outline or sheet; 6 a view's extreme points; 7 the eyes' vertical
-// plane does not cut the mirror's view in one curve ("\nWARNING - Possible
-// bad initial mirror position" added); 8 nor the backlite's view; 9 no
-// convergence; -1 a null argument or no inside result. Nothing else is left
-// in the part.
+// plane does not cut the mirror's view in one curve, and the glass faces
+// away from the eye or turning it in plan alone, up to 10 degrees from the
+// start, does not bring the cut ("\nWARNING - Possible bad initial mirror
+// position" added, after "\nThe mirror turned 10 degrees in plan from its
+// aim still shows the eye nothing straight back" for a glass facing the
+// eye); 8 nor the backlite's view; 9 no convergence; -1 a null argument or
+// no inside result. Nothing else is left in the part.
 int mc_search_inside_rotation_2003(double start_plan, double start_side, double first_weight,
                                    const double reference_axis[3], double second_weight, const double ground_point[3],
                                    const mc_geometry_set_s* backlite, tag_t centering_plane, tag_t mirror_plane,

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace carvell::r2003 {
 namespace {
@@ -28,6 +29,13 @@ constexpr int kOwnLayers = -1;
 constexpr int kNoTraceCurves = 2;
 
 const char* const kBadPositionText = "\nWARNING - Possible bad initial mirror position";
+// A glass whose view the eye's vertical plane does not cut is turned in plan
+// alone until it does, no farther than this from where the search started
+// (degrees): a glass a driver has turned a few degrees comes back into
+// view; one that needs more is not placed where the driver can use it.
+constexpr double kMostPlanTurnUnseenDegrees = 10.0;
+const char* const kUnseenText =
+    "\nThe mirror turned 10 degrees in plan from its aim still shows the eye nothing straight back";
 // The temporary views carry a blank name.
 const char* const kViewName = " ";
 
@@ -124,6 +132,23 @@ bool view_centre(tag_t view, double centre[3]) {
     return true;
 }
 
+// Whether the placed glass faces the eye: the eye lies on the side its
+// face's normal points to, at the glass's point nearest the pivot. A glass
+// facing away shows the eye nothing, however it is turned in plan.
+bool faces_eye(const mc_data_2003_s& d, tag_t mirror, const double eye[3]) {
+    detail::HostList faces;
+    if (HM_MODL_ask_body_faces(mirror, faces.out()) != 0) return false;
+    const std::vector<tag_t> face_tags = detail::list_items(faces.get());
+    if (face_tags.size() != 1) return false;
+    double parm[2], point[3], u1[3], v1[3], u2[3], v2[3], normal[3], radii[2];
+    if (HM_MODL_ask_face_parm(face_tags[0], d.pivot, parm, point) != 0 ||
+        HM_MODL_ask_face_props(face_tags[0], parm, point, u1, v1, u2, v2, normal, radii) != 0)
+        return false;
+    double towards = 0.0;
+    for (int k = 0; k < 3; ++k) towards += normal[k] * (eye[k] - point[k]);
+    return towards > 0.0;
+}
+
 // The placed mirror's view and the backlite's view from the middle virtual
 // eye on the centering plane, and how far they are from the aim.
 int measure(const Search& s, const Placement& p, Corrections* c) {
@@ -150,6 +175,7 @@ int measure(const Search& s, const Placement& p, Corrections* c) {
     const tag_t cut = temporaries.add(mc_inside_eye_plane(eye));
     if (cut == NULL_TAG) return kViewFailed;
     double lower[3], upper[3], back_lower[3], back_upper[3];
+    // Not cut: the plan correction stands, the side correction waits for the cut.
     if (mc_inside_cut_ends(cut, views[0], d->distance_tolerance, lower, upper) != 0) return kMirrorViewNotCut;
     if (mc_inside_cut_ends(cut, views[1], d->distance_tolerance, back_lower, back_upper) != 0)
         return kBackliteViewNotCut;
@@ -266,6 +292,14 @@ int mc_search_inside_rotation_2003(double start_plan, double start_side, double 
         Placement p;
         int status = place(s, plan_angle, side_angle, &p);
         if (status == kSearchDone) status = measure(s, p, &last);
+        if (status == kMirrorViewNotCut && faces_eye(*data, p.mirror, p.turned_eyes[1])) {
+            last.side = 0.0;
+            if (std::fabs(plan_angle + 0.5 * last.plan - start_plan) <= kMostPlanTurnUnseenDegrees) {
+                p.discard();
+                continue;
+            }
+            mc_add_message(data, kUnseenText);
+        }
         if (status != kSearchDone) {
             p.discard();
             if (status == kMirrorViewNotCut) mc_add_message(data, kBadPositionText);

@@ -290,8 +290,9 @@ struct mc_data_s {
     // perimeter, head rotation with ocular points, a convex driver mirror on
     // an eyellipse row), a radius outside the legal range, and a mirror that
     // did not settle. A site's own wording of a finding, or a full message
-    // list that drops its text, clears it all the same. The run certifies
-    // exactly when the flag is still set.
+    // list that drops its text, clears it all the same, and so does a run
+    // that stops with a non-zero status. The run certifies exactly when the
+    // flag is still set.
     bool certifies;
 };
 

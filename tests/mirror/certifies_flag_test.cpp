@@ -2,11 +2,13 @@
 // every finding that refuses the mirror clears it, and only a run that
 // certifies leaves it set.
 #include "hm_vd_mc.h"
+#include "toolbox/detail/sew_faces.h"
 #include "mirror_record.h"
 #include "outside_runs.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,6 +109,49 @@ TEST_F(CertifiesFlagTest, ARefusalBeyondTheMessageLimitStillClearsTheFlag) {
     add_warning(&data_, carvell::mirror::kWarnOutboardDeviation);
     EXPECT_FALSE(HasMessage("Negative Outboard Deviation"));
     EXPECT_FALSE(data_.certifies);
+}
+
+// A run that stops does not certify, whatever it found before it stopped:
+// the flag is cleared beside every non-zero status.
+TEST_F(CertifiesFlagTest, ARunThatStopsClearsTheFlag) {
+    mirror_current_runs::make_eyellipse();
+    struct Case {
+        const char* what;
+        std::function<void(mc_input_data_t*, mirror_current_runs::RunGeometry*)> edit;
+        int status;
+    };
+    const Case cases[] = {
+        {"an inside backlite whose faces do not sew",
+         [](mc_input_data_t* in, mirror_current_runs::RunGeometry* g) {
+             g->backlite = mirror_vehicle::backlite(mirror_sedan::kSedan, true, 50.0);
+             in->backlite_count = static_cast<int>(g->backlite.size());
+             in->backlite_faces = g->backlite.data();
+         },
+         1},
+        {"an eyellipse row without its eyellipse",
+         [](mc_input_data_t* in, mirror_current_runs::RunGeometry*) { in->eyellipse_rule_name = "NO_EYELLIPSE"; },
+         2},
+        {"an outside glass of two faces",
+         [](mc_input_data_t* in, mirror_current_runs::RunGeometry* g) {
+             const std::vector<tag_t> two = mirror_vehicle::backlite(mirror_sedan::kSedan, true);
+             int count = 0;
+             tag_t* sheets = nullptr;
+             ASSERT_EQ(extract_and_sew_faces(2, two.data(), &count, &sheets), 0);
+             ASSERT_EQ(count, 1);
+             *in = mirror_current_runs::driver_input(6, g);
+             in->mirror = sheets[0];
+             SM_free(sheets);
+         },
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mirror_current_runs::RunGeometry geometry;
+        mc_input_data_t in = mirror_current_runs::inside_input(&geometry);
+        c.edit(&in, &geometry);
+        EXPECT_EQ(Run(in), c.status) << data_.error_text;
+        EXPECT_FALSE(data_.certifies);
+    }
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ using namespace carvell::r2003;
 
 constexpr double kDistance = 60000.0;
 const char* const kBadStartText = "\nWARNING - Possible bad initial mirror position";
+const char* const kUnseenText =
+    "\nThe mirror turned 10 degrees in plan from its aim still shows the eye nothing straight back";
 const char* const kStandardWidthText = "\n*DOES NOT CERTIFY* Target Width less than Standard Width ";
 const char* const kUserWidthText = "\nTarget Width less than User-Defined Width ";
 const char* const kStandardAngleText = "\n*DOES NOT CERTIFY* Target Angle less than Standard Angle ";
@@ -302,13 +304,15 @@ TEST_F(Release2003InsideMirrorTest, OnlyPassUWarnsAndOnlyOfAValueBelowTheLimit) 
 
 TEST_F(Release2003InsideMirrorTest, AMirrorFarFromTheBackliteViewWarnsOfABadStartAndFails) {
     // Glass and pivot 800 mm to the right: its view from the virtual eye
-    // passes beside the eye's vertical plane.
+    // passes beside the eye's vertical plane, and turning the glass 10
+    // degrees in plan does not bring it there; the run says so.
     const tag_t glass = glass_at(800.0, 1210.0), lite = one_face_backlite();
     Prepare(Input(glass, lite, 800.0));
     const int marks = host_testing::undo_mark_count();
     const int planes = host_testing::count_objects(0, HM_plane_type);
     EXPECT_EQ(mc_analyze_inside_mirror_2003(&data_), 5);
-    EXPECT_EQ(data_.message_count, 2);
+    EXPECT_EQ(data_.message_count, 3);
+    EXPECT_EQ(Count(kUnseenText), 1);
     EXPECT_EQ(Count(kBadStartText), 1);
     EXPECT_EQ(Count("\nInside mirror analysis failed: the search for the mirror's aim"), 1);
     EXPECT_EQ(named_object("U_ROTMIRR"), NULL_TAG);

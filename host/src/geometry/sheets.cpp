@@ -549,10 +549,19 @@ Cut cut_around(const TopoDS_Shape& sheet, const std::vector<TopoDS_Shape>& cutti
     return cut;
 }
 
+// How far the poles lean when the quarter-turn sphere's cut failed: a third
+// of the way towards the point, well off a cut square to the point's
+// direction, and the near pole well inside a half sphere kept about the point.
+constexpr double kLeantPoleDegrees = 30.0;
+
 // A whole sphere is the same sphere turned so that its seam runs opposite
 // the point and its poles lie a quarter turn from it: the region kept around
-// the point then lies on one face, clear of the seam and the poles.
-TopoDS_Shape with_pole_at(const TopoDS_Shape& sheet, const gp_Pnt& point) {
+// the point then lies on one face, clear of the seam and the poles. With a
+// `tilt`, the poles' axis leans that many degrees towards the point: a cut
+// through the sphere's centre square to the point's direction, which passes
+// through both poles of the quarter-turn sphere and which the kernel's split
+// may then leave half made, passes clear of them.
+TopoDS_Shape with_pole_at(const TopoDS_Shape& sheet, const gp_Pnt& point, double tilt = 0.0) {
     TopTools_IndexedMapOfShape faces;
     TopExp::MapShapes(sheet, TopAbs_FACE, faces);
     if (faces.Extent() != 1) return sheet;
@@ -568,6 +577,8 @@ TopoDS_Shape with_pole_at(const TopoDS_Shape& sheet, const gp_Pnt& point) {
     const gp_Dir away(-towards);
     gp_Vec pole = gp_Vec(away).Crossed(gp_Vec(0, 0, 1));
     if (pole.Magnitude() < 1e-6) pole = gp_Vec(away).Crossed(gp_Vec(1, 0, 0));
+    const double lean = tilt * M_PI / 180.0;
+    pole = gp_Vec(gp_Dir(pole)) * std::cos(lean) - gp_Vec(away) * std::sin(lean);
     TopoDS_Face turned =
         BRepBuilderAPI_MakeFace(gp_Sphere(gp_Ax3(sphere.Location(), gp_Dir(pole), away), sphere.Radius()));
     if (face.Orientation() == TopAbs_REVERSED) turned.Reverse();
@@ -641,6 +652,13 @@ int HM_MODL_trim_sheet(tag_t sheet, int bound_count, const HM_MODL_trim_object_t
                               std::equal(off.begin(), off.end(), tools.begin(),
                                          [](const TopoDS_Shape& a, const TopoDS_Shape& b) { return a.IsSame(b); });
             if (!same) cut = cut_around(sheet_shape, off, tool_compound, keep, tolerance, near);
+        }
+        // A whole sphere cut through its poles: cut again with the poles
+        // leant towards the point, off the cut.
+        if ((!cut.done || !cut.separates()) && !sheet_shape.IsSame(body->shape)) {
+            Cut leant = cut_around(with_pole_at(body->shape, keep_point, kLeantPoleDegrees), tools, tool_compound,
+                                   keep, tolerance, near);
+            if (leant.done && leant.separates()) cut = leant;
         }
         if (!cut.done) return HM_ERR_GEOMETRY;
         if (!cut.separates()) return answer_gaps(open_end_pairs(tools, tolerance), gap_count, gap_points);

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -219,6 +220,58 @@ TEST_F(HostSheetTrimTest, APolylineAcrossASlantedSideIsCutAtItsCorners) {
     ASSERT_EQ(HM_MODL_trim_sheet(sheet, 1, &bound, &normals, 1, 1, keep, 0.01, &gaps, &gap_points), 0);
     const double kept = support::area(sheet2) - support::common_area(bite, sheet2);
     EXPECT_NEAR(host_testing::surface_area(sheet), kept, 1e-6 * kept);
+}
+
+}  // namespace
+
+namespace {
+
+// A whole sphere of R 1200 (a convex mirror's) cut by the plane through its
+// centre square to a direction, keeping the half about the point where the
+// direction leaves the sphere, carried along the opposite direction: half
+// the sphere's area, 2 pi R^2, and none of it behind the plane. The sheet
+// turned with its poles a quarter turn from that point has them on the cut,
+// and the kernel's split left the cut half made for about one direction in
+// twelve (the trim answered gaps); the directions are some of those.
+TEST_F(HostSheetTrimTest, AWholeSphereCutThroughItsCentreKeepsTheHalfAboutThePoint) {
+    constexpr double kRadius = 1200.0;
+    const double centre[3] = {-265.27, 1639.5, 1154.0};
+    const struct {
+        double azimuth, elevation;   // degrees
+    } directions[] = {{-157.5, 2.0}, {-97.5, 1.2}, {-30.0, -5.0}, {30.0, 2.0},
+                      {45.0, 10.0},  {135.0, 10.0}, {150.0, -5.0}, {0.0, 0.0}};
+    for (const auto& d : directions) {
+        SCOPED_TRACE("azimuth " + std::to_string(d.azimuth) + ", elevation " + std::to_string(d.elevation));
+        const double a = d.azimuth * M_PI / 180.0, e = d.elevation * M_PI / 180.0;
+        const double axis[3] = {std::cos(e) * std::cos(a), std::cos(e) * std::sin(a), std::sin(e)};
+        const double down[3] = {-axis[0], -axis[1], -axis[2]};
+        const double keep[3] = {centre[0] + kRadius * axis[0], centre[1] + kRadius * axis[1],
+                                centre[2] + kRadius * axis[2]};
+        const tag_t ball = host_testing::make_sphere(centre, 2.0 * kRadius);
+        hm_list_p_t faces = nullptr;
+        ASSERT_EQ(HM_MODL_ask_body_faces(ball, &faces), 0);
+        tag_t face = 0, sheet = 0, plane = 0;
+        ASSERT_EQ(HM_MODL_ask_list_item(faces, 0, &face), 0);
+        HM_MODL_delete_list(&faces);
+        ASSERT_EQ(HM_MODL_extract_face(face, 0, &sheet), 0);
+        ASSERT_EQ(HM_MODL_create_plane(centre, axis, &plane), 0);
+        const HM_MODL_trim_object_t bound{plane, 0};
+        const HM_MODL_proj_method_t along{2, {down[0], down[1], down[2]}};
+        int gaps = 0;
+        double* gap_points = nullptr;
+        const int trimmed = HM_MODL_trim_sheet(sheet, 1, &bound, &along, 1, 1, keep, 0.01, &gaps, &gap_points);
+        SM_free(gap_points);
+        EXPECT_EQ(trimmed, 0);
+        if (trimmed != 0) continue;
+        EXPECT_NEAR(host_testing::surface_area(sheet), 2.0 * M_PI * kRadius * kRadius, 1e-6 * kRadius * kRadius);
+        double extreme[3];
+        tag_t subentity = 0;
+        const double minus[3][3] = {{down[0], down[1], down[2]}, {0, 0, 1}, {1, 0, 0}};
+        ASSERT_EQ(HM_MODL_ask_extreme(sheet, minus[0], minus[1], minus[2], &subentity, extreme), 0);
+        double depth = 0.0;
+        for (int k = 0; k < 3; ++k) depth += (extreme[k] - centre[k]) * axis[k];
+        EXPECT_NEAR(depth, 0.0, 0.01) << "nothing of the half lies behind the plane";
+    }
 }
 
 }  // namespace
