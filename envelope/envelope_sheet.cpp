@@ -26,6 +26,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -307,26 +308,34 @@ public:
             if (points_[i].v[1] + points_[i + 1].v[1] > points_[crown].v[1] + points_[crown + 1].v[1]) crown = i;
         sense_ = normal(crown)[1] >= 0.0 ? 1.0 : -1.0;
     }
+    // The signed distance of (x, y) from the outline: positive outside.
+    // Distances are compared squared, and the side is read at the nearest
+    // segment alone.
     double outside(double x, double y) const {
-        double best = 1e300, side = -1.0;
+        double best = 1e300, near_t = 0.0, near_ex = 0.0, near_ey = 0.0;
+        size_t near = 0;
         for (size_t i = 0; i + 1 < points_.size(); ++i) {
             const double* a = points_[i].v;
             const double* b = points_[i + 1].v;
             const double dx = b[0] - a[0], dy = b[1] - a[1], l2 = dx * dx + dy * dy;
             const double t = l2 > 0.0 ? std::clamp(((x - a[0]) * dx + (y - a[1]) * dy) / l2, 0.0, 1.0) : 0.0;
             const double ex = x - a[0] - t * dx, ey = y - a[1] - t * dy;
-            const double d = std::hypot(ex, ey);
+            const double d = ex * ex + ey * ey;
             if (d < best) {
                 best = d;
-                // Beside a segment the normal tells the side; past a corner
-                // the bisector of the two segments' normals does.
-                const std::array<double, 2> n = t <= 0.0 && i > 0                        ? bisector(i - 1, i)
-                                                : t >= 1.0 && i + 2 < points_.size() ? bisector(i, i + 1)
-                                                                                        : normal(i);
-                side = ex * n[0] + ey * n[1] >= 0.0 ? 1.0 : -1.0;
+                near = i;
+                near_t = t;
+                near_ex = ex;
+                near_ey = ey;
             }
         }
-        return side * best;
+        if (best == 1e300) return -1e300;
+        // Beside a segment the normal tells the side; past a corner the
+        // bisector of the two segments' normals does.
+        const std::array<double, 2> n = near_t <= 0.0 && near > 0                    ? bisector(near - 1, near)
+                                        : near_t >= 1.0 && near + 2 < points_.size() ? bisector(near, near + 1)
+                                                                                       : normal(near);
+        return (near_ex * n[0] + near_ey * n[1] >= 0.0 ? 1.0 : -1.0) * std::sqrt(best);
     }
     // The outline moved out by `by` along its normals at its points.
     std::vector<P3> moved_out(double by) const {
@@ -379,7 +388,8 @@ std::vector<std::array<double, 2>> outermost_crossings(const tire_envelope_param
         const double turns = std::atan2(y - floor, x) / (180.0 * kDegToRad);   // 0 to 1 over the half-plane
         const int bin = std::clamp(static_cast<int>(turns * kHoldDirections), 0, kHoldDirections - 1);
         std::array<double, 2>& o = outer[bin];
-        if (o[1] < 0.0 || std::hypot(x, y - floor) > std::hypot(o[0], o[1] - floor)) o = {x, y};
+        if (o[1] < 0.0 || x * x + (y - floor) * (y - floor) > o[0] * o[0] + (o[1] - floor) * (o[1] - floor))
+            o = {x, y};
     }
     outer.erase(std::remove_if(outer.begin(), outer.end(), [](const auto& o) { return o[1] < 0.0; }), outer.end());
     return outer;
@@ -388,8 +398,13 @@ std::vector<std::array<double, 2>> outermost_crossings(const tire_envelope_param
 // How far the swept tire stands out through the sheet through the sections
 // (negative: how far the sheet clears it) in half-planes every kHoldStep
 // degrees, by angle.
+// The swept tire's outermost crossings in each half-plane stand_out
+// measures, by the half-plane's angle: the tire does not move while the
+// sections do, so each half-plane is cut once.
+using Crossings = std::map<double, std::vector<std::array<double, 2>>>;
+
 std::vector<std::array<double, 2>> stand_out(const tire_envelope_params_s* p, SweptCircles* swept,
-                                             const std::vector<LoftSection>& sections) {
+                                             const std::vector<LoftSection>& sections, Crossings* crossings) {
     std::vector<std::array<double, 2>> out;
     const Blend blend(p, sections);
     const double floor = p->trim_dist + kEndMargin;
@@ -399,8 +414,10 @@ std::vector<std::array<double, 2>> stand_out(const tire_envelope_params_s* p, Sw
         const double a = std::min(first + i * kHoldStep, last);
         while (k + 2 < sections.size() && sections[k + 1].angle < a) ++k;
         const Outline outline(blend.at(k, a));
+        auto cut = crossings->find(a);
+        if (cut == crossings->end()) cut = crossings->emplace(a, outermost_crossings(p, swept, a, floor)).first;
         double most = -1e300;
-        for (const auto& q : outermost_crossings(p, swept, a, floor))
+        for (const auto& q : cut->second)
             most = std::max(most, outline.outside(q[0], q[1]));
         if (most > -1e300) out.push_back({a, most});
         if (a >= last) break;
@@ -424,7 +441,8 @@ SheetHold worst(const std::vector<std::array<double, 2>>& measured) {
 // near it needs it, so that the sheet keeps to the sections elsewhere.
 SheetHold hold_swept_tire(const tire_envelope_params_s* p, SweptCircles* swept, std::vector<LoftSection>* sections) {
     std::vector<LoftSection>& s = *sections;
-    std::vector<std::array<double, 2>> measured = stand_out(p, swept, s);
+    Crossings crossings;
+    std::vector<std::array<double, 2>> measured = stand_out(p, swept, s, &crossings);
     // First the swept tire's own section where it stands out most between
     // two sections, while there is room for one.
     for (int round = 0; round < kHoldRounds && s.size() < kMostSections; ++round) {
@@ -441,7 +459,7 @@ SheetHold hold_swept_tire(const tire_envelope_params_s* p, SweptCircles* swept, 
         if (added.empty()) break;
         s.insert(s.end(), added.begin(), added.end());
         std::sort(s.begin(), s.end(), [](const LoftSection& a, const LoftSection& b) { return a.angle < b.angle; });
-        measured = stand_out(p, swept, s);
+        measured = stand_out(p, swept, s, &crossings);
     }
     // Then the sections are moved out where it still stands out.
     std::vector<double> moved(s.size(), 0.0);
@@ -455,7 +473,7 @@ SheetHold hold_swept_tire(const tire_envelope_params_s* p, SweptCircles* swept, 
             s[k].points = Outline(s[k].points).moved_out(need);
             moved[k] += need;
         }
-        measured = stand_out(p, swept, s);
+        measured = stand_out(p, swept, s, &crossings);
     }
     SheetHold hold = worst(measured);
     hold.allowance = *std::max_element(moved.begin(), moved.end());
