@@ -191,8 +191,20 @@ std::vector<TorusRoot> line_torus(const gp_Lin& line, const gp_Torus& torus, dou
 
 // ---- the face ----
 
+// Test hook: crossings still to be answered as failed.
+int g_failed_crossings = 0;
+
+// Whether the intersector answered: false when it failed (or the test hook
+// fails it), and its crossings are not known.
+bool kernel_answered(const IntCurvesFace_Intersector& intersector) {
+    if (g_failed_crossings > 0) {
+        --g_failed_crossings;
+        return false;
+    }
+    return intersector.IsDone();
+}
+
 void take_kernel_answer(const IntCurvesFace_Intersector& intersector, std::vector<FaceCrossing>& out) {
-    if (!intersector.IsDone()) return;
     for (int i = 1; i <= intersector.NbPnt(); ++i) {
         const TopAbs_State state = intersector.State(i);
         if (state != TopAbs_IN && state != TopAbs_ON) continue;
@@ -320,11 +332,14 @@ std::vector<FaceCrossing> in_order(std::vector<FaceCrossing> crossings) {
 
 }  // namespace
 
-std::vector<FaceCrossing> line_face_crossings(const TopoDS_Face& face, const gp_Lin& line, double first,
-                                              double last) {
+void fail_face_crossings(int calls) { g_failed_crossings = calls; }
+
+std::optional<std::vector<FaceCrossing>> line_face_crossings(const TopoDS_Face& face, const gp_Lin& line,
+                                                             double first, double last) {
     std::vector<FaceCrossing> out;
     IntCurvesFace_Intersector& intersector = face_intersector(face);
     intersector.Perform(line, first, last);
+    if (!kernel_answered(intersector)) return std::nullopt;
     take_kernel_answer(intersector, out);
     switch (intersector.SurfaceType()) {
         case GeomAbs_Plane:
@@ -341,12 +356,14 @@ std::vector<FaceCrossing> line_face_crossings(const TopoDS_Face& face, const gp_
     return in_order(std::move(out));
 }
 
-std::vector<FaceCrossing> curve_face_crossings(const TopoDS_Face& face, const Handle(Adaptor3d_Curve)& curve,
-                                               double first, double last) {
+std::optional<std::vector<FaceCrossing>> curve_face_crossings(const TopoDS_Face& face,
+                                                              const Handle(Adaptor3d_Curve)& curve, double first,
+                                                              double last) {
     if (curve->GetType() == GeomAbs_Line) return line_face_crossings(face, curve->Line(), first, last);
     std::vector<FaceCrossing> out;
     IntCurvesFace_Intersector& intersector = face_intersector(face);
     intersector.Perform(curve, first, last);
+    if (!kernel_answered(intersector)) return std::nullopt;
     take_kernel_answer(intersector, out);
     return in_order(std::move(out));
 }
