@@ -37,7 +37,11 @@ std::optional<std::vector<FaceCrossing>> line_face_crossings(const TopoDS_Face& 
                                                              double first, double last);
 
 // The same for a curve over its parameters [first, last]; a line goes the
-// line's way.
+// line's way. For another curve the kernel's crossings are checked against
+// the curve's side of the face measured at samples along it: a crossing
+// between two samples on either side of the face is found. A touch without
+// a change of side, or two crossings between the same two samples, is
+// found only as the kernel finds it.
 std::optional<std::vector<FaceCrossing>> curve_face_crossings(const TopoDS_Face& face,
                                                               const Handle(Adaptor3d_Curve)& curve, double first,
                                                               double last);

@@ -584,6 +584,61 @@ TEST_F(LineFaceCrossingTest, AFailedKernelIntersectionIsAnErrorNotAMiss) {
     HM_OBJ_delete_object(sheet);
 }
 
+// A circle of radius 50 in the plane y = 50, about a centre at the height h
+// over a flat sheet in z = 0 (a plane, or a B-spline surface with its poles
+// in that plane): the circle dips through the sheet at the shallow crossings
+// x = 50 -+ sqrt(50^2 - h^2). The kernel's intersector, sampling the
+// B-spline surface, found one of the two or none.
+TEST_F(LineFaceCrossingTest, ACircleDippingThroughASheetMeetsItAtBothCrossings) {
+    const struct {
+        const char* name;
+        bool spline;
+        double height;
+    } cases[] = {
+        {"plane, 49.9 deep", false, 49.9},       {"plane, 49.999 deep", false, 49.999},
+        {"B-spline, 49.9 deep", true, 49.9},     {"B-spline, 49.99 deep", true, 49.99},
+        {"B-spline, 49.999 deep", true, 49.999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tag_t sheet = 0;
+        if (c.spline) {
+            std::vector<double> poles;
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j) {
+                    const double pole[3] = {100.0 * i / 3.0, 100.0 * j / 3.0, 0.0};
+                    poles.insert(poles.end(), pole, pole + 3);
+                }
+            sheet = host_testing::make_bspline_sheet(4, 4, poles.data(), 3, 3);
+        } else {
+            const double corner[3] = {0, 0, 0}, u[3] = {100, 0, 0}, v[3] = {0, 100, 0};
+            sheet = host_testing::make_planar_sheet(corner, u, v);
+        }
+        ASSERT_NE(sheet, 0u);
+        const tag_t circle = host_testing::make_arc({50, 50, c.height}, 50.0, 0.0, 2.0 * kPi, {1, 0, 0}, {0, 0, 1});
+        ASSERT_NE(circle, 0u);
+        const double half = std::sqrt(50.0 * 50.0 - c.height * c.height);
+        int count = 0;
+        HM_MODL_intersection_t** entries = nullptr;
+        ASSERT_EQ(HM_MODL_intersect_objects(circle, sheet, 0.0, &count, &entries), 0);
+        std::vector<V> found;
+        for (int i = 0; i < count; ++i) {
+            if (entries[i]->kind == HM_INTERSECTION_POINT)
+                found.push_back({entries[i]->point[0], entries[i]->point[1], entries[i]->point[2]});
+            else
+                HM_OBJ_delete_object(entries[i]->curve);
+            HM_free(entries[i]);
+        }
+        HM_free(entries);
+        std::sort(found.begin(), found.end());
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_NEAR(norm(found[0] - V{50.0 - half, 50.0, 0.0}), 0.0, 1e-6);
+        EXPECT_NEAR(norm(found[1] - V{50.0 + half, 50.0, 0.0}), 0.0, 1e-6);
+        HM_OBJ_delete_object(circle);
+        HM_OBJ_delete_object(sheet);
+    }
+}
+
 class LineFaceCrossingGeneratedTest : public HostTest {};
 
 // Cases of the ordinary run, and the share of cases whose line passes so
