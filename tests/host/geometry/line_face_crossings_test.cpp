@@ -645,7 +645,7 @@ class LineFaceCrossingGeneratedTest : public HostTest {};
 // near the surface that sampling cannot tell its crossings (skipped).
 constexpr int kProjectionCases = 300;
 constexpr int kSegmentCases = 300;
-constexpr double kNearTouchCeiling = 0.05;
+constexpr double kNearTouchCeiling = 0.01;
 
 TEST_F(LineFaceCrossingGeneratedTest, ProjectingAPointAlongAVectorFindsEveryHitOfTheFaceNearestFirst) {
     support::for_each_generated_case("point along a vector onto a face", 61, kProjectionCases, kNearTouchCeiling,
