@@ -643,8 +643,8 @@ class LineFaceCrossingGeneratedTest : public HostTest {};
 
 // Cases of the ordinary run, and the share of cases whose line passes so
 // near the surface that sampling cannot tell its crossings (skipped).
-constexpr int kProjectionCases = 300;
-constexpr int kSegmentCases = 300;
+constexpr int kProjectionCases = 1000;
+constexpr int kSegmentCases = 1000;
 constexpr double kNearTouchCeiling = 0.01;
 
 TEST_F(LineFaceCrossingGeneratedTest, ProjectingAPointAlongAVectorFindsEveryHitOfTheFaceNearestFirst) {
