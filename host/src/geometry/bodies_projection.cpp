@@ -34,10 +34,12 @@ int CPROJ_point_vector_face(const double point[3], tag_t face, const double dire
         if (!(length > 0.0) || !host::finite_value(length)) return HM_ERR_BAD_ARGUMENT;
         const gp_Lin line(gp_Pnt(point[0], point[1], point[2]), gp_Dir(direction[0], direction[1], direction[2]));
         // Nearest first, each once (a hit on an edge shared by two patches
-        // of the face, for example).
+        // of the face, for example); none known when the kernel failed.
+        const auto hits =
+            host::line_face_crossings(TopoDS::Face(f->shape), line, -Precision::Confusion(), host::kFarAlongLine);
+        if (!hits) return HM_ERR_GEOMETRY;
         int n = 0;
-        for (const host::FaceCrossing& hit :
-             host::line_face_crossings(TopoDS::Face(f->shape), line, -Precision::Confusion(), host::kFarAlongLine)) {
+        for (const host::FaceCrossing& hit : *hits) {
             host::Object& p = host::create(HM_point_type, 0);
             p.point = {hit.point.X(), hit.point.Y(), hit.point.Z()};
             OM_add_to_tag_set(set, p.tag);

@@ -130,17 +130,20 @@ std::vector<Handle(Geom_Curve)> along(const TopoDS_Edge& edge, const TopoDS_Shap
     return host::edge_curves(projection.IsDone() ? projection.Shape() : TopoDS_Shape());
 }
 
-// The first hit of the ray from p along d on the target, if any.
+// The first hit of the ray from p along d on the target, if any; throws
+// when the kernel cannot tell where the ray crosses a face.
 bool ray_hit(const TopoDS_Shape& target, const gp_Pnt& p, const gp_Vec& d, gp_Pnt& hit) {
     const gp_Lin ray(p, gp_Dir(d));
     double nearest = host::kFarAlongLine;
-    for (TopExp_Explorer f(target, TopAbs_FACE); f.More(); f.Next())
-        for (const host::FaceCrossing& crossing :
-             host::line_face_crossings(TopoDS::Face(f.Current()), ray, 0.0, nearest))
+    for (TopExp_Explorer f(target, TopAbs_FACE); f.More(); f.Next()) {
+        const auto crossings = host::line_face_crossings(TopoDS::Face(f.Current()), ray, 0.0, nearest);
+        if (!crossings) throw Standard_Failure("line-face crossings failed");
+        for (const host::FaceCrossing& crossing : *crossings)
             if (crossing.w < nearest) {
                 nearest = crossing.w;
                 hit = crossing.point;
             }
+    }
     return nearest < host::kFarAlongLine;
 }
 

@@ -12,7 +12,11 @@
 //   turning points and refined by bisection;
 // - a line against a surface the kernel samples (B-spline, Bezier and
 //   other free-form surfaces): of two crossings close together, at a
-//   shallow angle, it may find one; the other is sought from the first.
+//   shallow angle, it may find one; the other is sought from the first;
+// - a curve other than a line: the kernel intersects it with the face by
+//   sampling too, and may miss a crossing. The curve's side of the face is
+//   measured at samples along it, and each change of side that no crossing
+//   of the kernel's answer accounts for is bisected down to the crossing.
 #include "geometry/face_crossings.h"
 
 #include "geometry/face_projection.h"
@@ -50,6 +54,14 @@ constexpr int kNewtonSteps = 30;
 constexpr double kSettled = 1e-9;
 // Bisection steps to isolate a root to the last bits of a double.
 constexpr int kBisections = 100;
+// Samples of a curve at which its side of the face is measured: at least
+// this many over its range, and a few on each of its smooth spans.
+constexpr int kCurveSamples = 64;
+constexpr int kSamplesPerSpan = 4;
+// A change of side bisected down to a point this near the face (mm) is a
+// crossing; farther, the curve passed the face's edge, where its nearest
+// point of the face jumps, without meeting it.
+constexpr double kOnFace = 1e-6;
 
 // ---- real roots of a polynomial of low degree ----
 
@@ -191,8 +203,20 @@ std::vector<TorusRoot> line_torus(const gp_Lin& line, const gp_Torus& torus, dou
 
 // ---- the face ----
 
+// Test hook: crossings still to be answered as failed.
+int g_failed_crossings = 0;
+
+// Whether the intersector answered: false when it failed (or the test hook
+// fails it), and its crossings are not known.
+bool kernel_answered(const IntCurvesFace_Intersector& intersector) {
+    if (g_failed_crossings > 0) {
+        --g_failed_crossings;
+        return false;
+    }
+    return intersector.IsDone();
+}
+
 void take_kernel_answer(const IntCurvesFace_Intersector& intersector, std::vector<FaceCrossing>& out) {
-    if (!intersector.IsDone()) return;
     for (int i = 1; i <= intersector.NbPnt(); ++i) {
         const TopAbs_State state = intersector.State(i);
         if (state != TopAbs_IN && state != TopAbs_ON) continue;
@@ -308,6 +332,98 @@ void complete_shallow(const TopoDS_Face& face, const IntCurvesFace_Intersector& 
     }
 }
 
+// ---- a curve's crossings checked by its side of the face ----
+
+// The curve's point at w, its nearest point of the face (surface parameters
+// u, v) and its height over the face there: the distance, signed by the
+// side of the face's normal the curve's point lies on. False where the
+// face has no nearest point.
+struct Side {
+    double w = 0.0, height = 0.0, u = 0.0, v = 0.0;
+    gp_Pnt point;
+};
+bool side_at(const TopoDS_Face& face, const Adaptor3d_Curve& curve, double w, Side& side) {
+    side.w = w;
+    side.point = curve.Value(w);
+    gp_Pnt nearest;
+    if (!nearest_on_face(face, side.point, side.u, side.v, nearest)) return false;
+    gp_Pnt on;
+    gp_Vec su, sv;
+    face_surface(face).D1(side.u, side.v, on, su, sv);
+    const double distance = side.point.Distance(nearest);
+    side.height = gp_Vec(nearest, side.point).Dot(su.Crossed(sv)) < 0.0 ? -distance : distance;
+    return true;
+}
+
+// The point between a and b (on either side of the face) where the curve
+// changes side, by bisection; false where the face has no nearest point
+// on the way.
+bool side_change(const TopoDS_Face& face, const Adaptor3d_Curve& curve, Side a, Side b, Side& at) {
+    for (int i = 0; i < kBisections; ++i) {
+        const double w = 0.5 * (a.w + b.w);
+        if (w <= a.w || w >= b.w) break;
+        Side m;
+        if (!side_at(face, curve, w, m)) return false;
+        if (m.height == 0.0) {
+            at = m;
+            return true;
+        }
+        if ((m.height < 0.0) == (a.height < 0.0)) a = m;
+        else b = m;
+    }
+    at = std::fabs(a.height) <= std::fabs(b.height) ? a : b;
+    return true;
+}
+
+// The crossings of the curve with the face that the kernel's answer lacks:
+// each change of the curve's side between samples along it, bisected to a
+// point on the face, with the face's classification of its nearest point.
+void complete_on_curve(const TopoDS_Face& face, const IntCurvesFace_Intersector& intersector,
+                       const Handle(Adaptor3d_Curve)& curve, double first, double last,
+                       std::vector<FaceCrossing>& out) {
+    const int spans = curve->NbIntervals(GeomAbs_C2);
+    const int samples = std::max(kCurveSamples, kSamplesPerSpan * spans);
+    const size_t found = out.size();
+    auto add = [&](const Side& at) {
+        if (std::fabs(at.height) > kOnFace) return;   // past the face's edge
+        const bool known = std::any_of(out.begin(), out.begin() + found, [&](const FaceCrossing& x) {
+            return x.point.Distance(at.point) <= kSamePoint;
+        });
+        if (known) return;
+        FaceCrossing x;
+        x.w = at.w;
+        x.point = at.point;
+        x.u = at.u;
+        x.v = at.v;
+        x.state = intersector.ClassifyUVPoint(gp_Pnt2d(at.u, at.v));
+        if (x.state == TopAbs_OUT) x.state = TopAbs_ON;   // the face's nearest point: on it, at worst on its edge
+        out.push_back(x);
+    };
+    Side before;
+    bool have_before = false;
+    for (int i = 0; i <= samples; ++i) {
+        Side here;
+        if (!side_at(face, *curve, first + (last - first) * i / samples, here)) {
+            have_before = false;
+            continue;
+        }
+        // Two samples both on the face: the curve runs in it there, and
+        // crosses nothing.
+        const bool runs_in = have_before && std::fabs(here.height) <= kOnFace && std::fabs(before.height) <= kOnFace;
+        const bool changed = have_before && before.height != 0.0 && (here.height < 0.0) != (before.height < 0.0);
+        Side at;
+        if (runs_in) {
+            // nothing crossed
+        } else if (here.height == 0.0) {
+            add(here);
+        } else if (changed && side_change(face, *curve, before, here, at)) {
+            add(at);
+        }
+        before = here;
+        have_before = true;
+    }
+}
+
 // By ascending curve parameter, each crossing once.
 std::vector<FaceCrossing> in_order(std::vector<FaceCrossing> crossings) {
     std::sort(crossings.begin(), crossings.end(),
@@ -320,11 +436,14 @@ std::vector<FaceCrossing> in_order(std::vector<FaceCrossing> crossings) {
 
 }  // namespace
 
-std::vector<FaceCrossing> line_face_crossings(const TopoDS_Face& face, const gp_Lin& line, double first,
-                                              double last) {
+void fail_face_crossings(int calls) { g_failed_crossings = calls; }
+
+std::optional<std::vector<FaceCrossing>> line_face_crossings(const TopoDS_Face& face, const gp_Lin& line,
+                                                             double first, double last) {
     std::vector<FaceCrossing> out;
     IntCurvesFace_Intersector& intersector = face_intersector(face);
     intersector.Perform(line, first, last);
+    if (!kernel_answered(intersector)) return std::nullopt;
     take_kernel_answer(intersector, out);
     switch (intersector.SurfaceType()) {
         case GeomAbs_Plane:
@@ -341,13 +460,16 @@ std::vector<FaceCrossing> line_face_crossings(const TopoDS_Face& face, const gp_
     return in_order(std::move(out));
 }
 
-std::vector<FaceCrossing> curve_face_crossings(const TopoDS_Face& face, const Handle(Adaptor3d_Curve)& curve,
-                                               double first, double last) {
+std::optional<std::vector<FaceCrossing>> curve_face_crossings(const TopoDS_Face& face,
+                                                              const Handle(Adaptor3d_Curve)& curve, double first,
+                                                              double last) {
     if (curve->GetType() == GeomAbs_Line) return line_face_crossings(face, curve->Line(), first, last);
     std::vector<FaceCrossing> out;
     IntCurvesFace_Intersector& intersector = face_intersector(face);
     intersector.Perform(curve, first, last);
+    if (!kernel_answered(intersector)) return std::nullopt;
     take_kernel_answer(intersector, out);
+    complete_on_curve(face, intersector, curve, first, last, out);
     return in_order(std::move(out));
 }
 

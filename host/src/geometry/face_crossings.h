@@ -11,6 +11,7 @@
 #include <gp_Lin.hxx>
 #include <gp_Pnt.hxx>
 
+#include <optional>
 #include <vector>
 
 namespace host {
@@ -30,13 +31,24 @@ struct FaceCrossing {
 
 // The crossings of the line over its parameters [first, last] with the
 // face, inside it or on its boundary, by ascending line parameter: every
-// crossing the face has, each once.
-std::vector<FaceCrossing> line_face_crossings(const TopoDS_Face& face, const gp_Lin& line, double first, double last);
+// crossing the face has, each once. None (not an empty list) when the
+// kernel's intersector fails: the crossings are then not known.
+std::optional<std::vector<FaceCrossing>> line_face_crossings(const TopoDS_Face& face, const gp_Lin& line,
+                                                             double first, double last);
 
 // The same for a curve over its parameters [first, last]; a line goes the
-// line's way.
-std::vector<FaceCrossing> curve_face_crossings(const TopoDS_Face& face, const Handle(Adaptor3d_Curve)& curve,
-                                               double first, double last);
+// line's way. For another curve the kernel's crossings are checked against
+// the curve's side of the face measured at samples along it: a crossing
+// between two samples on either side of the face is found. A touch without
+// a change of side, or two crossings between the same two samples, is
+// found only as the kernel finds it.
+std::optional<std::vector<FaceCrossing>> curve_face_crossings(const TopoDS_Face& face,
+                                                              const Handle(Adaptor3d_Curve)& curve, double first,
+                                                              double last);
+
+// Test hook (host_testing::fail_face_crossings): the next `calls` crossings
+// asked find the kernel's intersector failed.
+void fail_face_crossings(int calls);
 
 }  // namespace host
 

@@ -33,6 +33,10 @@ namespace {
 // Faces whose projectors are kept: enough for the faces of the bodies that
 // one analysis asks in turn.
 constexpr size_t kKeptFaces = 32;
+// A Hessian of the distance this small against the surface's first
+// fundamental form is flat (rounding of a point equally far from a whole
+// circle of the surface), not a maximum.
+constexpr double kFlatHessian = 1e-9;
 
 // An edge of the face: its curve in space and its curve on the face's
 // surface over the same parameters.
@@ -136,6 +140,22 @@ bool nearest_on_edges(FaceProjector& p, const gp_Pnt& point, double& distance, d
     return any;
 }
 
+// Whether the distance from the point to the surface is least at (u, v)
+// among the surface's points about it: its Hessian there, that of half the
+// squared distance (the first fundamental form less the second scaled by the
+// point's height over the surface), has no negative curvature. A point on a
+// cylinder's axis, equally far from the whole circle, counts as least.
+bool distance_least_about(const BRepAdaptor_Surface& surface, double u, double v, const gp_Pnt& point) {
+    gp_Pnt s;
+    gp_Vec su, sv, suu, svv, suv;
+    surface.D2(u, v, s, su, sv, suu, svv, suv);
+    const gp_Vec off(point, s);
+    const double huu = su.Dot(su) + off.Dot(suu), hvv = sv.Dot(sv) + off.Dot(svv), huv = su.Dot(sv) + off.Dot(suv);
+    const double scale = su.Dot(su) * sv.Dot(sv);
+    return huu >= -kFlatHessian * su.Dot(su) && hvv >= -kFlatHessian * sv.Dot(sv) &&
+           huu * hvv - huv * huv >= -kFlatHessian * scale;
+}
+
 }  // namespace
 
 bool nearest_on_face(const TopoDS_Face& face, const gp_Pnt& point, double& u, double& v, gp_Pnt& nearest) {
@@ -145,9 +165,16 @@ bool nearest_on_face(const TopoDS_Face& face, const gp_Pnt& point, double& u, do
     if (p.surface) {
         p.projector.Perform(point);
         if (p.projector.IsDone() && p.projector.NbPoints() > 0) {
-            // The surface's foot inside the face is the face's nearest point.
+            // The surface's foot inside the face is the face's nearest point
+            // when the distance is least there among the points about it. The
+            // projection onto a cylinder, cone or sphere answers its far side
+            // as a foot too (where the distance is greatest round the axis),
+            // and for a point whose near foot lies past the face's edge that
+            // far one is all it answers: it is then only one of the candidates
+            // below, with the edges.
             p.projector.LowerDistanceParameters(u, v);
-            if (p.classifier->Perform(gp_Pnt2d(u, v)) == TopAbs_IN) {
+            if (p.classifier->Perform(gp_Pnt2d(u, v)) == TopAbs_IN &&
+                distance_least_about(face_surface(face), u, v, point)) {
                 nearest = p.projector.NearestPoint();
                 return true;
             }

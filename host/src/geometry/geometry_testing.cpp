@@ -2,6 +2,7 @@
 // work part, and the area and volume of bodies.
 #include "geometry/bodies.h"
 #include "geometry/curves_internal.h"
+#include "geometry/face_crossings.h"
 #include "geometry/face_projection.h"
 #include "geometry/sheets.h"
 #include "host_testing.h"
@@ -279,6 +280,7 @@ double last_trim_tolerance() { return host::last_trim_tolerance(); }
 void reset_trim_hooks() { host::reset_trim_hooks(); }
 void repeat_pieces_on_shared_edges(bool on) { host::repeat_pieces_on_shared_edges(on); }
 void reverse_sewn_free_edges(bool on) { host::reverse_sewn_free_edges(on); }
+void fail_face_crossings(int calls) { host::fail_face_crossings(calls); }
 
 std::array<int, 2> grid_counts(tag_t face) {
     const host::Object* f = host::find_face(face);

@@ -1347,9 +1347,9 @@ bool curve_crosses_faces(const Handle(Geom_Curve)& c, const TopoDS_Shape& shape,
         Bnd_Box face_box;
         BRepBndLib::Add(face, face_box);
         if (curve_box.IsOut(face_box)) continue;
-        const std::vector<host::FaceCrossing> crossings = host::curve_face_crossings(face, along, u0, u1);
-        if (crossings.empty()) return false;
-        for (const host::FaceCrossing& crossing : crossings) {
+        const auto crossings = host::curve_face_crossings(face, along, u0, u1);
+        if (!crossings || crossings->empty()) return false;
+        for (const host::FaceCrossing& crossing : *crossings) {
             if (crossing.tangent || crossing.state != TopAbs_IN) return false;
             if (edge_gap(face, crossing.point) <= tolerance) return false;
             Entry e;

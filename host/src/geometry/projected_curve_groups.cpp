@@ -21,6 +21,7 @@
 #include <Precision.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -41,7 +42,8 @@ Handle(Geom_Plane) plane_of(const host::Object& o) {
 
 // Where the line through the point along the direction meets the target (a
 // plane, or a face or body through its faces), nearest to the point first; a
-// hit found twice (on an edge two faces share) counts once.
+// hit found twice (on an edge two faces share) counts once. Throws when the
+// kernel cannot tell where the line crosses a face.
 std::vector<gp_Pnt> point_hits(const gp_Pnt& point, const gp_Dir& direction, const host::Object& target) {
     std::vector<std::pair<double, gp_Pnt>> hits;
     if (const Handle(Geom_Plane) plane = plane_of(target)) {
@@ -60,9 +62,9 @@ std::vector<gp_Pnt> point_hits(const gp_Pnt& point, const gp_Dir& direction, con
             BRepBndLib::Add(face, box);
             box.Enlarge(Precision::Confusion());
             if (box.IsOut(line)) continue;
-            for (const host::FaceCrossing& hit :
-                 host::line_face_crossings(face, line, -host::kFarAlongLine, host::kFarAlongLine))
-                hits.emplace_back(std::fabs(hit.w), hit.point);
+            const auto crossings = host::line_face_crossings(face, line, -host::kFarAlongLine, host::kFarAlongLine);
+            if (!crossings) throw Standard_Failure("line-face crossings failed");
+            for (const host::FaceCrossing& hit : *crossings) hits.emplace_back(std::fabs(hit.w), hit.point);
         }
     }
     std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -10,6 +10,7 @@
 #include "geometry/booleans.h"
 
 #include "geometry/bodies.h"
+#include "geometry/face_projection.h"
 #include "geometry/geometry.h"
 #include "omvra.h"
 #include "quillon.h"
@@ -93,6 +94,11 @@ namespace {
 
 // Points along a bounding curve at which it is checked to lie on the sheet.
 constexpr int kOnSheetSamples = 16;
+// The sine of the angle from a face's normal within which a point lies over
+// its nearest point of the face (a foot inside the face lies square under
+// the point to the projection's accuracy; a nearest point on the face's
+// edge, for a point beside the face, lies off that line).
+constexpr double kAlongNormal = 1e-4;
 
 // The surfaces of a sheet's faces, each with a projector set up once over its
 // face's parameter box: how far a point lies from the sheet's surfaces, and
@@ -554,6 +560,29 @@ Cut cut_around(const TopoDS_Shape& sheet, const std::vector<TopoDS_Shape>& cutti
 // direction, and the near pole well inside a half sphere kept about the point.
 constexpr double kLeantPoleDegrees = 30.0;
 
+// Whether the point lies on the sheet (within the tolerance) or over it
+// (its nearest point of a face a foot along the face's normal, inside the
+// face): a point whose region the trim can tell. A point off the sheet
+// beside its edge holds no region of it.
+bool on_or_over(const TopoDS_Shape& sheet, const gp_Pnt& point, double tolerance) {
+    for (TopExp_Explorer ex(sheet, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        double u = 0.0, v = 0.0;
+        gp_Pnt nearest;
+        if (!host::nearest_on_face(face, point, u, v, nearest)) continue;
+        const gp_Vec off(nearest, point);
+        if (off.Magnitude() <= tolerance) return true;
+        gp_Pnt on;
+        gp_Vec su, sv;
+        host::face_surface(face).D1(u, v, on, su, sv);
+        const gp_Vec normal = su.Crossed(sv);
+        if (normal.Magnitude() > gp::Resolution() &&
+            off.Crossed(normal).Magnitude() <= kAlongNormal * off.Magnitude() * normal.Magnitude())
+            return true;
+    }
+    return false;
+}
+
 // A whole sphere is the same sphere turned so that its seam runs opposite
 // the point and its poles lie a quarter turn from it: the region kept around
 // the point then lies on one face, clear of the seam and the poles. With a
@@ -635,6 +664,7 @@ int HM_MODL_trim_sheet(tag_t sheet, int bound_count, const HM_MODL_trim_object_t
     }
     const gp_Pnt keep(points[0], points[1], points[2]);
     try {
+        if (!on_or_over(body->shape, keep, tolerance)) return HM_ERR_BAD_ARGUMENT;
         TopoDS_Compound tool_compound;
         BRep_Builder builder;
         builder.MakeCompound(tool_compound);

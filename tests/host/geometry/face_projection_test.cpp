@@ -1,11 +1,13 @@
 // The point projectors the stand-in keeps per face: they belong to the
 // model's faces, so deleting a body drops its faces' projectors and
-// emptying the model drops them all.
+// emptying the model drops them all; and the nearest point of a face where
+// the surface's foot lies off it.
 #include "host_fixture.h"
 #include "omvra.h"
 #include "test_helpers.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -48,6 +50,35 @@ TEST_F(FaceProjectorTest, TheResetDropsEveryFace) {
     ASSERT_EQ(host_testing::kept_face_projectors(), 2);
     host_testing::reset();
     EXPECT_EQ(host_testing::kept_face_projectors(), 0);
+}
+
+// A cylinder patch of radius 50 about the z axis, from angle 0 (along x)
+// round three quarters of a turn to 270 degrees, 100 long. A point at
+// 275 degrees lies 5 degrees past the patch's edge at 270: the surface's
+// foot there is off the face, and the nearest point of the face is on that
+// edge, at the point's height: (0, -50, 50) for a point at height 50, the
+// distance to any other point of the cylinder at that height growing with
+// the angle between. The cylinder's point opposite, at 95 degrees, lies on
+// the face but is the farthest round the axis.
+TEST_F(FaceProjectorTest, APointJustPastACylinderPatchsEdgeHasItsNearestPointOnThatEdge) {
+    const double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, x_dir[3] = {1, 0, 0};
+    const tag_t sheet = host_testing::make_cylindrical_sheet(origin, axis, x_dir, 50.0, 1.5 * M_PI, 100.0);
+    ASSERT_NE(sheet, 0u);
+    const tag_t face = faces_of(sheet).at(0);
+    const double past = 275.0 * M_PI / 180.0;
+    // Outside the cylinder, inside it, and near its axis.
+    for (double radius : {60.0, 40.0, 5.0}) {
+        SCOPED_TRACE("point at radius " + std::to_string(radius));
+        const double point[3] = {radius * std::cos(past), radius * std::sin(past), 50.0};
+        double parm[2], foot[3];
+        ASSERT_EQ(HM_MODL_ask_face_parm(face, point, parm, foot), 0);
+        EXPECT_NEAR(std::hypot(foot[0] - 0.0, foot[1] + 50.0, foot[2] - 50.0), 0.0, 1e-6);
+        // The parameters as shares of the face's ranges: the end of the
+        // turn, half way along.
+        EXPECT_NEAR(parm[0], 1.0, 1e-6);
+        EXPECT_NEAR(parm[1], 0.5, 1e-6);
+    }
+    HM_OBJ_delete_object(sheet);
 }
 
 }  // namespace

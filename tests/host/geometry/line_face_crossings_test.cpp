@@ -417,8 +417,9 @@ bool expected_crossings(const Patch& p, const V& start, const V& direction, doub
     return true;
 }
 
-// Every required crossing among the host's points and every host point
-// among the allowed ones, within the tolerance.
+// Every required crossing among the host's points, every host point one
+// of the allowed ones, within the tolerance, and no crossing found twice:
+// as many points as crossings they stand for.
 void check_points(const Patch& p, const Expected& expected, const std::vector<V>& found, const char* entry) {
     const double tolerance = 1e-6 * std::max(1.0, p.size);
     auto near = [&](const V& a, const std::vector<V>& among) {
@@ -427,10 +428,24 @@ void check_points(const Patch& p, const Expected& expected, const std::vector<V>
     for (const V& e : expected.required)
         EXPECT_TRUE(near(e, found)) << entry << " misses the crossing (" << e[0] << ", " << e[1] << ", " << e[2]
                                     << ") of the " << p.what << ": " << found.size() << " found";
-    for (const V& f : found)
-        EXPECT_TRUE(near(f, expected.allowed))
-            << entry << " finds (" << f[0] << ", " << f[1] << ", " << f[2] << ") off the " << p.what
-            << " (gap " << p.gap(p.local(f)) << ", " << p.inside(f) << " inside)";
+    std::vector<int> times_found(expected.allowed.size(), 0);
+    for (const V& f : found) {
+        size_t nearest = expected.allowed.size();
+        for (size_t i = 0; i < expected.allowed.size(); ++i)
+            if (norm(f - expected.allowed[i]) <= tolerance &&
+                (nearest == expected.allowed.size() ||
+                 norm(f - expected.allowed[i]) < norm(f - expected.allowed[nearest])))
+                nearest = i;
+        EXPECT_LT(nearest, expected.allowed.size())
+            << entry << " finds (" << f[0] << ", " << f[1] << ", " << f[2] << ") off the " << p.what << " (gap "
+            << p.gap(p.local(f)) << ", " << p.inside(f) << " inside)";
+        if (nearest < expected.allowed.size()) ++times_found[nearest];
+    }
+    for (size_t i = 0; i < times_found.size(); ++i) {
+        const V& e = expected.allowed[i];
+        EXPECT_LE(times_found[i], 1) << entry << " finds the crossing (" << e[0] << ", " << e[1] << ", " << e[2]
+                                     << ") of the " << p.what << " " << times_found[i] << " times";
+    }
 }
 
 // The hits of the projection of the point along the direction onto the face, in order.
@@ -529,16 +544,119 @@ TEST_F(LineFaceCrossingTest, AShallowLineMeetsAFreeFormPatchAtBothOfTwoCloseCros
     for (int i = 0; i < 2; ++i) EXPECT_NEAR(norm(found[i] - V{xs[i], start[1], start[2]}), 0.0, 1e-6) << i;
 }
 
+// A 100 x 100 sheet in the plane z = 0 and the point (30, 40, 10) above it:
+// along -z the projection hits (30, 40, 0), the segment from the point to
+// (30, 40, -10) crosses there. When the kernel's intersector fails, the
+// projection cannot tell whether the point has a hit: it fails, making no
+// point, rather than answering none. The segment's crossing is still found,
+// by the sheet's section.
+TEST_F(LineFaceCrossingTest, AFailedKernelIntersectionIsAnErrorNotAMiss) {
+    const double corner[3] = {0, 0, 0}, u[3] = {100, 0, 0}, v[3] = {0, 100, 0};
+    const tag_t sheet = host_testing::make_planar_sheet(corner, u, v);
+    ASSERT_NE(sheet, 0u);
+    const tag_t face = faces_of(sheet).at(0);
+    const V point{30, 40, 10}, down{0, 0, -1}, hit{30, 40, 0};
+    ASSERT_EQ(projected(point, face, down).size(), 1u) << "the sound answer";
+
+    host_testing::fail_face_crossings(1);
+    const tag_t set = OM_create_tag_set();
+    int count = -1;
+    EXPECT_EQ(CPROJ_point_vector_face(point.data(), face, down.data(), 2, set, &count), HM_ERR_GEOMETRY);
+    int n = -1;
+    tag_t* members = nullptr;
+    OM_flatten_tag_set(set, &n, &members);
+    EXPECT_EQ(n, 0) << "no point made";
+    SM_free(members);
+    OM_delete_object(set);
+
+    host_testing::fail_face_crossings(1);
+    const tag_t segment = host_testing::make_line(point, {30, 40, -10});
+    int crossings = 0;
+    HM_MODL_intersection_t** entries = nullptr;
+    ASSERT_EQ(HM_MODL_intersect_objects(segment, sheet, 0.0, &crossings, &entries), 0);
+    ASSERT_EQ(crossings, 1);
+    EXPECT_EQ(entries[0]->kind, HM_INTERSECTION_POINT);
+    EXPECT_NEAR(norm(V{entries[0]->point[0], entries[0]->point[1], entries[0]->point[2]} - hit), 0.0, 1e-6);
+    HM_free(entries[0]);
+    HM_free(entries);
+    host_testing::fail_face_crossings(0);
+    HM_OBJ_delete_object(segment);
+    HM_OBJ_delete_object(sheet);
+}
+
+// A circle of radius 50 in the plane y = 50, about a centre at the height h
+// over a flat sheet in z = 0 (a plane, or a B-spline surface with its poles
+// in that plane): the circle dips through the sheet at the shallow crossings
+// x = 50 -+ sqrt(50^2 - h^2). The kernel's intersector, sampling the
+// B-spline surface, found one of the two or none.
+TEST_F(LineFaceCrossingTest, ACircleDippingThroughASheetMeetsItAtBothCrossings) {
+    const struct {
+        const char* name;
+        bool spline;
+        double height;
+    } cases[] = {
+        {"plane, 49.9 deep", false, 49.9},       {"plane, 49.999 deep", false, 49.999},
+        {"B-spline, 49.9 deep", true, 49.9},     {"B-spline, 49.99 deep", true, 49.99},
+        {"B-spline, 49.999 deep", true, 49.999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tag_t sheet = 0;
+        if (c.spline) {
+            std::vector<double> poles;
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j) {
+                    const double pole[3] = {100.0 * i / 3.0, 100.0 * j / 3.0, 0.0};
+                    poles.insert(poles.end(), pole, pole + 3);
+                }
+            sheet = host_testing::make_bspline_sheet(4, 4, poles.data(), 3, 3);
+        } else {
+            const double corner[3] = {0, 0, 0}, u[3] = {100, 0, 0}, v[3] = {0, 100, 0};
+            sheet = host_testing::make_planar_sheet(corner, u, v);
+        }
+        ASSERT_NE(sheet, 0u);
+        const tag_t circle = host_testing::make_arc({50, 50, c.height}, 50.0, 0.0, 2.0 * kPi, {1, 0, 0}, {0, 0, 1});
+        ASSERT_NE(circle, 0u);
+        const double half = std::sqrt(50.0 * 50.0 - c.height * c.height);
+        int count = 0;
+        HM_MODL_intersection_t** entries = nullptr;
+        ASSERT_EQ(HM_MODL_intersect_objects(circle, sheet, 0.0, &count, &entries), 0);
+        std::vector<V> found;
+        for (int i = 0; i < count; ++i) {
+            if (entries[i]->kind == HM_INTERSECTION_POINT)
+                found.push_back({entries[i]->point[0], entries[i]->point[1], entries[i]->point[2]});
+            else
+                HM_OBJ_delete_object(entries[i]->curve);
+            HM_free(entries[i]);
+        }
+        HM_free(entries);
+        std::sort(found.begin(), found.end());
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_NEAR(norm(found[0] - V{50.0 - half, 50.0, 0.0}), 0.0, 1e-6);
+        EXPECT_NEAR(norm(found[1] - V{50.0 + half, 50.0, 0.0}), 0.0, 1e-6);
+        HM_OBJ_delete_object(circle);
+        HM_OBJ_delete_object(sheet);
+    }
+}
+
 class LineFaceCrossingGeneratedTest : public HostTest {};
 
+// Cases of the ordinary run, and the share of cases whose line passes so
+// near the surface that sampling cannot tell its crossings (skipped).
+constexpr int kProjectionCases = 1000;
+constexpr int kSegmentCases = 1000;
+constexpr double kNearTouchCeiling = 0.01;
+
 TEST_F(LineFaceCrossingGeneratedTest, ProjectingAPointAlongAVectorFindsEveryHitOfTheFaceNearestFirst) {
-    support::for_each_generated_case("point along a vector onto a face", 61, 300, [&](int, std::mt19937_64& random) {
+    support::for_each_generated_case("point along a vector onto a face", 61, kProjectionCases, kNearTouchCeiling,
+                                     [&](int, std::mt19937_64& random, support::GeneratedSkips& skips) {
         const Patch p = random_patch(random);
         SCOPED_TRACE(p.what);
         const Line line = random_line(random, p);
         // Along the whole half-line.
         Expected expected;
-        if (!expected_crossings(p, line.start, line.direction, 1e300, expected)) return;
+        if (!expected_crossings(p, line.start, line.direction, 1e300, expected))
+            return skips.skip("the line nearly touches the patch");
         const tag_t sheet = p.make();
         ASSERT_NE(sheet, 0u);
         const std::vector<V> found = projected(line.start, faces_of(sheet).at(0), line.direction);
@@ -551,12 +669,14 @@ TEST_F(LineFaceCrossingGeneratedTest, ProjectingAPointAlongAVectorFindsEveryHitO
 }
 
 TEST_F(LineFaceCrossingGeneratedTest, ALineSegmentMeetsASheetAtEveryCrossing) {
-    support::for_each_generated_case("line segment with a sheet", 62, 300, [&](int, std::mt19937_64& random) {
+    support::for_each_generated_case("line segment with a sheet", 62, kSegmentCases, kNearTouchCeiling,
+                                     [&](int, std::mt19937_64& random, support::GeneratedSkips& skips) {
         const Patch p = random_patch(random);
         SCOPED_TRACE(p.what);
         const Line line = random_line(random, p);
         Expected expected;
-        if (!expected_crossings(p, line.start, line.direction, line.length, expected)) return;
+        if (!expected_crossings(p, line.start, line.direction, line.length, expected))
+            return skips.skip("the line nearly touches the patch");
         const tag_t sheet = p.make();
         ASSERT_NE(sheet, 0u);
         const V end = line.start + line.length * line.direction;

@@ -34,6 +34,14 @@ constexpr int kCirclePolygonCorners = 1024;
 constexpr double kRelativeArea = 1e-6;
 // How far the kernel's curve carried along the normals may stray, mm.
 constexpr double kProjectionTolerance = 1e-4;
+// How far a band's arcs reach past a cylinder patch's sides, radians.
+constexpr double kBandPast = 0.1;
+// The share of its cases each table may skip (a loop or keep point with no
+// room drawn): a little above the share the soak run skips (planar 8.9 %
+// of 4,698 cases, discs 9.1 % of 9,716, cylinders none of 10,000).
+constexpr double kPlanarSkipCeiling = 0.12;
+constexpr double kDiscSkipCeiling = 0.12;
+constexpr double kCylinderSkipCeiling = 0.02;
 
 // The area the trim may take either way where a circle touches the sheet's
 // edge from inside: the sliver along the stretch where the two lie within
@@ -225,7 +233,8 @@ std::optional<std::pair<Point2, double>> circle_across_side(std::mt19937_64& ran
 }
 
 TEST_F(HostSheetTrimGeneratedTest, PlanarSheetsKeepTheRegionThePointAsksFor) {
-    support::for_each_generated_case("planar sheets cut by loops", 0x5e7a11u, 50, [&](int, std::mt19937_64& random) {
+    support::for_each_generated_case("planar sheets cut by loops", 0x5e7a11u, 50, kPlanarSkipCeiling,
+                                     [&](int, std::mt19937_64& random, support::GeneratedSkips& skips) {
         const Frame frame = random_frame(random);
         const double a = uniform(random, 60, 200), b = uniform(random, 60, 200);
         const double slant = uniform(random, M_PI / 3, 2 * M_PI / 3);
@@ -251,7 +260,7 @@ TEST_F(HostSheetTrimGeneratedTest, PlanarSheetsKeepTheRegionThePointAsksFor) {
             const std::optional<Point2> c = draw_point(random, sheet2, [&](Point2 q) {
                 return support::contains(sheet2, q) && support::boundary_distance(sheet2, q) > 15.0;
             });
-            if (!c) return;
+            if (!c) return skips.skip("star: no centre with room");
             const double room = 0.9 * support::boundary_distance(sheet2, *c);
             const int n = pick(random, 4, 8);
             const double turn0 = uniform(random, 0, 2 * M_PI);
@@ -266,7 +275,7 @@ TEST_F(HostSheetTrimGeneratedTest, PlanarSheetsKeepTheRegionThePointAsksFor) {
             // Corners on a circle across one side: a convex loop that bites
             // into that side only, so the rest of the sheet stays one piece.
             const auto across = circle_across_side(random, sheet2, side, false);
-            if (!across) return;
+            if (!across) return skips.skip("convex across a side: no circle clear of the other sides");
             const int n = pick(random, 3, 7);
             std::vector<double> angles;
             for (int i = 0; i < n; ++i) angles.push_back(uniform(random, 0, 2 * M_PI));
@@ -276,10 +285,12 @@ TEST_F(HostSheetTrimGeneratedTest, PlanarSheetsKeepTheRegionThePointAsksFor) {
                                 across->first.y + across->second * std::sin(angle)});
             // Across the side: some of it on the sheet, some off.
             const double on_sheet = support::common_area(loop, sheet2);
-            if (on_sheet < 20.0 || support::area(loop) - on_sheet < 20.0) return;
+            if (on_sheet < 20.0 || support::area(loop) - on_sheet < 20.0)
+                return skips.skip("convex across a side: a sliver on or off the sheet");
             // A corner within the tolerance of the side would make a touch of the kernel's choosing.
             for (const Point2& p : loop)
-                if (support::boundary_distance(sheet2, p) < 0.5) return;
+                if (support::boundary_distance(sheet2, p) < 0.5)
+                    return skips.skip("convex across a side: a corner on the side");
             break;
         }
         case PlanarLoop::circle_inside:
@@ -288,7 +299,7 @@ TEST_F(HostSheetTrimGeneratedTest, PlanarSheetsKeepTheRegionThePointAsksFor) {
             if (kind == PlanarLoop::circle_inside) {
                 touching = pick(random, 0, 3) == 0;
                 const auto across = circle_across_side(random, sheet2, side, touching);
-                if (!across) return;
+                if (!across) return skips.skip("circle inside: none clear of the other sides");
                 centre = across->first;
                 radius = across->second;
                 if (!touching) {   // wholly inside: moved in off the side
@@ -296,11 +307,12 @@ TEST_F(HostSheetTrimGeneratedTest, PlanarSheetsKeepTheRegionThePointAsksFor) {
                     const double in = radius + uniform(random, 2.0, 10.0);
                     const Point2 s = side_point(sheet2, side, 0.5);
                     centre = {s.x + in * n.x, s.y + in * n.y};
-                    if (distance_from_other_sides(sheet2, side, centre) < radius + 2.0) return;
+                    if (distance_from_other_sides(sheet2, side, centre) < radius + 2.0)
+                        return skips.skip("circle inside: no room off the side");
                 }
             } else {
                 const auto across = circle_across_side(random, sheet2, side, false);
-                if (!across) return;
+                if (!across) return skips.skip("circle across a side: none clear of the other sides");
                 centre = across->first;
                 radius = across->second;
             }
@@ -329,7 +341,8 @@ TEST_F(HostSheetTrimGeneratedTest, PlanarSheetsKeepTheRegionThePointAsksFor) {
                     {p0.x + s1 * t.x + height * n.x, p0.y + s1 * t.y + height * n.y},
                     {p0.x + s0 * t.x + height * n.x, p0.y + s0 * t.y + height * n.y}};
             for (size_t i = 2; i < 4; ++i)
-                if (!support::contains(sheet2, loop[i]) || support::boundary_distance(sheet2, loop[i]) < 3.0) return;
+                if (!support::contains(sheet2, loop[i]) || support::boundary_distance(sheet2, loop[i]) < 3.0)
+                    return skips.skip("rectangle on a side: a corner off or near the sheet's edge");
             along_length = s1 - s0;
             break;
         }
@@ -338,7 +351,7 @@ TEST_F(HostSheetTrimGeneratedTest, PlanarSheetsKeepTheRegionThePointAsksFor) {
         // across one side only (the convex bite it takes is bounded there
         // by the side).
         std::optional<Keep> keep = draw_keep(random, sheet2, sheet_area, loop, true);
-        if (!keep) return;
+        if (!keep) return skips.skip("no keep point clear of the curves");
         if (inside_area) keep->area = keep_area(*keep, loop, sheet_area, *inside_area);
         SCOPED_TRACE(testing::Message() << "loop kind " << int(kind) << (touching ? " touching" : "") << ", reach "
                                         << int(reach) << ", one curve " << one_curve << ", key " << keep->key << ", sheet " << a << " x " << b
@@ -407,7 +420,8 @@ tag_t make_disc(const Frame& frame, double radius) {
 }
 
 TEST_F(HostSheetTrimGeneratedTest, DiscsKeepTheRegionThePointAsksFor) {
-    support::for_each_generated_case("discs cut by loops", 0xd15cu, 25, [&](int, std::mt19937_64& random) {
+    support::for_each_generated_case("discs cut by loops", 0xd15cu, 50, kDiscSkipCeiling,
+                                     [&](int, std::mt19937_64& random, support::GeneratedSkips& skips) {
         const Frame frame = random_frame(random);
         const double radius = uniform(random, 30, 100);
         const Polygon disc2 = circle_polygon({0, 0}, radius);
@@ -449,9 +463,11 @@ TEST_F(HostSheetTrimGeneratedTest, DiscsKeepTheRegionThePointAsksFor) {
             for (double angle : angles)
                 loop.push_back({at * rim_dir.x + r * std::cos(angle), at * rim_dir.y + r * std::sin(angle)});
             const double on_sheet = support::common_area(loop, disc2);
-            if (on_sheet < 20.0 || support::area(loop) - on_sheet < 20.0) return;
+            if (on_sheet < 20.0 || support::area(loop) - on_sheet < 20.0)
+                return skips.skip("convex across the rim: a sliver on or off the disc");
             for (const Point2& p : loop)
-                if (std::fabs(std::hypot(p.x, p.y) - radius) < 0.5) return;
+                if (std::fabs(std::hypot(p.x, p.y) - radius) < 0.5)
+                    return skips.skip("convex across the rim: a corner on the rim");
             outside_allowed = false;
             curves = loop_curves(frame, loop, one_curve, lift);
             break;
@@ -485,7 +501,13 @@ TEST_F(HostSheetTrimGeneratedTest, DiscsKeepTheRegionThePointAsksFor) {
             for (int i = n; i >= 0; --i)
                 loop.push_back({inner * std::cos(a0 + sweep * i / n), inner * std::sin(a0 + sweep * i / n)});
             inside_area = 0.5 * sweep * (std::min(outer, radius) * std::min(outer, radius) - inner * inner);
-            slack += 2.0 * kTolerance * radius * sweep;
+            // The fuzzy split may take the arc for the rim along the sweep;
+            // where a side of the sector meets the rim, the side's end and the
+            // rim's may then lie up to the tolerance apart in the disc's plane,
+            // and the area, integrated round the face's boundary as the
+            // length across the disc (up to its diameter) times the step
+            // along it, misses that step at each of the two corners.
+            slack += 2.0 * kTolerance * radius * sweep + 2.0 * kTolerance * 2.0 * radius;
             const auto at = [&](double r, double a) { return frame.at({r * std::cos(a), r * std::sin(a)}, lift); };
             for (double r : {outer, inner})
                 curves.push_back(host_testing::make_arc(frame.at({0, 0}, lift), r, a0, a1, frame.e1, frame.e2));
@@ -496,23 +518,23 @@ TEST_F(HostSheetTrimGeneratedTest, DiscsKeepTheRegionThePointAsksFor) {
             break;
         }
         }
+        std::optional<Keep> keep = draw_keep(random, disc2, disc_area, loop, outside_allowed);
+        if (!keep) {
+            delete_all(curves);
+            return skips.skip("no keep point clear of the curves");
+        }
+        if (inside_area) keep->area = keep_area(*keep, loop, disc_area, *inside_area);
+        SCOPED_TRACE(testing::Message() << "loop kind " << int(kind) << ", reach " << int(reach) << ", one curve "
+                                        << one_curve << ", key " << keep->key << ", radius " << radius);
         const tag_t disc = make_disc(frame, radius);
         ASSERT_NE(disc, 0);
+        const support::Point3 down{-frame.normal[0], -frame.normal[1], -frame.normal[2]};
+        const Trimmed got = trim(disc, curves, reach, down, frame.at(keep->point), keep->key);
+        EXPECT_EQ(got.code, 0);
+        EXPECT_EQ(got.gaps, 0);
+        if (reach == Reach::along_normals) slack += kProjectionTolerance * perimeter(loop);
+        EXPECT_NEAR(got.area, keep->area, slack);
         curves.push_back(disc);
-        std::optional<Keep> keep = draw_keep(random, disc2, disc_area, loop, outside_allowed);
-        if (keep && inside_area) keep->area = keep_area(*keep, loop, disc_area, *inside_area);
-        if (keep) {
-        SCOPED_TRACE(testing::Message() << "loop kind " << int(kind) << ", reach " << int(reach) << ", one curve "
-                                            << one_curve << ", key " << keep->key << ", radius " << radius);
-            const support::Point3 down{-frame.normal[0], -frame.normal[1], -frame.normal[2]};
-            curves.pop_back();
-            const Trimmed got = trim(disc, curves, reach, down, frame.at(keep->point), keep->key);
-            curves.push_back(disc);
-            EXPECT_EQ(got.code, 0);
-            EXPECT_EQ(got.gaps, 0);
-            if (reach == Reach::along_normals) slack += kProjectionTolerance * perimeter(loop);
-            EXPECT_NEAR(got.area, keep->area, slack);
-        }
         delete_all(curves);
     });
 }
@@ -539,7 +561,8 @@ struct Patch {
 enum class PatchLoop { box_inside, box_across_a_side, box_on_a_side, band_of_circles };
 
 TEST_F(HostSheetTrimGeneratedTest, CylinderPatchesKeepTheRegionThePointAsksFor) {
-    support::for_each_generated_case("cylinder patches cut by loops", 0xc711u, 100, [&](int, std::mt19937_64& random) {
+    support::for_each_generated_case("cylinder patches cut by loops", 0xc711u, 200, kCylinderSkipCeiling,
+                                     [&](int, std::mt19937_64& random, support::GeneratedSkips& skips) {
         const Frame frame = random_frame(random);
         Patch patch{frame.origin, frame.normal, frame.e1, frame.e2, uniform(random, 30, 100), 0.0,
                     uniform(random, 60, 200)};
@@ -570,11 +593,13 @@ TEST_F(HostSheetTrimGeneratedTest, CylinderPatchesKeepTheRegionThePointAsksFor) 
             // The kernel's fuzzy split may move the whole sheet edge the
             // box runs along by up to the tolerance (a tube's end circle
             // is one edge all round).
-            slack += 2.0 * kTolerance * (side <= 1 ? R * patch.angle : patch.length);
+            const bool along_an_end = side <= 1 || kind == PatchLoop::band_of_circles;
+            slack += 2.0 * kTolerance * (along_an_end ? R * patch.angle : patch.length);
         }
-        if (kind == PatchLoop::band_of_circles) t0 = 0.0, t1 = 2.0 * M_PI;
-        const bool band = kind == PatchLoop::band_of_circles && patch.tube();
-        if (kind == PatchLoop::band_of_circles && !patch.tube()) return;
+        // A band of two arcs: round a tube, or across a patch from past one
+        // side to past the other.
+        const bool band = kind == PatchLoop::band_of_circles;
+        if (band) t0 = patch.tube() ? 0.0 : -kBandPast, t1 = patch.tube() ? 2.0 * M_PI : patch.angle + kBandPast;
         const Polygon box2 = {{R * t0, z0}, {R * t1, z0}, {R * t1, z1}, {R * t0, z1}};
         const Polygon patch2 = {{0, 0}, {R * patch.angle, 0}, {R * patch.angle, patch.length}, {0, patch.length}};
         // On a tube the box's angles count round the turn: its area is its
@@ -583,8 +608,8 @@ TEST_F(HostSheetTrimGeneratedTest, CylinderPatchesKeepTheRegionThePointAsksFor) 
                                                 : support::common_area(box2, patch2);
 
         // The keep point: inside the box, or outside it where the rest is
-        // one piece (a box inside, across or on one side; on a tube, the
-        // band's two sides are two pieces, each its own answer).
+        // one piece (a box inside, across or on one side; a band's two
+        // sides are two pieces, each its own answer).
         const int key = pick(random, 0, 1);
         const int where = pick(random, 0, band ? 2 : 1);   // 0 inside; 1 outside (below a band); 2 above a band
         double theta = 0.0, z = 0.0, point_side = 0.0;
@@ -595,23 +620,26 @@ TEST_F(HostSheetTrimGeneratedTest, CylinderPatchesKeepTheRegionThePointAsksFor) 
             z = uniform(random, std::max(z0, 0.0) + margin, std::min(z1, patch.length) - margin);
             point_side = inside_area;
         } else if (band) {
-            const bool below = where == 1;
-            // No room beside a band that starts or ends at the tube's end.
-            if (below ? z0 < 2.0 * margin : patch.length - z1 < 2.0 * margin) return;
-            theta = uniform(random, 0, 2 * M_PI);
+            // Beside a band that runs along an end of the sheet there is
+            // room on its other side only.
+            bool below = where == 1;
+            if (below ? z0 < 2.0 * margin : patch.length - z1 < 2.0 * margin) below = !below;
+            if (below ? z0 < 2.0 * margin : patch.length - z1 < 2.0 * margin)
+                return skips.skip("band: no room beside it");
+            theta = patch.tube() ? uniform(random, 0, 2 * M_PI) : uniform(random, margin / R, patch.angle - margin / R);
             z = below ? uniform(random, 0.0, z0 - margin) : uniform(random, z1 + margin, patch.length);
-            point_side = R * 2.0 * M_PI * (below ? z0 : patch.length - z1);
+            point_side = R * patch.angle * (below ? z0 : patch.length - z1);
         } else {
             const std::optional<Point2> p = draw_point(random, patch2, [&](Point2 q) {
                 return support::boundary_distance(patch2, q) > margin && !support::contains(box2, q) &&
                        support::boundary_distance(box2, q) > margin &&
                        (!patch.tube() || !support::contains(box2, {q.x - R * 2.0 * M_PI, q.y}));
             });
-            if (!p) return;
+            if (!p) return skips.skip("no keep point outside the box");
             theta = p->x / R, z = p->y;
             point_side = sheet_area - inside_area;
         }
-        if (!(std::isfinite(theta) && std::isfinite(z))) return;
+        if (!(std::isfinite(theta) && std::isfinite(z))) return skips.skip("no room for a keep point");
         const double kept = key == 1 ? point_side : sheet_area - point_side;
         SCOPED_TRACE(testing::Message() << "loop kind " << int(kind) << ", side " << side << ", lifted " << lifted
                                         << ", key " << key << ", where " << where << ", tube " << patch.tube()

@@ -222,6 +222,47 @@ TEST_F(HostSheetTrimTest, APolylineAcrossASlantedSideIsCutAtItsCorners) {
     EXPECT_NEAR(host_testing::surface_area(sheet), kept, 1e-6 * kept);
 }
 
+// The 100 x 100 square in z = 0 cut by the square loop x, y from 20 to 60
+// (area 1,600; the rest 8,400), with the keep point key 1. A point on the
+// square, or over it (its foot along the normal inside it), holds a region;
+// one beside the square's edge, farther than the tolerance (0.01) from it,
+// holds none: the trim refuses it and leaves the sheet whole.
+TEST_F(HostSheetTrimTest, AKeepPointOffTheSheetIsRefusedAndOneOnOrOverItKeepsItsRegion) {
+    const struct {
+        const char* name;
+        double keep[3];
+        int code;
+        double area;
+    } cases[] = {
+        {"inside the loop", {40, 40, 0}, 0, 1600.0},
+        {"10 over the loop", {40, 40, 10}, 0, 1600.0},
+        {"outside the loop", {80, 80, 0}, 0, 8400.0},
+        {"0.005 past the edge", {100.005, 50, 0}, 0, 8400.0},
+        {"20 past the edge", {120, 50, 0}, HM_ERR_BAD_ARGUMENT, 10000.0},
+        {"20 past the edge and 30 up", {120, 50, 30}, HM_ERR_BAD_ARGUMENT, 10000.0},
+        {"beyond a corner", {-5, -5, 0}, HM_ERR_BAD_ARGUMENT, 10000.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double corner[3] = {0, 0, 0}, u[3] = {100, 0, 0}, v[3] = {0, 100, 0};
+        const tag_t sheet = host_testing::make_planar_sheet(corner, u, v);
+        const std::vector<tag_t> curves = {support::new_line(20, 20, 0, 60, 20, 0), support::new_line(60, 20, 0, 60, 60, 0),
+                                           support::new_line(60, 60, 0, 20, 60, 0), support::new_line(20, 60, 0, 20, 20, 0)};
+        std::vector<HM_MODL_trim_object_t> bounds;
+        for (tag_t curve : curves) bounds.push_back({curve, 1});
+        const HM_MODL_proj_method_t along{2, {0, 0, -1}};
+        int gaps = -1;
+        double* gap_points = nullptr;
+        EXPECT_EQ(HM_MODL_trim_sheet(sheet, 4, bounds.data(), &along, 1, 1, c.keep, 0.01, &gaps, &gap_points), c.code);
+        EXPECT_EQ(gaps, 0);
+        EXPECT_EQ(gap_points, nullptr);
+        SM_free(gap_points);
+        EXPECT_NEAR(host_testing::surface_area(sheet), c.area, 1e-6);
+        for (tag_t t : curves) HM_OBJ_delete_object(t);
+        HM_OBJ_delete_object(sheet);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -167,6 +167,9 @@ typedef struct HM_MODL_proj_method_s {
 // HM_ERR_TRIM_GAPS with the open ends of the curves as pairs of points
 // (2k, 2k+1: the two ends that face each other across gap k) in a new array
 // of *gap_count points (three doubles each; free with SM_free; null when none).
+// A point that lies neither on the sheet (within `tolerance`) nor over it
+// (its nearest point of the sheet square under it, inside a face) holds no
+// region: HM_ERR_BAD_ARGUMENT, and nothing changes.
 // May throw the host's exception when the kernel fails.
 HOST_C_API int HM_MODL_trim_sheet(tag_t sheet, int bound_count, const HM_MODL_trim_object_t* bounds,
                                   const HM_MODL_proj_method_t* projection, int point_key, int point_count,

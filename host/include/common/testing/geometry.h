@@ -93,6 +93,12 @@ HOST_API void reset_trim_hooks();
 // a second time, as a real host reports it once for each of the two faces.
 HOST_API void repeat_pieces_on_shared_edges(bool on);
 
+// Hook of the crossings of curves with faces (the projection of a point
+// along a vector onto a face, the curve-sheet intersection, the curve
+// projection towards a line): the next `calls` crossings asked find the
+// kernel's intersector failed, its answer unknown.
+HOST_API void fail_face_crossings(int calls);
+
 // Hook of the sewing: while on, each edge of the sewn sheet that bounds only
 // one of its faces comes back rebuilt with its curve running the other way
 // (the same points, its face using it in the opposite sense), as a real
