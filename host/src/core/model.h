@@ -1,7 +1,8 @@
 // The stand-in host's model: the object table, the parts, the rule-language
-// store and the deferred deletions, held in one value so that an undo mark
-// can keep a snapshot of it. Geometry is OpenCASCADE data behind the tags;
-// OCCT shapes and geometry handles are shared, so a snapshot is cheap.
+// store and the deferred deletions. An undo mark keeps a copy of the model
+// but its objects, and the object table keeps what changed since the mark
+// (see ObjectTable). Geometry is OpenCASCADE data behind the tags; OCCT
+// shapes and geometry handles are shared, so copying an object is cheap.
 //
 // Internal to the stand-in: the library never includes this header.
 #ifndef CARVELL_HOST_MODEL_H
@@ -18,6 +19,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -110,7 +112,7 @@ struct Object {
     std::array<int, 2> grid_counts{};  // faces: u and v lines of the display grid
 
     // Kind-specific record (part data, coordinate system, feature, component,
-    // tag set, ...). Must be a copyable value: undo snapshots copy it.
+    // tag set, ...). Must be a copyable value: undo marks copy it.
     std::any data;
 
     // Display: the line font (0 solid, 5 dotted, ...).
@@ -125,81 +127,116 @@ struct ScenarioRecord {
     bool active = false;
 };
 
-// The object table: the objects in tag order, and an index from a tag to its
-// object. Tags are handed out in increasing order and never reused, so the
-// index is addressed by the tag itself, in pages of kPageSize tags; a page
-// whose objects are all gone is freed, so a run of tags that a deletion or an
-// undo dropped costs a null entry per page. The index points into this
-// table's own tree: a copy (an undo mark's snapshot, or the model set back
-// from one) leaves it behind and builds it again at its first lookup, so
-// that setting a mark copies no more than the objects.
+// The object table: the objects in tag order, an index from a tag to its
+// object, the index of what each object owns, and the changes since each
+// open undo mark.
+//
+// Tags are handed out in increasing order and never reused, so the index is
+// addressed by the tag itself, in pages of kPageSize tags; a page whose
+// objects are all gone is freed, so a run of tags that a deletion or an undo
+// dropped costs a null entry per page.
+//
+// Undo. An undo mark opens a change set; the first time an object is handed
+// out for writing (find(), erase()) after that, the set keeps a copy of it as
+// it was, and an object made after it is noted as absent. A set thus holds
+// what changed, not the table, and rolling back to a set puts those objects
+// back in place (an object kept keeps its address). Objects are only written
+// through what find() and add() answer within one host call, so a mark set
+// between the two cannot miss a change. Iteration is read-only for that
+// reason: a change to an object met while iterating goes through find().
 class ObjectTable {
 public:
     using Tree = std::map<tag_t, Object>;
-    using iterator = Tree::iterator;
     using const_iterator = Tree::const_iterator;
 
     ObjectTable() = default;
-    ObjectTable(const ObjectTable& other) : tree_(other.tree_) {}
-    ObjectTable(ObjectTable&& other) noexcept : tree_(std::move(other.tree_)) { other.forget_index(); }
-    ObjectTable& operator=(const ObjectTable& other);
-    ObjectTable& operator=(ObjectTable&& other) noexcept;
+    ObjectTable(const ObjectTable&) = delete;
+    ObjectTable& operator=(const ObjectTable&) = delete;
     ~ObjectTable() = default;
 
-    // The object of a tag; null for a tag of no object (0 included). A table
-    // without its index has no pages, so only a miss asks whether the index
-    // is still to be built.
+    // The object of a tag, to read or change; null for a tag of no object
+    // (0 included).
     Object* find(tag_t tag) {
-        // A tag below the first page wraps round to beyond the last.
-        const tag_t page = (tag >> kPageBits) - first_page_;
-        if (page < pages_.size())
-            if (const Page* p = pages_[page].get()) {
-                const iterator it = p->slots[tag & (kPageSize - 1)];
-                if (it != iterator{}) return &it->second;
-            }
-        return indexed_ ? nullptr : find_after_indexing(tag);
+        Slot* s = slot_of(tag);
+        if (!s) return nullptr;
+        if (s->noted_in != open_set_) note_change(*s);
+        return &s->object->second;
     }
     // A new, default object under a tag of no object.
     Object& add(tag_t tag);
     // Removes the object of the tag, if any.
     void erase(tag_t tag);
+    // Removes every object and every change set.
+    void clear();
 
-    iterator begin() { return tree_.begin(); }
-    iterator end() { return tree_.end(); }
     const_iterator begin() const { return tree_.begin(); }
     const_iterator end() const { return tree_.end(); }
     // The first object of a tag greater than `tag`.
-    iterator upper_bound(tag_t tag) { return tree_.upper_bound(tag); }
+    const_iterator upper_bound(tag_t tag) const { return tree_.upper_bound(tag); }
     size_t size() const { return tree_.size(); }
     bool empty() const { return tree_.empty(); }
+
+    // The objects whose owner is `owner` (null: none). set_owner() keeps this
+    // in step through move_owner().
+    const std::set<tag_t>* dependants_of(tag_t owner) const;
+    void move_owner(tag_t object, tag_t from, tag_t to);
+
+    // Change sets, one per open undo mark, oldest first. open_change_set()
+    // starts the newest; roll_back(i) puts the objects back as they were when
+    // set i was opened, drops the newer sets and leaves set i open and empty;
+    // close_change_set(i) forgets set i, its changes passing to the set
+    // before it (the changes since that one's mark); close_change_sets()
+    // forgets them all. A set the table does not hold (after clear()) is
+    // ignored.
+    void open_change_set();
+    void roll_back(size_t set);
+    void close_change_set(size_t set);
+    void close_change_sets();
 
 private:
     static constexpr unsigned kPageBits = 9;
     static constexpr tag_t kPageSize = tag_t{1} << kPageBits;
+    using iterator = Tree::iterator;
+    struct Slot {
+        iterator object{};        // a value-initialised iterator: no object
+        unsigned noted_in = 0;    // the change set that holds its copy (0: none)
+    };
     struct Page {
-        std::array<iterator, kPageSize> slots{};   // a value-initialised iterator: no object
+        std::array<Slot, kPageSize> slots{};
         unsigned used = 0;
     };
+    // The objects as they were when the set was opened: a copy of each
+    // object changed or deleted since, nothing for one made since.
+    struct ChangeSet {
+        unsigned id = 0;
+        std::map<tag_t, std::optional<Object>> before;
+    };
 
-    const iterator* slot_of(tag_t tag) const {
-        const tag_t page = tag >> kPageBits;
-        if (page < first_page_ || page - first_page_ >= pages_.size()) return nullptr;
-        const Page* p = pages_[page - first_page_].get();
-        return p ? &p->slots[tag & (kPageSize - 1)] : nullptr;
+    Slot* slot_of(tag_t tag) {
+        // A tag below the first page wraps round to beyond the last.
+        const tag_t page = (tag >> kPageBits) - first_page_;
+        if (page >= pages_.size()) return nullptr;
+        Page* p = pages_[page].get();
+        if (!p) return nullptr;
+        Slot& s = p->slots[tag & (kPageSize - 1)];
+        return s.object != iterator{} ? &s : nullptr;
     }
-    void index(iterator it);
-    void index_all();
-    Object* find_after_indexing(tag_t tag);
-    void forget_index();
+    Slot& index(iterator it);
+    void remove(tag_t tag);
+    void put_back(tag_t tag, Object&& before);
+    void note_change(Slot& slot);
 
     Tree tree_;
     std::vector<std::unique_ptr<Page>> pages_;   // pages first_page_, first_page_ + 1, ...
     tag_t first_page_ = 0;
-    bool indexed_ = false;
+    std::map<tag_t, std::set<tag_t>> dependants_;
+    std::vector<ChangeSet> change_sets_;
+    unsigned open_set_ = 0;    // the newest set's id, 0 with none open
+    unsigned last_set_ = 0;    // the last id given
 };
 
-struct Model {
-    ObjectTable objects;
+// The model but its objects: small, so an undo mark keeps a copy of it.
+struct ModelState {
     tag_t work_part = 0;
     tag_t display_part = 0;
     RuleStore rules;
@@ -214,10 +251,10 @@ struct Model {
     std::map<tag_t, ScenarioRecord> scenarios;
     // How components of assemblies load (HM_ASSEM_options_t, field by field).
     std::array<int, 10> assembly_options{1, 1, 0, 0, 1, 1, 0, 1, 0, 0};
-    // The objects each object owns by their `owner` (set_owner keeps it), so
-    // that a deletion finds what goes with an object without walking the
-    // table.
-    std::map<tag_t, std::set<tag_t>> dependants;
+};
+
+struct Model : ModelState {
+    ObjectTable objects;
 };
 
 // The one host state: the model and what is not undone (tag counter,

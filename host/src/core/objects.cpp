@@ -29,32 +29,15 @@ namespace host {
 
 /* ---- the object table ---- */
 
-ObjectTable& ObjectTable::operator=(const ObjectTable& other) {
-    if (this != &other) {
-        tree_ = other.tree_;
-        forget_index();
-    }
-    return *this;
-}
-
-ObjectTable& ObjectTable::operator=(ObjectTable&& other) noexcept {
-    if (this != &other) {
-        tree_ = std::move(other.tree_);
-        forget_index();
-        other.forget_index();
-    }
-    return *this;
-}
-
 Object& ObjectTable::add(tag_t tag) {
-    if (!indexed_) index_all();
     // A new tag is the greatest so far: the tree's end is where it goes.
-    const iterator it = tree_.try_emplace(tree_.end(), tag);
-    index(it);
-    return it->second;
+    Slot& s = index(tree_.try_emplace(tree_.end(), tag));
+    if (open_set_ != 0) change_sets_.back().before.try_emplace(tag);   // absent at the mark
+    s.noted_in = open_set_;
+    return s.object->second;
 }
 
-void ObjectTable::index(iterator it) {
+ObjectTable::Slot& ObjectTable::index(iterator it) {
     const tag_t page = it->first >> kPageBits;
     if (pages_.empty()) {
         first_page_ = page;
@@ -67,20 +50,29 @@ void ObjectTable::index(iterator it) {
     if (page - first_page_ >= pages_.size()) pages_.resize(page - first_page_ + 1);
     std::unique_ptr<Page>& p = pages_[page - first_page_];
     if (!p) p = std::make_unique<Page>();
-    iterator& slot = p->slots[it->first & (kPageSize - 1)];
-    if (slot == iterator{}) ++p->used;
-    slot = it;
+    Slot& slot = p->slots[it->first & (kPageSize - 1)];
+    if (slot.object == iterator{}) ++p->used;
+    slot.object = it;
+    return slot;
 }
 
 void ObjectTable::erase(tag_t tag) {
-    if (!indexed_) index_all();
-    const iterator* found = slot_of(tag);
-    if (!found || *found == iterator{}) return;
-    tree_.erase(*found);
+    Slot* s = slot_of(tag);
+    if (!s) return;
+    if (s->noted_in != open_set_) note_change(*s);
+    remove(tag);
+}
+
+// Takes the object out of the tree, the index and its owner's dependants,
+// without noting the change.
+void ObjectTable::remove(tag_t tag) {
+    Slot* s = slot_of(tag);
+    if (!s) return;
+    move_owner(tag, s->object->second.owner, 0);
+    tree_.erase(s->object);
+    *s = Slot{};
     const tag_t page = (tag >> kPageBits) - first_page_;
-    Page& p = *pages_[page];
-    p.slots[tag & (kPageSize - 1)] = iterator{};
-    if (--p.used > 0) return;
+    if (--pages_[page]->used > 0) return;
     // An empty page goes. The index keeps its place in the list of pages
     // (the newest tags come after it), unless it led the list: the index
     // then starts at the first page that holds an object.
@@ -92,22 +84,82 @@ void ObjectTable::erase(tag_t tag) {
     first_page_ += static_cast<tag_t>(leading);
 }
 
-void ObjectTable::index_all() {
-    pages_.clear();
-    first_page_ = 0;
-    for (iterator it = tree_.begin(); it != tree_.end(); ++it) index(it);
-    indexed_ = true;
+// Sets an object back as a change set kept it: in place when it is there,
+// so that it keeps its address, or made again under its tag.
+void ObjectTable::put_back(tag_t tag, Object&& before) {
+    if (Slot* s = slot_of(tag)) {
+        move_owner(tag, s->object->second.owner, before.owner);
+        s->object->second = std::move(before);
+        return;
+    }
+    move_owner(tag, 0, before.owner);
+    index(tree_.emplace(tag, std::move(before)).first);
 }
 
-void ObjectTable::forget_index() {
-    pages_.clear();
-    first_page_ = 0;
-    indexed_ = false;
+void ObjectTable::note_change(Slot& slot) {
+    if (open_set_ != 0) change_sets_.back().before.try_emplace(slot.object->first, slot.object->second);
+    slot.noted_in = open_set_;
 }
 
-Object* ObjectTable::find_after_indexing(tag_t tag) {
-    index_all();
-    return find(tag);
+void ObjectTable::clear() {
+    tree_.clear();
+    pages_.clear();
+    first_page_ = 0;
+    dependants_.clear();
+    close_change_sets();
+}
+
+const std::set<tag_t>* ObjectTable::dependants_of(tag_t owner) const {
+    const auto it = dependants_.find(owner);
+    return it == dependants_.end() ? nullptr : &it->second;
+}
+
+void ObjectTable::move_owner(tag_t object, tag_t from, tag_t to) {
+    if (from == to) return;
+    if (from) {
+        const auto it = dependants_.find(from);
+        if (it != dependants_.end()) {
+            it->second.erase(object);
+            if (it->second.empty()) dependants_.erase(it);
+        }
+    }
+    if (to) dependants_[to].insert(object);
+}
+
+void ObjectTable::open_change_set() {
+    change_sets_.push_back({++last_set_, {}});
+    open_set_ = last_set_;
+}
+
+void ObjectTable::roll_back(size_t set) {
+    if (set >= change_sets_.size()) return;
+    // Newest first, so that an object changed after several marks ends as
+    // the oldest of them kept it.
+    for (size_t i = change_sets_.size(); i-- > set;)
+        for (auto& [tag, before] : change_sets_[i].before) {
+            if (before)
+                put_back(tag, std::move(*before));
+            else
+                remove(tag);
+        }
+    change_sets_.resize(set + 1);
+    change_sets_[set].before.clear();
+    // A fresh id: what was noted in the set before is to be noted again.
+    change_sets_[set].id = open_set_ = ++last_set_;
+}
+
+void ObjectTable::close_change_set(size_t set) {
+    if (set >= change_sets_.size()) return;
+    // What the set kept of an object the set before did not keep is how
+    // that object was at the earlier mark too.
+    if (set > 0) change_sets_[set - 1].before.merge(change_sets_[set].before);
+    change_sets_.erase(change_sets_.begin() + static_cast<std::ptrdiff_t>(set));
+    open_set_ = change_sets_.empty() ? 0 : change_sets_.back().id;
+}
+
+void ObjectTable::close_change_sets() {
+    change_sets_.clear();
+    open_set_ = 0;
 }
 
 Model g_model;
@@ -131,29 +183,15 @@ Object& create(int type, int subtype, tag_t part) {
     return o;
 }
 
-namespace {
-// Takes the object out of its owner's dependants.
-void unlink_from_owner(const Object& o) {
-    if (!o.owner) return;
-    auto it = g_model.dependants.find(o.owner);
-    if (it == g_model.dependants.end()) return;
-    it->second.erase(o.tag);
-    if (it->second.empty()) g_model.dependants.erase(it);
-}
-}  // namespace
-
 void set_owner(Object& object, tag_t owner) {
-    if (object.owner == owner) return;
-    unlink_from_owner(object);
+    g_model.objects.move_owner(object.tag, object.owner, owner);
     object.owner.tag_ = owner;
-    if (owner) g_model.dependants[owner].insert(object.tag);
 }
 
 void erase(tag_t tag) {
     Object* o = g_model.objects.find(tag);
     if (!o) return;
     std::vector<tag_t> owned = std::move(o->subtags);
-    unlink_from_owner(*o);
     // A body's faces are no longer projected on (its face and edge objects,
     // owned by it, hold nothing more).
     if (o->type == HM_solid_type && !o->owner) forget_face_projectors(o->shape);
@@ -161,11 +199,10 @@ void erase(tag_t tag) {
     for (tag_t t : owned) erase(t);
     // Objects that name this one as owner (features of a body, for example)
     // go with it.
-    auto d = g_model.dependants.find(tag);
-    if (d == g_model.dependants.end()) return;
-    const std::set<tag_t> dependants = std::move(d->second);
-    g_model.dependants.erase(d);
-    for (tag_t t : dependants) erase(t);
+    const std::set<tag_t>* dependants = g_model.objects.dependants_of(tag);
+    if (!dependants) return;
+    const std::set<tag_t> gone = *dependants;   // each erase() takes itself out
+    for (tag_t t : gone) erase(t);
 }
 
 PartData* part_data(tag_t part) {
@@ -206,7 +243,8 @@ Object& create_feature(const char* kind, tag_t body, const std::vector<tag_t>& o
 }
 
 void reset_objects() {
-    g_model = Model{};
+    static_cast<ModelState&>(g_model) = ModelState{};
+    g_model.objects.clear();
     forget_all_face_projectors();
     set_work_part(0);
     // Tags are never reused within a process, so a stale tag from an earlier

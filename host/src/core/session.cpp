@@ -18,11 +18,13 @@ namespace host {
 namespace {
 int g_session_depth = 0;
 
+// A mark keeps a copy of the model but its objects; the object table keeps
+// the objects' changes since the mark in the change set of the same place.
 struct Mark {
     UNDO_mark_t id;
     std::string name;
     int visibility;
-    Model snapshot;
+    ModelState state;
     bool important = false;   // kept when the host trims its undo list
 };
 std::vector<Mark> g_marks;
@@ -50,13 +52,28 @@ void set_allocator_thresholds() {
 std::vector<Mark>::iterator find_mark(UNDO_mark_t mark) {
     return std::find_if(g_marks.begin(), g_marks.end(), [mark](const Mark& m) { return m.id == mark; });
 }
+
+size_t place_of(std::vector<Mark>::iterator mark) { return static_cast<size_t>(mark - g_marks.begin()); }
+
+// The model as it was at the mark; the marks set after it are forgotten.
+void roll_back_to(std::vector<Mark>::iterator mark) {
+    model().objects.roll_back(place_of(mark));
+    static_cast<ModelState&>(model()) = mark->state;
+    g_marks.erase(mark + 1, g_marks.end());
+}
+
+// Forgets the marks from `first` on, newest first, keeping the model.
+void forget_marks_from(std::vector<Mark>::iterator first) {
+    for (size_t i = g_marks.size(); i-- > place_of(first);) model().objects.close_change_set(i);
+    g_marks.erase(first, g_marks.end());
+}
 }  // namespace
 
 int session_depth() { return g_session_depth; }
 int undo_mark_count() { return static_cast<int>(g_marks.size()); }
 void reset_sessions() {
     set_allocator_thresholds();
-    g_marks.clear();
+    forget_marks_from(g_marks.begin());
     g_session_depth = 0;
 }
 
@@ -81,22 +98,23 @@ UNDO_mark_t UNDO_KW_set_mark(int visibility, const char* name) {
         host::settings().next_undo_mark_fails = false;
         return 0;
     }
-    host::Mark m{++host::g_last_mark, name ? name : "", visibility, host::model()};
-    host::g_marks.push_back(std::move(m));
+    const host::ModelState& state = host::model();
+    host::g_marks.push_back({++host::g_last_mark, name ? name : "", visibility, state});
+    host::model().objects.open_change_set();
     return host::g_last_mark;
 }
 
 int UNDO_KW_undo_to_mark(UNDO_mark_t mark) {
     auto it = host::find_mark(mark);
     if (it == host::g_marks.end()) return HM_ERR_UNDO_MARK;
-    host::model() = it->snapshot;
-    host::g_marks.erase(it + 1, host::g_marks.end());
+    host::roll_back_to(it);
     return 0;
 }
 
 int UNDO_KW_delete_mark(UNDO_mark_t mark) {
     auto it = host::find_mark(mark);
     if (it == host::g_marks.end()) return HM_ERR_UNDO_MARK;
+    host::model().objects.close_change_set(host::place_of(it));
     host::g_marks.erase(it);
     return 0;
 }
@@ -104,7 +122,7 @@ int UNDO_KW_delete_mark(UNDO_mark_t mark) {
 int UNDO_KW_delete_to_mark(UNDO_mark_t mark) {
     auto it = host::find_mark(mark);
     if (it == host::g_marks.end()) return HM_ERR_UNDO_MARK;
-    host::g_marks.erase(it, host::g_marks.end());
+    host::forget_marks_from(it);
     return 0;
 }
 
@@ -144,7 +162,7 @@ int HM_UNDO_set_mark(int visibility, const char* name, UNDO_mark_t* mark) {
 int HM_UNDO_undo_to_last_mark(void) {
     if (host::g_marks.empty()) return HM_ERR_UNDO_MARK;
     const UNDO_mark_t last = host::g_marks.back().id;
-    host::model() = host::g_marks.back().snapshot;
+    host::roll_back_to(host::g_marks.end() - 1);
     return UNDO_KW_delete_mark(last);
 }
 
@@ -160,6 +178,6 @@ int HM_UNDO_undo_to_mark(const char* name) {
 
 // Keeps the model as it is and forgets every mark.
 int HM_UNDO_delete_all_marks(void) {
-    host::g_marks.clear();
+    host::forget_marks_from(host::g_marks.begin());
     return 0;
 }

@@ -1,5 +1,6 @@
 // Host-API sessions and undo marks: the host state kept beside the model
-// (a mark holds a snapshot of the model, so the marks are not in it).
+// (a mark holds a copy of the model but its objects, so the marks are not
+// in it).
 // Internal to the stand-in.
 #ifndef CARVELL_HOST_SESSION_H
 #define CARVELL_HOST_SESSION_H

@@ -157,9 +157,9 @@ int name_curves_between(const double first[3], const double last[3], const char*
     if (part == 0) part = host::model().work_part;
     const gp_Pnt a(first[0], first[1], first[2]), b(last[0], last[1], last[2]);
     int named = 0;
-    for (auto& entry : host::model().objects) {   // in tag order: the first made first
+    for (const auto& entry : host::model().objects) {   // in tag order: the first made first
         if (most > 0 && named == most) break;
-        host::Object& o = entry.second;
+        const host::Object& o = entry.second;
         if (o.part != part || o.status != HM_OBJ_ALIVE || !o.name.empty() || !is_curve_type(o.type) ||
             o.curve.IsNull())
             continue;
@@ -169,7 +169,7 @@ int name_curves_between(const double first[3], const double last[3], const char*
         const bool along = start.Distance(a) <= tolerance && end.Distance(b) <= tolerance;
         const bool against = start.Distance(b) <= tolerance && end.Distance(a) <= tolerance;
         if (!along && !against) continue;
-        o.name = name;
+        host::find(entry.first)->name = name;
         ++named;
     }
     return named;

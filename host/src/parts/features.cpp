@@ -41,8 +41,8 @@ int ask_solid_features(tag_t object, int subtype, hm_list_p_t* list) {
 // through a pointer that may be stale.
 host::Object* object_of_record(const void* record) {
     if (!record) return nullptr;
-    for (auto& [tag, o] : model().objects)
-        if (&o == record) return o.status == HM_OBJ_ALIVE ? &o : nullptr;
+    for (const auto& [tag, o] : model().objects)
+        if (&o == record) return o.status == HM_OBJ_ALIVE ? find(tag) : nullptr;
     return nullptr;
 }
 

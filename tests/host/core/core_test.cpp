@@ -136,6 +136,183 @@ TEST_F(UndoTest, ImportanceMarksTheMarkAndMayRenameIt) {
     EXPECT_EQ(UNDO_KW_set_mark_importance(mark + 1, nullptr), HM_ERR_UNDO_MARK);
 }
 
+// The name of an object, "deleted" for none.
+std::string name_of(tag_t object) {
+    char name[32] = "";
+    return HM_OBJ_ask_name(object, name, sizeof name) == 0 ? name : "deleted";
+}
+
+void rename(tag_t object, const char* name) { ASSERT_EQ(HM_OBJ_set_name(object, name), 0); }
+
+// Sequences of marks and changes to two objects named "a0" and "b0", and
+// what each is called at the end. A mark keeps only the objects changed
+// after it, so each case has an object changed in more than one stretch
+// between marks, or in one stretch only.
+TEST_F(UndoTest, ObjectsChangedBetweenMarksComeBackAsTheyWereAtTheMark) {
+    struct Case {
+        const char* what;
+        std::function<void(tag_t a, tag_t b)> steps;
+        const char* a_after;
+        const char* b_after;
+    };
+    const Case cases[] = {
+        {"changed twice after the mark",
+         [](tag_t a, tag_t) {
+             const UNDO_mark_t m = UNDO_KW_set_mark(UNDO_visible, "m");
+             rename(a, "a1");
+             rename(a, "a2");
+             ASSERT_EQ(UNDO_KW_undo_to_mark(m), 0);
+         },
+         "a0", "b0"},
+        {"undo to the inner mark keeps what came before it",
+         [](tag_t a, tag_t b) {
+             UNDO_KW_set_mark(UNDO_visible, "outer");
+             rename(a, "a1");
+             const UNDO_mark_t inner = UNDO_KW_set_mark(UNDO_invisible, nullptr);
+             rename(a, "a2");
+             rename(b, "b2");
+             ASSERT_EQ(UNDO_KW_undo_to_mark(inner), 0);
+         },
+         "a1", "b0"},
+        {"undo to the outer mark past the inner one",
+         [](tag_t a, tag_t b) {
+             const UNDO_mark_t outer = UNDO_KW_set_mark(UNDO_visible, "outer");
+             rename(a, "a1");
+             UNDO_KW_set_mark(UNDO_invisible, nullptr);
+             rename(a, "a2");
+             rename(b, "b2");
+             ASSERT_EQ(HM_OBJ_delete_object(a), 0);
+             ASSERT_EQ(UNDO_KW_undo_to_mark(outer), 0);
+         },
+         "a0", "b0"},
+        {"the inner mark deleted: its changes undo with the outer one",
+         [](tag_t a, tag_t b) {
+             const UNDO_mark_t outer = UNDO_KW_set_mark(UNDO_visible, "outer");
+             rename(a, "a1");
+             const UNDO_mark_t inner = UNDO_KW_set_mark(UNDO_invisible, nullptr);
+             rename(a, "a2");
+             rename(b, "b2");
+             ASSERT_EQ(UNDO_KW_delete_mark(inner), 0);
+             rename(b, "b3");
+             ASSERT_EQ(UNDO_KW_undo_to_mark(outer), 0);
+         },
+         "a0", "b0"},
+        {"the outer mark deleted: the inner one still undoes",
+         [](tag_t a, tag_t b) {
+             const UNDO_mark_t outer = UNDO_KW_set_mark(UNDO_visible, "outer");
+             rename(a, "a1");
+             const UNDO_mark_t inner = UNDO_KW_set_mark(UNDO_invisible, nullptr);
+             rename(b, "b2");
+             ASSERT_EQ(UNDO_KW_delete_mark(outer), 0);
+             ASSERT_EQ(UNDO_KW_undo_to_mark(inner), 0);
+         },
+         "a1", "b0"},
+        {"marks deleted down to the second: the first undoes all",
+         [](tag_t a, tag_t b) {
+             const UNDO_mark_t first = UNDO_KW_set_mark(UNDO_visible, "first");
+             rename(a, "a1");
+             const UNDO_mark_t second = UNDO_KW_set_mark(UNDO_visible, "second");
+             rename(b, "b2");
+             UNDO_KW_set_mark(UNDO_visible, "third");
+             ASSERT_EQ(HM_OBJ_delete_object(a), 0);
+             ASSERT_EQ(UNDO_KW_delete_to_mark(second), 0);
+             ASSERT_EQ(UNDO_KW_undo_to_mark(first), 0);
+         },
+         "a0", "b0"},
+        {"undone, changed again and undone again",
+         [](tag_t a, tag_t) {
+             const UNDO_mark_t m = UNDO_KW_set_mark(UNDO_visible, "m");
+             rename(a, "a1");
+             ASSERT_EQ(UNDO_KW_undo_to_mark(m), 0);
+             rename(a, "a2");
+             ASSERT_EQ(UNDO_KW_undo_to_mark(m), 0);
+         },
+         "a0", "b0"},
+        {"undo to the last mark, twice",
+         [](tag_t a, tag_t b) {
+             UNDO_mark_t m = 0;
+             ASSERT_EQ(HM_UNDO_set_mark(UNDO_visible, "first", &m), 0);
+             rename(a, "a1");
+             ASSERT_EQ(HM_UNDO_set_mark(UNDO_visible, "second", &m), 0);
+             rename(a, "a2");
+             rename(b, "b2");
+             ASSERT_EQ(HM_UNDO_undo_to_last_mark(), 0);
+             ASSERT_EQ(name_of(a), "a1");
+             ASSERT_EQ(HM_UNDO_undo_to_last_mark(), 0);
+         },
+         "a0", "b0"},
+        {"marks all deleted: a later mark undoes to the model as it was then",
+         [](tag_t a, tag_t) {
+             UNDO_KW_set_mark(UNDO_visible, "m");
+             rename(a, "a1");
+             ASSERT_EQ(HM_UNDO_delete_all_marks(), 0);
+             const UNDO_mark_t later = UNDO_KW_set_mark(UNDO_visible, "later");
+             rename(a, "a2");
+             ASSERT_EQ(UNDO_KW_undo_to_mark(later), 0);
+         },
+         "a1", "b0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const tag_t a = make_named("a0"), b = make_named("b0");
+        c.steps(a, b);
+        EXPECT_EQ(name_of(a), c.a_after);
+        EXPECT_EQ(name_of(b), c.b_after);
+        ASSERT_EQ(HM_UNDO_delete_all_marks(), 0);
+    }
+}
+
+TEST_F(UndoTest, ObjectsMadeAfterTheMarkAreGoneAfterTheUndoWhateverHappenedToThem) {
+    const int before = host_testing::count_objects();
+    const UNDO_mark_t outer = UNDO_KW_set_mark(UNDO_visible, "outer");
+    const tag_t made_and_deleted = make_named("made and deleted");
+    ASSERT_EQ(HM_OBJ_delete_object(made_and_deleted), 0);
+    const tag_t made_then_changed = make_named("made");
+    UNDO_KW_set_mark(UNDO_invisible, "inner");
+    rename(made_then_changed, "changed after the inner mark");
+    const tag_t made_after_inner = make_named("made after the inner mark");
+
+    ASSERT_EQ(UNDO_KW_undo_to_mark(outer), 0);
+    for (tag_t t : {made_and_deleted, made_then_changed, made_after_inner})
+        EXPECT_EQ(HM_OBJ_ask_status(t), HM_OBJ_DELETED) << t;
+    EXPECT_EQ(host_testing::count_objects(), before);
+    EXPECT_EQ(HM_OBJ_cycle_objs_in_part(part_, HM_point_type, 0), 0u);
+}
+
+// What an object owns goes with it; after an undo brings back an owner and
+// what it owned, or an old owner, deleting the owner again takes them.
+TEST_F(UndoTest, AnUndoneDeletionOrChangeOfOwnerLeavesOwnersTakingWhatTheyOwn) {
+    const tag_t owner = make_named("owner"), other = make_named("other");
+    const tag_t owned = make_named("owned");
+    host::set_owner(*host::find(owned), owner);
+
+    const UNDO_mark_t mark = UNDO_KW_set_mark(UNDO_visible, "m");
+    ASSERT_EQ(HM_OBJ_delete_object(owner), 0);
+    ASSERT_EQ(HM_OBJ_ask_status(owned), HM_OBJ_DELETED);
+    ASSERT_EQ(UNDO_KW_undo_to_mark(mark), 0);
+    ASSERT_EQ(HM_OBJ_ask_status(owned), HM_OBJ_ALIVE);
+
+    host::set_owner(*host::find(owned), other);
+    ASSERT_EQ(UNDO_KW_undo_to_mark(mark), 0);
+    ASSERT_EQ(HM_OBJ_delete_object(other), 0);
+    EXPECT_EQ(HM_OBJ_ask_status(owned), HM_OBJ_ALIVE) << "the change of owner is undone";
+    ASSERT_EQ(HM_OBJ_delete_object(owner), 0);
+    EXPECT_EQ(HM_OBJ_ask_status(owned), HM_OBJ_DELETED);
+}
+
+// An object's internal record stays where it is through a mark, a change and
+// the undo, so a record handed out before a mark still names the object.
+TEST_F(UndoTest, AnObjectKeepsItsRecordThroughAMarkAndItsUndo) {
+    const tag_t a = make_named("a");
+    void* record = TAG_ask_pointer_of_tag(a);
+    const UNDO_mark_t mark = UNDO_KW_set_mark(UNDO_visible, "m");
+    rename(a, "renamed");
+    EXPECT_EQ(TAG_ask_pointer_of_tag(a), record);
+    ASSERT_EQ(UNDO_KW_undo_to_mark(mark), 0);
+    EXPECT_EQ(TAG_ask_pointer_of_tag(a), record);
+    EXPECT_EQ(name_of(a), "a");
+}
+
 TEST_F(UndoTest, DeferredDeletionHappensAtTheUpdate) {
     tag_t a = make_named("a");
     ASSERT_EQ(UPDATE_log_entity_to_delete(a), 0);
