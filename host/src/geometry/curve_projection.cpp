@@ -179,10 +179,11 @@ std::vector<Handle(Geom_Curve)> towards_line(const Handle(Geom_Curve)& c, const 
 // lying on the face included. The approximation is asked within a share of
 // the request's tolerance, no smoother than the curve (C0 across its
 // corners) and with segments enough for each of its spans. The answer is
-// then checked face by face: a piece with a sampled point off the face goes,
-// and each stretch of the curve's shadow on the face (the curve points
-// whose foot along the normal lies inside the face) that no piece covers is
-// made from the feet of that stretch.
+// then checked face by face: a piece with a sampled point that is not the
+// foot of the curve's point inside the face goes, and each stretch of the
+// curve's shadow on the face (the curve points whose foot along the normal
+// lies inside the face) that no piece covers is made from the feet of that
+// stretch.
 constexpr double kApproximationShare = 0.1;
 constexpr int kKernelSegments = 16;    // the kernel's default: the fewest asked
 constexpr int kKernelDegree = 14;      // the kernel's default
@@ -258,6 +259,12 @@ public:
     }
     // The foot of p, when p lies over the face along its normal.
     bool foot(const gp_Pnt& p, gp_Pnt& at) {
+        bool inside = false;
+        return surface_foot(p, at, inside) && inside;
+    }
+    // The foot of p on the face's surface when p lies off it along its
+    // normal there, and whether the foot lies inside the face or on its edge.
+    bool surface_foot(const gp_Pnt& p, gp_Pnt& at, bool& inside) {
         projector_.Perform(p);
         if (!projector_.IsDone() || projector_.NbPoints() < 1) return false;
         double u = 0.0, v = 0.0;
@@ -272,7 +279,8 @@ public:
         }
         if (surface_->IsUPeriodic()) u = into(u, u0_, surface_->UPeriod());
         if (surface_->IsVPeriodic()) v = into(v, v0_, surface_->VPeriod());
-        return classifier_.Perform(gp_Pnt2d(u, v)) != TopAbs_OUT;
+        inside = classifier_.Perform(gp_Pnt2d(u, v)) != TopAbs_OUT;
+        return true;
     }
 
 private:
@@ -290,14 +298,31 @@ private:
     BRepTopAdaptor_FClass2d classifier_;
 };
 
-// Whether every sampled point of the piece lies on the face.
-bool lies_on_face(const Handle(Geom_Curve)& piece, const TopoDS_Face& face, double tolerance) {
+// Whether the point lies on the face within the tolerance.
+bool on_face(const gp_Pnt& p, const TopoDS_Face& face, double tolerance) {
+    double u = 0.0, v = 0.0;
+    gp_Pnt nearest;
+    return host::nearest_on_face(face, p, u, v, nearest) && p.Distance(nearest) <= tolerance;
+}
+
+// Whether the piece is the curve's shadow on the face: at each sample the
+// piece's point is the foot of the curve's point at the same parameter (the
+// kernel's pieces and those made from the feet keep the curve's
+// parameters), inside the face or, at its edge, on the face. A piece lying
+// on the face but made of other points' feet (the kernel's feet on a
+// cylinder's far side of its axis) is none.
+bool is_shadow_piece(const Handle(Geom_Curve)& piece, const Handle(Geom_Curve)& c, const TopoDS_Face& face,
+                     FaceShadow& shadow, double tolerance) {
     const double u0 = piece->FirstParameter(), u1 = piece->LastParameter();
+    const double slack = Precision::PConfusion();
+    if (u0 < c->FirstParameter() - slack || u1 > c->LastParameter() + slack) return false;
     for (int k = 0; k < kPieceSamples; ++k) {
-        const gp_Pnt p = piece->Value(u0 + (u1 - u0) * k / (kPieceSamples - 1));
-        double u = 0.0, v = 0.0;
-        gp_Pnt nearest;
-        if (!host::nearest_on_face(face, p, u, v, nearest) || p.Distance(nearest) > tolerance) return false;
+        const double t = std::clamp(u0 + (u1 - u0) * k / (kPieceSamples - 1), c->FirstParameter(), c->LastParameter());
+        const gp_Pnt p = piece->Value(t);
+        gp_Pnt foot;
+        bool inside = false;
+        if (!shadow.surface_foot(c->Value(t), foot, inside) || p.Distance(foot) > tolerance) return false;
+        if (!inside && !on_face(p, face, tolerance)) return false;
     }
     return true;
 }
@@ -399,7 +424,7 @@ Handle(Geom_Curve) through_feet(const Handle(Geom_Curve)& c, double u0, double u
 void made_from_feet(const Handle(Geom_Curve)& c, double u0, double u1, const TopoDS_Face& face, FaceShadow& shadow,
                     double tolerance, int halvings, std::vector<Handle(Geom_Curve)>& made) {
     const Handle(Geom_Curve) piece = through_feet(c, u0, u1, shadow, tolerance);
-    if (piece && lies_on_face(piece, face, tolerance)) {
+    if (piece && is_shadow_piece(piece, c, face, shadow, tolerance)) {
         made.push_back(piece);
     } else if (halvings > 0) {
         made_from_feet(c, u0, 0.5 * (u0 + u1), face, shadow, tolerance, halvings - 1, made);
@@ -408,16 +433,16 @@ void made_from_feet(const Handle(Geom_Curve)& c, double u0, double u1, const Top
 }
 
 // The projection along the normals onto one face: the kernel's pieces that
-// lie on the face, and pieces made from the feet of each stretch of the
+// are the curve's shadow on the face, and pieces made from the feet of each stretch of the
 // curve's shadow that none of them covers (split at the curve's corners).
 std::vector<Handle(Geom_Curve)> along_normals_onto(const TopoDS_Edge& edge, const TopoDS_Face& face,
                                                    const Handle(Geom_Curve)& c, double tolerance) {
+    if (!bounded(face)) return kernel_along_normals(edge, face, c, tolerance);
+    FaceShadow shadow(face, tolerance);
     std::vector<Handle(Geom_Curve)> pieces;
     for (const auto& piece : kernel_along_normals(edge, face, c, tolerance))
-        if (!bounded(face) || lies_on_face(piece, face, tolerance)) pieces.push_back(piece);
-    if (!bounded(face)) return pieces;
+        if (is_shadow_piece(piece, c, face, shadow, tolerance)) pieces.push_back(piece);
     const std::vector<double> ends = span_ends(c);
-    FaceShadow shadow(face, tolerance);
     std::vector<Handle(Geom_Curve)> made;
     for (const Stretch& s : uncovered(c, ends, shadow, pieces, tolerance)) {
         double from = s.first;
