@@ -197,6 +197,7 @@ constexpr int kPieceSamples = 17;      // points of a piece checked on the face
 constexpr int kEdgeSteps = 40;         // bisection steps to the edge of an uncovered stretch
 constexpr int kMostFeet = 257;         // feet of one span of a made piece
 constexpr int kHalvings = 4;
+constexpr int kNewtonSteps = 12;       // Newton's steps to a foot from the last one
 // The most a foot moves for the curve's move between two feet of a made
 // piece (the feet of points at a quarter of the radius from a surface's
 // axis move four times as far as the points).
@@ -251,11 +252,12 @@ public:
         double su0 = 0.0, su1 = 0.0, sv0 = 0.0, sv1 = 0.0;
         surface_->Bounds(su0, su1, sv0, sv1);
         const double du = u1_ - u0_, dv = v1_ - v0_;
-        const double a0 = surface_->IsUPeriodic() ? u0_ : std::max(su0, u0_ - du);
-        const double a1 = surface_->IsUPeriodic() ? u0_ + surface_->UPeriod() : std::min(su1, u1_ + du);
-        const double b0 = surface_->IsVPeriodic() ? v0_ : std::max(sv0, v0_ - dv);
-        const double b1 = surface_->IsVPeriodic() ? v0_ + surface_->VPeriod() : std::min(sv1, v1_ + dv);
-        projector_.Init(surface_, a0, a1, b0, b1, Precision::Confusion());
+        a0_ = surface_->IsUPeriodic() ? u0_ : std::max(su0, u0_ - du);
+        a1_ = surface_->IsUPeriodic() ? u0_ + surface_->UPeriod() : std::min(su1, u1_ + du);
+        b0_ = surface_->IsVPeriodic() ? v0_ : std::max(sv0, v0_ - dv);
+        b1_ = surface_->IsVPeriodic() ? v0_ + surface_->VPeriod() : std::min(sv1, v1_ + dv);
+        last_u_ = 0.5 * (u0_ + u1_);
+        last_v_ = 0.5 * (v0_ + v1_);
     }
     // The foot of p, when p lies over the face along its normal.
     bool foot(const gp_Pnt& p, gp_Pnt& at) {
@@ -265,10 +267,10 @@ public:
     // The foot of p on the face's surface when p lies off it along its
     // normal there, and whether the foot lies inside the face or on its edge.
     bool surface_foot(const gp_Pnt& p, gp_Pnt& at, bool& inside) {
-        projector_.Perform(p);
-        if (!projector_.IsDone() || projector_.NbPoints() < 1) return false;
-        double u = 0.0, v = 0.0;
-        projector_.LowerDistanceParameters(u, v);
+        double u = last_u_, v = last_v_;
+        if (!on_surface_near(p, u, v) && !nearest(p, u, v)) return false;
+        last_u_ = u;
+        last_v_ = v;
         gp_Vec du, dv;
         surface_->D1(u, v, at, du, dv);
         const gp_Vec off(at, p), normal = du.Crossed(dv);
@@ -284,6 +286,42 @@ public:
     }
 
 private:
+    // The surface's point nearest to p, searched over the widened box (the
+    // search set up on the first point that needs it).
+    bool nearest(const gp_Pnt& p, double& u, double& v) {
+        if (!searching_) {
+            projector_.Init(surface_, a0_, a1_, b0_, b1_, Precision::Confusion());
+            searching_ = true;
+        }
+        projector_.Perform(p);
+        if (!projector_.IsDone() || projector_.NbPoints() < 1) return false;
+        projector_.LowerDistanceParameters(u, v);
+        return true;
+    }
+    // Newton's steps on the distance from p from (u, v), the foot of the
+    // last point asked: true when they settle inside the widened box on a
+    // foot within the tolerance of p (a point on the surface is its own
+    // nearest point, so that no search is needed), otherwise the search.
+    bool on_surface_near(const gp_Pnt& p, double& u, double& v) const {
+        for (int step = 0; step < kNewtonSteps; ++step) {
+            gp_Pnt s;
+            gp_Vec su, sv, suu, svv, suv;
+            surface_->D2(u, v, s, su, sv, suu, svv, suv);
+            const gp_Vec r(p, s);
+            const double gu = r.Dot(su), gv = r.Dot(sv);
+            const double huu = su.Dot(su) + r.Dot(suu), hvv = sv.Dot(sv) + r.Dot(svv),
+                         huv = su.Dot(sv) + r.Dot(suv);
+            const double det = huu * hvv - huv * huv;
+            if (!(det > 0.0) || !(huu > 0.0)) return false;
+            const double du = -(hvv * gu - huv * gv) / det, dv = -(huu * gv - huv * gu) / det;
+            u += du;
+            v += dv;
+            if (!(u >= a0_ && u <= a1_ && v >= b0_ && v <= b1_)) return false;
+            if ((su * du + sv * dv).Magnitude() <= Precision::Confusion())
+                return surface_->Value(u, v).Distance(p) <= tolerance_;
+        }
+        return false;
+    }
     // The periodic parameter moved by whole periods to the face's side of `from`.
     static double into(double w, double from, double period) {
         const double tolerance = Precision::PConfusion();
@@ -293,7 +331,10 @@ private:
     }
     double tolerance_;
     Handle(Geom_Surface) surface_;
-    double u0_ = 0.0, u1_ = 0.0, v0_ = 0.0, v1_ = 0.0;
+    double u0_ = 0.0, u1_ = 0.0, v0_ = 0.0, v1_ = 0.0;   // the face's parameter box
+    double a0_ = 0.0, a1_ = 0.0, b0_ = 0.0, b1_ = 0.0;   // the box searched
+    double last_u_ = 0.0, last_v_ = 0.0;                 // the last foot's parameters
+    bool searching_ = false;
     GeomAPI_ProjectPointOnSurf projector_;
     BRepTopAdaptor_FClass2d classifier_;
 };
@@ -327,11 +368,15 @@ bool is_shadow_piece(const Handle(Geom_Curve)& piece, const Handle(Geom_Curve)& 
     return true;
 }
 
-bool near_a_piece(const std::vector<Handle(Geom_Curve)>& pieces, const gp_Pnt& p, double tolerance) {
+// Whether a piece covers the foot of the curve's point at t: the pieces
+// keep the curve's parameters (each was checked to), so the piece whose
+// range holds t passes through the foot there.
+bool covered_at(const std::vector<Handle(Geom_Curve)>& pieces, double t, const gp_Pnt& foot, double tolerance) {
+    const double slack = Precision::PConfusion();
     for (const auto& piece : pieces) {
-        double u = 0.0;
-        gp_Pnt nearest;
-        if (host::nearest_on_curve(piece, p, u, nearest) && p.Distance(nearest) <= tolerance) return true;
+        const double first = piece->FirstParameter(), last = piece->LastParameter();
+        if (t < first - slack || t > last + slack) continue;
+        if (piece->Value(std::clamp(t, first, last)).Distance(foot) <= tolerance) return true;
     }
     return false;
 }
@@ -354,7 +399,7 @@ std::vector<Stretch> uncovered(const Handle(Geom_Curve)& c, const std::vector<do
                                const std::vector<Handle(Geom_Curve)>& pieces, double tolerance) {
     auto missing = [&](double t) {
         gp_Pnt foot;
-        return shadow.foot(c->Value(t), foot) && !near_a_piece(pieces, foot, tolerance);
+        return shadow.foot(c->Value(t), foot) && !covered_at(pieces, t, foot, tolerance);
     };
     auto edge_between = [&](double in, double out) {
         for (int k = 0; k < kEdgeSteps; ++k) {
