@@ -196,12 +196,13 @@ constexpr int kFewestPerSpan = 3;
 constexpr int kPieceSamples = 17;      // points of a piece checked on the face
 constexpr int kEdgeSteps = 40;         // bisection steps to the edge of an uncovered stretch
 constexpr int kMostFeet = 257;         // feet of one span of a made piece
-constexpr int kHalvings = 4;
+constexpr int kHalvings = 4;          // a stretch whose feet fit no piece is halved so often
 constexpr int kNewtonSteps = 12;       // Newton's steps to a foot from the last one
-// The most a foot moves for the curve's move between two feet of a made
-// piece (the feet of points at a quarter of the radius from a surface's
-// axis move four times as far as the points).
-constexpr double kMostStretch = 4.0;           // a stretch whose feet fit no piece is halved so often
+// A foot that moves more than this many times as far as its curve point
+// (the feet of points at a quarter of the radius from a surface's axis move
+// four times as far) is looked at closer: the feet jump there when they
+// stay apart as the points between them close in.
+constexpr double kMostStretch = 4.0;
 
 // The kernel's projection of the edge onto one face, with the approximation
 // asked as above; nothing where the kernel fails (its search for the
@@ -426,80 +427,138 @@ std::vector<Stretch> uncovered(const Handle(Geom_Curve)& c, const std::vector<do
     return stretches;
 }
 
+// Whether the feet jump between the curve's parameters a and b, whose feet
+// are fa and fb: the interval narrowed to the half whose feet lie further
+// apart until the parameters meet; a jump when the feet there still lie
+// more than the tolerance apart (the curve passing an axis of the surface).
+// The parameters either side of the jump in `before` and `after`.
+bool feet_jump(const Handle(Geom_Curve)& c, double a, double b, gp_Pnt fa, gp_Pnt fb, FaceShadow& shadow,
+               double tolerance, double& before, double& after) {
+    for (int k = 0; k < kEdgeSteps; ++k) {
+        const double mid = 0.5 * (a + b);
+        gp_Pnt fm;
+        if (!shadow.foot(c->Value(mid), fm)) return false;
+        if (fa.Distance(fm) >= fm.Distance(fb)) {
+            b = mid;
+            fb = fm;
+        } else {
+            a = mid;
+            fa = fm;
+        }
+    }
+    before = a;
+    after = b;
+    return fa.Distance(fb) > tolerance;
+}
+
+// What the feet of a stretch make.
+struct Fit {
+    enum Kind { kPiece, kShort, kJump, kNone } kind = kNone;
+    Handle(Geom_Curve) piece;    // kPiece
+    double before = 0.0, after = 0.0;   // kJump: the parameters either side of the jump
+};
+
 // A piece through the feet of the curve from u0 to u1 (a smooth span),
 // their number doubled until the piece runs through the feet of the
-// points between them too; null when the feet run shorter than the
-// tolerance or never fit.
-Handle(Geom_Curve) through_feet(const Handle(Geom_Curve)& c, double u0, double u1, FaceShadow& shadow,
-                                double tolerance) {
+// points between them too; kShort when the feet all lie within the
+// tolerance of the first (nothing to make), kJump where the feet jump,
+// kNone when a foot is missing or they never fit.
+Fit through_feet(const Handle(Geom_Curve)& c, double u0, double u1, FaceShadow& shadow, double tolerance) {
     auto foot_at = [&](double t, gp_Pnt& foot) { return shadow.foot(c->Value(t), foot); };
+    Fit fit;
     for (int n = kPieceSamples; n <= kMostFeet; n = 2 * n - 1) {
         std::vector<gp_Pnt> feet;
         std::vector<double> at;
+        double spread = 0.0;
         for (int k = 0; k < n; ++k) {
             const double t = u0 + (u1 - u0) * k / (n - 1);
             gp_Pnt foot;
-            if (!foot_at(t, foot)) return nullptr;
+            if (!foot_at(t, foot)) return fit;
             if (!feet.empty()) {
                 const double step = foot.Distance(feet.back());
                 if (step <= Precision::Confusion()) continue;
-                // A foot that jumps (to the far side of an axis) ends the run.
-                if (step > kMostStretch * c->Value(t).Distance(c->Value(at.back())) + tolerance) return nullptr;
+                if (step > kMostStretch * c->Value(t).Distance(c->Value(at.back())) + tolerance &&
+                    feet_jump(c, at.back(), t, feet.back(), foot, shadow, tolerance, fit.before, fit.after)) {
+                    fit.kind = Fit::kJump;
+                    return fit;
+                }
+                spread = std::max(spread, foot.Distance(feet.front()));
             }
             feet.push_back(foot);
             at.push_back(t);
         }
-        if (feet.size() < 2 || feet.front().Distance(feet.back()) <= tolerance) return nullptr;
+        if (spread <= tolerance) {
+            fit.kind = Fit::kShort;
+            return fit;
+        }
         Handle(Geom_BSplineCurve) piece = host::interpolate(feet, 3, false, &at);
-        if (piece.IsNull()) return nullptr;
+        if (piece.IsNull()) return fit;
         bool fits = true;
         for (size_t k = 0; k + 1 < at.size() && fits; ++k) {
             const double t = 0.5 * (at[k] + at[k + 1]);
             gp_Pnt foot;
             fits = foot_at(t, foot) && piece->Value(t).Distance(foot) <= 0.5 * tolerance;
         }
-        if (fits) return piece;
+        if (fits) {
+            fit.kind = Fit::kPiece;
+            fit.piece = piece;
+            return fit;
+        }
     }
-    return nullptr;
+    return fit;
 }
 
 // Pieces through the feet of the curve from u0 to u1: one where the feet
-// fit one, else those of the two halves, down to `halvings` times (where
-// the curve passes near an axis of the surface its nearest foot jumps).
-void made_from_feet(const Handle(Geom_Curve)& c, double u0, double u1, const TopoDS_Face& face, FaceShadow& shadow,
+// fit one, those either side where the feet jump, else those of the two
+// halves, split so `halvings` times at most. False when a stretch of the shadow
+// is left that no piece could be made for.
+bool made_from_feet(const Handle(Geom_Curve)& c, double u0, double u1, const TopoDS_Face& face, FaceShadow& shadow,
                     double tolerance, int halvings, std::vector<Handle(Geom_Curve)>& made) {
-    const Handle(Geom_Curve) piece = through_feet(c, u0, u1, shadow, tolerance);
-    if (piece && is_shadow_piece(piece, c, face, shadow, tolerance)) {
-        made.push_back(piece);
-    } else if (halvings > 0) {
-        made_from_feet(c, u0, 0.5 * (u0 + u1), face, shadow, tolerance, halvings - 1, made);
-        made_from_feet(c, 0.5 * (u0 + u1), u1, face, shadow, tolerance, halvings - 1, made);
+    const Fit fit = through_feet(c, u0, u1, shadow, tolerance);
+    if (fit.kind == Fit::kShort) return true;
+    if (fit.kind == Fit::kPiece && is_shadow_piece(fit.piece, c, face, shadow, tolerance)) {
+        made.push_back(fit.piece);
+        return true;
     }
+    if (halvings == 0) return false;
+    if (fit.kind == Fit::kJump) {
+        const bool first = made_from_feet(c, u0, fit.before, face, shadow, tolerance, halvings - 1, made);
+        return made_from_feet(c, fit.after, u1, face, shadow, tolerance, halvings - 1, made) && first;
+    }
+    const double middle = 0.5 * (u0 + u1);
+    const bool first = made_from_feet(c, u0, middle, face, shadow, tolerance, halvings - 1, made);
+    return made_from_feet(c, middle, u1, face, shadow, tolerance, halvings - 1, made) && first;
 }
 
 // The projection along the normals onto one face: the kernel's pieces that
 // are the curve's shadow on the face, and pieces made from the feet of each stretch of the
 // curve's shadow that none of them covers (split at the curve's corners).
-std::vector<Handle(Geom_Curve)> along_normals_onto(const TopoDS_Edge& edge, const TopoDS_Face& face,
-                                                   const Handle(Geom_Curve)& c, double tolerance) {
-    if (!bounded(face)) return kernel_along_normals(edge, face, c, tolerance);
+// False when a stretch of the shadow is left that no piece could be made for.
+bool along_normals_onto(const TopoDS_Edge& edge, const TopoDS_Face& face, const Handle(Geom_Curve)& c,
+                        double tolerance, std::vector<Handle(Geom_Curve)>& pieces) {
+    if (!bounded(face)) {
+        for (const auto& piece : kernel_along_normals(edge, face, c, tolerance)) pieces.push_back(piece);
+        return true;
+    }
     FaceShadow shadow(face, tolerance);
-    std::vector<Handle(Geom_Curve)> pieces;
+    std::vector<Handle(Geom_Curve)> kept;
     for (const auto& piece : kernel_along_normals(edge, face, c, tolerance))
-        if (is_shadow_piece(piece, c, face, shadow, tolerance)) pieces.push_back(piece);
+        if (is_shadow_piece(piece, c, face, shadow, tolerance)) kept.push_back(piece);
     const std::vector<double> ends = span_ends(c);
     std::vector<Handle(Geom_Curve)> made;
-    for (const Stretch& s : uncovered(c, ends, shadow, pieces, tolerance)) {
+    bool whole = true;
+    for (const Stretch& s : uncovered(c, ends, shadow, kept, tolerance)) {
         double from = s.first;
         for (double corner : ends) {
             if (corner <= from || corner >= s.last) continue;
-            made_from_feet(c, from, corner, face, shadow, tolerance, kHalvings, made);
+            whole = made_from_feet(c, from, corner, face, shadow, tolerance, kHalvings, made) && whole;
             from = corner;
         }
-        made_from_feet(c, from, s.last, face, shadow, tolerance, kHalvings, made);
+        whole = made_from_feet(c, from, s.last, face, shadow, tolerance, kHalvings, made) && whole;
     }
+    pieces.insert(pieces.end(), kept.begin(), kept.end());
     pieces.insert(pieces.end(), made.begin(), made.end());
-    return pieces;
+    return whole;
 }
 
 // The pieces of one curve projected onto the target as the request asks;
@@ -511,7 +570,11 @@ std::vector<Handle(Geom_Curve)> projected_pieces(const CPROJ_data_t& d, const Ha
     const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(c, c->FirstParameter(), c->LastParameter());
     const gp_Pnt mid = middle_of(c);
     switch (d.projection_type) {
-        case kAlongNormals: return host::along_normals(c, target, tolerance);
+        case kAlongNormals: {
+            std::vector<Handle(Geom_Curve)> pieces;
+            if (!host::along_normals(c, target, tolerance, pieces)) status = HM_ERR_GEOMETRY;
+            return pieces;
+        }
         case kAlongDirection: {
             const gp_Vec dir = unit_of(d.direction);
             return on_side(along(edge, target, dir), c, d.both_sides ? gp_Vec() : dir, tolerance);
@@ -599,14 +662,13 @@ bool runs_along(const Handle(Geom_Curve)& piece, const Handle(Geom_Curve)& edge,
 
 namespace host {
 
-std::vector<Handle(Geom_Curve)> along_normals(const Handle(Geom_Curve)& curve, const TopoDS_Shape& target,
-                                              double tolerance) {
+bool along_normals(const Handle(Geom_Curve)& curve, const TopoDS_Shape& target, double tolerance,
+                   std::vector<Handle(Geom_Curve)>& pieces) {
     const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(curve, curve->FirstParameter(), curve->LastParameter());
-    std::vector<Handle(Geom_Curve)> pieces;
+    bool whole = true;
     for (TopExp_Explorer f(target, TopAbs_FACE); f.More(); f.Next())
-        for (const auto& piece : along_normals_onto(edge, TopoDS::Face(f.Current()), curve, tolerance))
-            pieces.push_back(piece);
-    return pieces;
+        whole = along_normals_onto(edge, TopoDS::Face(f.Current()), curve, tolerance, pieces) && whole;
+    return whole;
 }
 
 bool curves_coincide(const Handle(Geom_Curve)& a, const Handle(Geom_Curve)& b, double tolerance) {

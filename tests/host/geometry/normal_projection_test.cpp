@@ -96,11 +96,13 @@ struct Face {
         }
     }
     // How far off the face a point's foot is surely its nearest point of the
-    // surface: half the smallest radius of curvature.
+    // surface: anywhere on a cylinder and a sphere but on the axis or at
+    // the centre (where the feet of the points either side jump across),
+    // half the smallest radius of curvature on the parabolic patch.
     double reach() const {
         switch (kind) {
             case kCylinder:
-            case kSphere: return a / 2;
+            case kSphere: return 1e300;
             case kParabolic: return 0.35 * b;   // the parabola's radius is 0.71 b at its vertex
             default: return 1e300;
         }
@@ -368,7 +370,8 @@ tag_t arc_through(const Point3& a, const Point3& m, const Point3& b) {
 // 207.6 degrees round) to 7 mm from its axis and back: where it passes the
 // axis its nearest foot jumps across, and on either side its feet are its
 // projection. The stretch past the jump, which the kernel puts on the far
-// side, comes back on the near side.
+// side, comes back on the near side, and the feet run right up to the
+// jump on both sides of it.
 TEST_F(NormalProjectionTest, AnArcPassingNearACylindersAxisIsCoveredOnBothSidesOfTheJump) {
     Face cylinder;
     cylinder.kind = Face::kCylinder;
