@@ -316,7 +316,7 @@ protected:
 // 2.1 m long and 150 mm high) and a contour of equal impact angle on it: a
 // polyline of 18 points across the face, from the tread's edge to the
 // face's inner edge, where it ends. Lying on the face, its projection is
-// itself; 3 mm off the face along the normal, its feet.
+// itself; 3 mm off the face along the normal, its feet; either way one curve.
 TEST_F(NormalProjectionTest, AContourLyingOnAFaceAndOneNearItComeBackOnTheFace) {
     Face rocker;
     rocker.kind = Face::kParabolic;
@@ -333,7 +333,9 @@ TEST_F(NormalProjectionTest, AContourLyingOnAFaceAndOneNearItComeBackOnTheFace) 
         }
         const tag_t contour = host_testing::make_spline(points, 1);
         const std::vector<tag_t> pieces = project(contour, rocker.tag);
-        ASSERT_FALSE(pieces.empty());
+        // Its shadow is one unbroken stretch inside the face: one curve,
+        // corners and all, not pieces of it.
+        ASSERT_EQ(pieces.size(), 1u);
         const auto checked = check(rocker, contour, pieces);
         EXPECT_GE(checked.shadow_points, 30);
         EXPECT_GE(checked.piece_points, 17);
