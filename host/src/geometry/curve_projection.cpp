@@ -291,7 +291,11 @@ private:
     // search set up on the first point that needs it).
     bool nearest(const gp_Pnt& p, double& u, double& v) {
         if (!searching_) {
-            projector_.Init(surface_, a0_, a1_, b0_, b1_, Precision::Confusion());
+            // The surface's samples sorted into a tree once: a point's search
+            // starts from its nearest sample instead of measuring to every
+            // sample of the grid.
+            projector_.SetExtremaFlag(Extrema_ExtFlag_MIN);
+            projector_.Init(surface_, a0_, a1_, b0_, b1_, Precision::Confusion(), Extrema_ExtAlgo_Tree);
             searching_ = true;
         }
         projector_.Perform(p);
