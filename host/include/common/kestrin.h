@@ -67,7 +67,8 @@ HOST_C_API int CPROJ_init_data(int version, CPROJ_data_t* data);
 // HM_ERR_NULL_POINTER, HM_ERR_INVALID_TAG, HM_ERR_WRONG_TYPE, HM_ERR_BAD_ARGUMENT
 // (a direction, point, angle or share that is not a usable number, a zero
 // direction, a point on the curve's line of projection, an unknown type)
-// or HM_ERR_GEOMETRY.
+// or HM_ERR_GEOMETRY (the kernel failed, or along the normals a stretch of a
+// curve's shadow on a face could not be made into a curve).
 HOST_C_API int CPROJ_create_curves(const CPROJ_data_t* data, int n_curves, const tag_t* curves, int n_targets,
                                    const tag_t* targets, tag_t set, int* count);
 

@@ -182,10 +182,11 @@ std::vector<Handle(Geom_Curve)> towards_line(const Handle(Geom_Curve)& c, const 
 // lying on the face included. The approximation is asked within a share of
 // the request's tolerance, no smoother than the curve (C0 across its
 // corners) and with segments enough for each of its spans. The answer is
-// then checked face by face: a piece with a sampled point off the face goes,
-// and each stretch of the curve's shadow on the face (the curve points
-// whose foot along the normal lies inside the face) that no piece covers is
-// made from the feet of that stretch.
+// then checked face by face: a piece with a sampled point that is not the
+// foot of the curve's point inside the face goes, and each stretch of the
+// curve's shadow on the face (the curve points whose foot along the normal
+// lies inside the face) that no piece covers is made from the feet of that
+// stretch.
 constexpr double kApproximationShare = 0.1;
 constexpr int kKernelSegments = 16;    // the kernel's default: the fewest asked
 constexpr int kKernelDegree = 14;      // the kernel's default
@@ -198,11 +199,13 @@ constexpr int kFewestPerSpan = 3;
 constexpr int kPieceSamples = 17;      // points of a piece checked on the face
 constexpr int kEdgeSteps = 40;         // bisection steps to the edge of an uncovered stretch
 constexpr int kMostFeet = 257;         // feet of one span of a made piece
-constexpr int kHalvings = 4;
-// The most a foot moves for the curve's move between two feet of a made
-// piece (the feet of points at a quarter of the radius from a surface's
-// axis move four times as far as the points).
-constexpr double kMostStretch = 4.0;           // a stretch whose feet fit no piece is halved so often
+constexpr int kHalvings = 4;          // a stretch whose feet fit no piece is halved so often
+constexpr int kNewtonSteps = 12;       // Newton's steps to a foot from the last one
+// A foot that moves more than this many times as far as its curve point
+// (the feet of points at a quarter of the radius from a surface's axis move
+// four times as far) is looked at closer: the feet jump there when they
+// stay apart as the points between them close in.
+constexpr double kMostStretch = 4.0;
 
 // The kernel's projection of the edge onto one face, with the approximation
 // asked as above; nothing where the kernel fails (its search for the
@@ -253,18 +256,25 @@ public:
         double su0 = 0.0, su1 = 0.0, sv0 = 0.0, sv1 = 0.0;
         surface_->Bounds(su0, su1, sv0, sv1);
         const double du = u1_ - u0_, dv = v1_ - v0_;
-        const double a0 = surface_->IsUPeriodic() ? u0_ : std::max(su0, u0_ - du);
-        const double a1 = surface_->IsUPeriodic() ? u0_ + surface_->UPeriod() : std::min(su1, u1_ + du);
-        const double b0 = surface_->IsVPeriodic() ? v0_ : std::max(sv0, v0_ - dv);
-        const double b1 = surface_->IsVPeriodic() ? v0_ + surface_->VPeriod() : std::min(sv1, v1_ + dv);
-        projector_.Init(surface_, a0, a1, b0, b1, Precision::Confusion());
+        a0_ = surface_->IsUPeriodic() ? u0_ : std::max(su0, u0_ - du);
+        a1_ = surface_->IsUPeriodic() ? u0_ + surface_->UPeriod() : std::min(su1, u1_ + du);
+        b0_ = surface_->IsVPeriodic() ? v0_ : std::max(sv0, v0_ - dv);
+        b1_ = surface_->IsVPeriodic() ? v0_ + surface_->VPeriod() : std::min(sv1, v1_ + dv);
+        last_u_ = 0.5 * (u0_ + u1_);
+        last_v_ = 0.5 * (v0_ + v1_);
     }
     // The foot of p, when p lies over the face along its normal.
     bool foot(const gp_Pnt& p, gp_Pnt& at) {
-        projector_.Perform(p);
-        if (!projector_.IsDone() || projector_.NbPoints() < 1) return false;
-        double u = 0.0, v = 0.0;
-        projector_.LowerDistanceParameters(u, v);
+        bool inside = false;
+        return surface_foot(p, at, inside) && inside;
+    }
+    // The foot of p on the face's surface when p lies off it along its
+    // normal there, and whether the foot lies inside the face or on its edge.
+    bool surface_foot(const gp_Pnt& p, gp_Pnt& at, bool& inside) {
+        double u = last_u_, v = last_v_;
+        if (!on_surface_near(p, u, v) && !nearest(p, u, v)) return false;
+        last_u_ = u;
+        last_v_ = v;
         gp_Vec du, dv;
         surface_->D1(u, v, at, du, dv);
         const gp_Vec off(at, p), normal = du.Crossed(dv);
@@ -275,10 +285,51 @@ public:
         }
         if (surface_->IsUPeriodic()) u = into(u, u0_, surface_->UPeriod());
         if (surface_->IsVPeriodic()) v = into(v, v0_, surface_->VPeriod());
-        return classifier_.Perform(gp_Pnt2d(u, v)) != TopAbs_OUT;
+        inside = classifier_.Perform(gp_Pnt2d(u, v)) != TopAbs_OUT;
+        return true;
     }
 
 private:
+    // The surface's point nearest to p, searched over the widened box (the
+    // search set up on the first point that needs it).
+    bool nearest(const gp_Pnt& p, double& u, double& v) {
+        if (!searching_) {
+            // The surface's samples sorted into a tree once: a point's search
+            // starts from its nearest sample instead of measuring to every
+            // sample of the grid.
+            projector_.SetExtremaFlag(Extrema_ExtFlag_MIN);
+            projector_.Init(surface_, a0_, a1_, b0_, b1_, Precision::Confusion(), Extrema_ExtAlgo_Tree);
+            searching_ = true;
+        }
+        projector_.Perform(p);
+        if (!projector_.IsDone() || projector_.NbPoints() < 1) return false;
+        projector_.LowerDistanceParameters(u, v);
+        return true;
+    }
+    // Newton's steps on the distance from p from (u, v), the foot of the
+    // last point asked: true when they settle inside the widened box on a
+    // foot within the tolerance of p (a point on the surface is its own
+    // nearest point, so that no search is needed), otherwise the search.
+    bool on_surface_near(const gp_Pnt& p, double& u, double& v) const {
+        for (int step = 0; step < kNewtonSteps; ++step) {
+            gp_Pnt s;
+            gp_Vec su, sv, suu, svv, suv;
+            surface_->D2(u, v, s, su, sv, suu, svv, suv);
+            const gp_Vec r(p, s);
+            const double gu = r.Dot(su), gv = r.Dot(sv);
+            const double huu = su.Dot(su) + r.Dot(suu), hvv = sv.Dot(sv) + r.Dot(svv),
+                         huv = su.Dot(sv) + r.Dot(suv);
+            const double det = huu * hvv - huv * huv;
+            if (!(det > 0.0) || !(huu > 0.0)) return false;
+            const double du = -(hvv * gu - huv * gv) / det, dv = -(huu * gv - huv * gu) / det;
+            u += du;
+            v += dv;
+            if (!(u >= a0_ && u <= a1_ && v >= b0_ && v <= b1_)) return false;
+            if ((su * du + sv * dv).Magnitude() <= Precision::Confusion())
+                return surface_->Value(u, v).Distance(p) <= tolerance_;
+        }
+        return false;
+    }
     // The periodic parameter moved by whole periods to the face's side of `from`.
     static double into(double w, double from, double period) {
         const double tolerance = Precision::PConfusion();
@@ -288,28 +339,52 @@ private:
     }
     double tolerance_;
     Handle(Geom_Surface) surface_;
-    double u0_ = 0.0, u1_ = 0.0, v0_ = 0.0, v1_ = 0.0;
+    double u0_ = 0.0, u1_ = 0.0, v0_ = 0.0, v1_ = 0.0;   // the face's parameter box
+    double a0_ = 0.0, a1_ = 0.0, b0_ = 0.0, b1_ = 0.0;   // the box searched
+    double last_u_ = 0.0, last_v_ = 0.0;                 // the last foot's parameters
+    bool searching_ = false;
     GeomAPI_ProjectPointOnSurf projector_;
     BRepTopAdaptor_FClass2d classifier_;
 };
 
-// Whether every sampled point of the piece lies on the face.
-bool lies_on_face(const Handle(Geom_Curve)& piece, const TopoDS_Face& face, double tolerance) {
+// Whether the point lies on the face within the tolerance.
+bool on_face(const gp_Pnt& p, const TopoDS_Face& face, double tolerance) {
+    double u = 0.0, v = 0.0;
+    gp_Pnt nearest;
+    return host::nearest_on_face(face, p, u, v, nearest) && p.Distance(nearest) <= tolerance;
+}
+
+// Whether the piece is the curve's shadow on the face: at each sample the
+// piece's point is the foot of the curve's point at the same parameter (the
+// kernel's pieces and those made from the feet keep the curve's
+// parameters), inside the face or, at its edge, on the face. A piece lying
+// on the face but made of other points' feet (the kernel's feet on a
+// cylinder's far side of its axis) is none.
+bool is_shadow_piece(const Handle(Geom_Curve)& piece, const Handle(Geom_Curve)& c, const TopoDS_Face& face,
+                     FaceShadow& shadow, double tolerance) {
     const double u0 = piece->FirstParameter(), u1 = piece->LastParameter();
+    const double slack = Precision::PConfusion();
+    if (u0 < c->FirstParameter() - slack || u1 > c->LastParameter() + slack) return false;
     for (int k = 0; k < kPieceSamples; ++k) {
-        const gp_Pnt p = piece->Value(u0 + (u1 - u0) * k / (kPieceSamples - 1));
-        double u = 0.0, v = 0.0;
-        gp_Pnt nearest;
-        if (!host::nearest_on_face(face, p, u, v, nearest) || p.Distance(nearest) > tolerance) return false;
+        const double t = std::clamp(u0 + (u1 - u0) * k / (kPieceSamples - 1), c->FirstParameter(), c->LastParameter());
+        const gp_Pnt p = piece->Value(t);
+        gp_Pnt foot;
+        bool inside = false;
+        if (!shadow.surface_foot(c->Value(t), foot, inside) || p.Distance(foot) > tolerance) return false;
+        if (!inside && !on_face(p, face, tolerance)) return false;
     }
     return true;
 }
 
-bool near_a_piece(const std::vector<Handle(Geom_Curve)>& pieces, const gp_Pnt& p, double tolerance) {
+// Whether a piece covers the foot of the curve's point at t: the pieces
+// keep the curve's parameters (each was checked to), so the piece whose
+// range holds t passes through the foot there.
+bool covered_at(const std::vector<Handle(Geom_Curve)>& pieces, double t, const gp_Pnt& foot, double tolerance) {
+    const double slack = Precision::PConfusion();
     for (const auto& piece : pieces) {
-        double u = 0.0;
-        gp_Pnt nearest;
-        if (host::nearest_on_curve(piece, p, u, nearest) && p.Distance(nearest) <= tolerance) return true;
+        const double first = piece->FirstParameter(), last = piece->LastParameter();
+        if (t < first - slack || t > last + slack) continue;
+        if (piece->Value(std::clamp(t, first, last)).Distance(foot) <= tolerance) return true;
     }
     return false;
 }
@@ -332,7 +407,7 @@ std::vector<Stretch> uncovered(const Handle(Geom_Curve)& c, const std::vector<do
                                const std::vector<Handle(Geom_Curve)>& pieces, double tolerance) {
     auto missing = [&](double t) {
         gp_Pnt foot;
-        return shadow.foot(c->Value(t), foot) && !near_a_piece(pieces, foot, tolerance);
+        return shadow.foot(c->Value(t), foot) && !covered_at(pieces, t, foot, tolerance);
     };
     auto edge_between = [&](double in, double out) {
         for (int k = 0; k < kEdgeSteps; ++k) {
@@ -359,80 +434,138 @@ std::vector<Stretch> uncovered(const Handle(Geom_Curve)& c, const std::vector<do
     return stretches;
 }
 
+// Whether the feet jump between the curve's parameters a and b, whose feet
+// are fa and fb: the interval narrowed to the half whose feet lie further
+// apart until the parameters meet; a jump when the feet there still lie
+// more than the tolerance apart (the curve passing an axis of the surface).
+// The parameters either side of the jump in `before` and `after`.
+bool feet_jump(const Handle(Geom_Curve)& c, double a, double b, gp_Pnt fa, gp_Pnt fb, FaceShadow& shadow,
+               double tolerance, double& before, double& after) {
+    for (int k = 0; k < kEdgeSteps; ++k) {
+        const double mid = 0.5 * (a + b);
+        gp_Pnt fm;
+        if (!shadow.foot(c->Value(mid), fm)) return false;
+        if (fa.Distance(fm) >= fm.Distance(fb)) {
+            b = mid;
+            fb = fm;
+        } else {
+            a = mid;
+            fa = fm;
+        }
+    }
+    before = a;
+    after = b;
+    return fa.Distance(fb) > tolerance;
+}
+
+// What the feet of a stretch make.
+struct Fit {
+    enum Kind { kPiece, kShort, kJump, kNone } kind = kNone;
+    Handle(Geom_Curve) piece;    // kPiece
+    double before = 0.0, after = 0.0;   // kJump: the parameters either side of the jump
+};
+
 // A piece through the feet of the curve from u0 to u1 (a smooth span),
 // their number doubled until the piece runs through the feet of the
-// points between them too; null when the feet run shorter than the
-// tolerance or never fit.
-Handle(Geom_Curve) through_feet(const Handle(Geom_Curve)& c, double u0, double u1, FaceShadow& shadow,
-                                double tolerance) {
+// points between them too; kShort when the feet all lie within the
+// tolerance of the first (nothing to make), kJump where the feet jump,
+// kNone when a foot is missing or they never fit.
+Fit through_feet(const Handle(Geom_Curve)& c, double u0, double u1, FaceShadow& shadow, double tolerance) {
     auto foot_at = [&](double t, gp_Pnt& foot) { return shadow.foot(c->Value(t), foot); };
+    Fit fit;
     for (int n = kPieceSamples; n <= kMostFeet; n = 2 * n - 1) {
         std::vector<gp_Pnt> feet;
         std::vector<double> at;
+        double spread = 0.0;
         for (int k = 0; k < n; ++k) {
             const double t = u0 + (u1 - u0) * k / (n - 1);
             gp_Pnt foot;
-            if (!foot_at(t, foot)) return nullptr;
+            if (!foot_at(t, foot)) return fit;
             if (!feet.empty()) {
                 const double step = foot.Distance(feet.back());
                 if (step <= Precision::Confusion()) continue;
-                // A foot that jumps (to the far side of an axis) ends the run.
-                if (step > kMostStretch * c->Value(t).Distance(c->Value(at.back())) + tolerance) return nullptr;
+                if (step > kMostStretch * c->Value(t).Distance(c->Value(at.back())) + tolerance &&
+                    feet_jump(c, at.back(), t, feet.back(), foot, shadow, tolerance, fit.before, fit.after)) {
+                    fit.kind = Fit::kJump;
+                    return fit;
+                }
+                spread = std::max(spread, foot.Distance(feet.front()));
             }
             feet.push_back(foot);
             at.push_back(t);
         }
-        if (feet.size() < 2 || feet.front().Distance(feet.back()) <= tolerance) return nullptr;
+        if (spread <= tolerance) {
+            fit.kind = Fit::kShort;
+            return fit;
+        }
         Handle(Geom_BSplineCurve) piece = host::interpolate(feet, 3, false, &at);
-        if (piece.IsNull()) return nullptr;
+        if (piece.IsNull()) return fit;
         bool fits = true;
         for (size_t k = 0; k + 1 < at.size() && fits; ++k) {
             const double t = 0.5 * (at[k] + at[k + 1]);
             gp_Pnt foot;
             fits = foot_at(t, foot) && piece->Value(t).Distance(foot) <= 0.5 * tolerance;
         }
-        if (fits) return piece;
+        if (fits) {
+            fit.kind = Fit::kPiece;
+            fit.piece = piece;
+            return fit;
+        }
     }
-    return nullptr;
+    return fit;
 }
 
 // Pieces through the feet of the curve from u0 to u1: one where the feet
-// fit one, else those of the two halves, down to `halvings` times (where
-// the curve passes near an axis of the surface its nearest foot jumps).
-void made_from_feet(const Handle(Geom_Curve)& c, double u0, double u1, const TopoDS_Face& face, FaceShadow& shadow,
+// fit one, those either side where the feet jump, else those of the two
+// halves, split so `halvings` times at most. False when a stretch of the shadow
+// is left that no piece could be made for.
+bool made_from_feet(const Handle(Geom_Curve)& c, double u0, double u1, const TopoDS_Face& face, FaceShadow& shadow,
                     double tolerance, int halvings, std::vector<Handle(Geom_Curve)>& made) {
-    const Handle(Geom_Curve) piece = through_feet(c, u0, u1, shadow, tolerance);
-    if (piece && lies_on_face(piece, face, tolerance)) {
-        made.push_back(piece);
-    } else if (halvings > 0) {
-        made_from_feet(c, u0, 0.5 * (u0 + u1), face, shadow, tolerance, halvings - 1, made);
-        made_from_feet(c, 0.5 * (u0 + u1), u1, face, shadow, tolerance, halvings - 1, made);
+    const Fit fit = through_feet(c, u0, u1, shadow, tolerance);
+    if (fit.kind == Fit::kShort) return true;
+    if (fit.kind == Fit::kPiece && is_shadow_piece(fit.piece, c, face, shadow, tolerance)) {
+        made.push_back(fit.piece);
+        return true;
     }
+    if (halvings == 0) return false;
+    if (fit.kind == Fit::kJump) {
+        const bool first = made_from_feet(c, u0, fit.before, face, shadow, tolerance, halvings - 1, made);
+        return made_from_feet(c, fit.after, u1, face, shadow, tolerance, halvings - 1, made) && first;
+    }
+    const double middle = 0.5 * (u0 + u1);
+    const bool first = made_from_feet(c, u0, middle, face, shadow, tolerance, halvings - 1, made);
+    return made_from_feet(c, middle, u1, face, shadow, tolerance, halvings - 1, made) && first;
 }
 
 // The projection along the normals onto one face: the kernel's pieces that
-// lie on the face, and pieces made from the feet of each stretch of the
+// are the curve's shadow on the face, and pieces made from the feet of each stretch of the
 // curve's shadow that none of them covers (split at the curve's corners).
-std::vector<Handle(Geom_Curve)> along_normals_onto(const TopoDS_Edge& edge, const TopoDS_Face& face,
-                                                   const Handle(Geom_Curve)& c, double tolerance) {
-    std::vector<Handle(Geom_Curve)> pieces;
-    for (const auto& piece : kernel_along_normals(edge, face, c, tolerance))
-        if (!bounded(face) || lies_on_face(piece, face, tolerance)) pieces.push_back(piece);
-    if (!bounded(face)) return pieces;
-    const std::vector<double> ends = span_ends(c);
+// False when a stretch of the shadow is left that no piece could be made for.
+bool along_normals_onto(const TopoDS_Edge& edge, const TopoDS_Face& face, const Handle(Geom_Curve)& c,
+                        double tolerance, std::vector<Handle(Geom_Curve)>& pieces) {
+    if (!bounded(face)) {
+        for (const auto& piece : kernel_along_normals(edge, face, c, tolerance)) pieces.push_back(piece);
+        return true;
+    }
     FaceShadow shadow(face, tolerance);
+    std::vector<Handle(Geom_Curve)> kept;
+    for (const auto& piece : kernel_along_normals(edge, face, c, tolerance))
+        if (is_shadow_piece(piece, c, face, shadow, tolerance)) kept.push_back(piece);
+    const std::vector<double> ends = span_ends(c);
     std::vector<Handle(Geom_Curve)> made;
-    for (const Stretch& s : uncovered(c, ends, shadow, pieces, tolerance)) {
+    bool whole = true;
+    for (const Stretch& s : uncovered(c, ends, shadow, kept, tolerance)) {
         double from = s.first;
         for (double corner : ends) {
             if (corner <= from || corner >= s.last) continue;
-            made_from_feet(c, from, corner, face, shadow, tolerance, kHalvings, made);
+            whole = made_from_feet(c, from, corner, face, shadow, tolerance, kHalvings, made) && whole;
             from = corner;
         }
-        made_from_feet(c, from, s.last, face, shadow, tolerance, kHalvings, made);
+        whole = made_from_feet(c, from, s.last, face, shadow, tolerance, kHalvings, made) && whole;
     }
+    pieces.insert(pieces.end(), kept.begin(), kept.end());
     pieces.insert(pieces.end(), made.begin(), made.end());
-    return pieces;
+    return whole;
 }
 
 // The pieces of one curve projected onto the target as the request asks;
@@ -444,7 +577,11 @@ std::vector<Handle(Geom_Curve)> projected_pieces(const CPROJ_data_t& d, const Ha
     const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(c, c->FirstParameter(), c->LastParameter());
     const gp_Pnt mid = middle_of(c);
     switch (d.projection_type) {
-        case kAlongNormals: return host::along_normals(c, target, tolerance);
+        case kAlongNormals: {
+            std::vector<Handle(Geom_Curve)> pieces;
+            if (!host::along_normals(c, target, tolerance, pieces)) status = HM_ERR_GEOMETRY;
+            return pieces;
+        }
         case kAlongDirection: {
             const gp_Vec dir = unit_of(d.direction);
             return on_side(along(edge, target, dir), c, d.both_sides ? gp_Vec() : dir, tolerance);
@@ -532,14 +669,13 @@ bool runs_along(const Handle(Geom_Curve)& piece, const Handle(Geom_Curve)& edge,
 
 namespace host {
 
-std::vector<Handle(Geom_Curve)> along_normals(const Handle(Geom_Curve)& curve, const TopoDS_Shape& target,
-                                              double tolerance) {
+bool along_normals(const Handle(Geom_Curve)& curve, const TopoDS_Shape& target, double tolerance,
+                   std::vector<Handle(Geom_Curve)>& pieces) {
     const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(curve, curve->FirstParameter(), curve->LastParameter());
-    std::vector<Handle(Geom_Curve)> pieces;
+    bool whole = true;
     for (TopExp_Explorer f(target, TopAbs_FACE); f.More(); f.Next())
-        for (const auto& piece : along_normals_onto(edge, TopoDS::Face(f.Current()), curve, tolerance))
-            pieces.push_back(piece);
-    return pieces;
+        whole = along_normals_onto(edge, TopoDS::Face(f.Current()), curve, tolerance, pieces) && whole;
+    return whole;
 }
 
 bool curves_coincide(const Handle(Geom_Curve)& a, const Handle(Geom_Curve)& b, double tolerance) {

@@ -130,9 +130,11 @@ std::vector<Handle(Geom_Curve)> edge_curves(const TopoDS_Shape& shape);
 
 // The curve projected onto each face of the target along the face's normals
 // (curve_projection.cpp): each curve point whose foot lies inside the face
-// goes to that foot, the pieces on the face within the tolerance.
-std::vector<Handle(Geom_Curve)> along_normals(const Handle(Geom_Curve)& curve, const TopoDS_Shape& target,
-                                              double tolerance);
+// goes to that foot, the pieces on the face within the tolerance, added to
+// `pieces`. False when a stretch of the curve's shadow is left that no
+// piece could be made for (the pieces then hold the rest).
+bool along_normals(const Handle(Geom_Curve)& curve, const TopoDS_Shape& target, double tolerance,
+                   std::vector<Handle(Geom_Curve)>& pieces);
 
 // Whether every point of curve a lies within the tolerance of curve b and
 // every point of b within it of a (sampled), in either sense.

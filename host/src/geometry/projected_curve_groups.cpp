@@ -153,7 +153,11 @@ int HM_CURVE_create_proj_curves(int curve_count, const tag_t* curves, int target
                     BRepProj_Projection projection(edge, host::operand_shape(target->tag), gp_Dir(vector));
                     if (projection.IsDone()) pieces = host::edge_curves(projection.Shape());
                 } else {
-                    pieces = host::along_normals(c, host::operand_shape(target->tag), tolerance);
+                    // A shadow left incomplete fails the call, with nothing made.
+                    if (!host::along_normals(c, host::operand_shape(target->tag), tolerance, pieces)) {
+                        for (tag_t t : made) host::erase(t);
+                        return HM_ERR_GEOMETRY;
+                    }
                 }
                 std::vector<tag_t> stored;
                 for (const auto& p : pieces)

@@ -96,11 +96,13 @@ struct Face {
         }
     }
     // How far off the face a point's foot is surely its nearest point of the
-    // surface: half the smallest radius of curvature.
+    // surface: anywhere on a cylinder and a sphere but on the axis or at
+    // the centre (where the feet of the points either side jump across),
+    // half the smallest radius of curvature on the parabolic patch.
     double reach() const {
         switch (kind) {
             case kCylinder:
-            case kSphere: return a / 2;
+            case kSphere: return 1e300;
             case kParabolic: return 0.35 * b;   // the parabola's radius is 0.71 b at its vertex
             default: return 1e300;
         }
@@ -213,6 +215,45 @@ void make_face(Face& f) {
     }
 }
 
+// The curve's shadow on the face's surface: the feet of the curve's points
+// (local coordinates), sampled densely and searched between the samples.
+class Shadow {
+public:
+    Shadow(const Face& face, tag_t curve) : face_(face), curve_(curve) {
+        for (int k = 0; k <= kSamples; ++k) feet_.push_back(foot_at(double(k) / kSamples));
+    }
+    // How far the point lies from the foot of the nearest point of the
+    // curve: the sample whose foot is nearest, then a golden-section search
+    // of the curve on either side of it.
+    double distance(const Point3& p) const {
+        int best = 0;
+        for (int k = 1; k <= kSamples; ++k)
+            if (norm(sub(feet_[k], p)) < norm(sub(feet_[best], p))) best = k;
+        double lo = std::max(0, best - 1) / double(kSamples), hi = std::min(kSamples, best + 1) / double(kSamples);
+        auto off = [&](double w) { return norm(sub(foot_at(w), p)); };
+        const double g = (std::sqrt(5.0) - 1) / 2;
+        double a = hi - g * (hi - lo), b = lo + g * (hi - lo), fa = off(a), fb = off(b);
+        for (int i = 0; i < 40; ++i) {
+            if (fa < fb) {
+                hi = b, b = a, fb = fa, a = hi - g * (hi - lo), fa = off(a);
+            } else {
+                lo = a, a = b, fa = fb, b = lo + g * (hi - lo), fb = off(b);
+            }
+        }
+        return std::min({norm(sub(feet_[best], p)), fa, fb});
+    }
+
+private:
+    static constexpr int kSamples = 64;
+    Point3 foot_at(double w) const {
+        const Foot f = face_.foot(face_.frame.local(support::curve_point(curve_, w)));
+        return f.found ? f.point : Point3{1e300, 1e300, 1e300};
+    }
+    const Face& face_;
+    tag_t curve_;
+    std::vector<Point3> feet_;
+};
+
 class NormalProjectionTest : public HostTest {
 protected:
     // The curve projected onto the face along its normals: the new curves.
@@ -233,11 +274,19 @@ protected:
         OM_delete_object(set);
         return out;
     }
-    // Checks the answer for the curve on the face: each of its sampled points
-    // on the face, and the feet of the curve's sampled points that fall
-    // inside the face on it (when the foot is surely the point's nearest of
-// the surface). The number of shadow points checked.
-    int check(const Face& face, tag_t curve, const std::vector<tag_t>& pieces) {
+    // Points checked each way by check().
+    struct Checked {
+        int piece_points = 0;    // points of the answer found to be feet of the curve
+        int shadow_points = 0;   // feet of the curve found on the answer
+    };
+    // Checks the answer for the curve on the face both ways: each sampled
+    // point of a piece lies inside the face and is the foot of a point of
+    // the curve, and each foot of a sampled curve point that falls inside
+    // the face lies on a piece (when the foot is surely the point's nearest
+    // of the surface). The points checked each way.
+    Checked check(const Face& face, tag_t curve, const std::vector<tag_t>& pieces) {
+        Checked checked;
+        const Shadow shadow(face, curve);
         for (size_t i = 0; i < pieces.size(); ++i)
             for (int k = 0; k <= 16; ++k) {
                 const Point3 p = face.frame.local(support::curve_point(pieces[i], k / 16.0));
@@ -246,19 +295,20 @@ protected:
                 EXPECT_TRUE(f.found);
                 EXPECT_LE(norm(sub(p, f.point)), kTolerance);
                 EXPECT_GE(f.inside, -kTolerance);
+                EXPECT_LE(shadow.distance(p), kTolerance) << "not the foot of a point of the curve";
+                ++checked.piece_points;
             }
-        int shadow = 0;
         for (int k = 0; k <= 40; ++k) {
             const Point3 p = face.frame.local(support::curve_point(curve, k / 40.0));
             const Foot f = face.foot(p);
             if (!f.found || f.inside < kEdgeMargin || norm(sub(p, f.point)) > face.reach()) continue;
-            ++shadow;
+            ++checked.shadow_points;
             double nearest = 1e300;
             for (tag_t piece : pieces)
                 nearest = std::min(nearest, support::distance_to_curve(piece, face.frame.world(f.point)));
             EXPECT_LE(nearest, kTolerance) << "foot of the curve at " << k / 40.0;
         }
-        return shadow;
+        return checked;
     }
 };
 
@@ -266,7 +316,7 @@ protected:
 // 2.1 m long and 150 mm high) and a contour of equal impact angle on it: a
 // polyline of 18 points across the face, from the tread's edge to the
 // face's inner edge, where it ends. Lying on the face, its projection is
-// itself; 3 mm off the face along the normal, its feet.
+// itself; 3 mm off the face along the normal, its feet; either way one curve.
 TEST_F(NormalProjectionTest, AContourLyingOnAFaceAndOneNearItComeBackOnTheFace) {
     Face rocker;
     rocker.kind = Face::kParabolic;
@@ -283,8 +333,12 @@ TEST_F(NormalProjectionTest, AContourLyingOnAFaceAndOneNearItComeBackOnTheFace) 
         }
         const tag_t contour = host_testing::make_spline(points, 1);
         const std::vector<tag_t> pieces = project(contour, rocker.tag);
-        ASSERT_FALSE(pieces.empty());
-        EXPECT_GE(check(rocker, contour, pieces), 30);
+        // Its shadow is one unbroken stretch inside the face: one curve,
+        // corners and all, not pieces of it.
+        ASSERT_EQ(pieces.size(), 1u);
+        const auto checked = check(rocker, contour, pieces);
+        EXPECT_GE(checked.shadow_points, 30);
+        EXPECT_GE(checked.piece_points, 17);
         // The feet of the polyline's corners, the inner edge's end among them.
         for (const Point3& p : points) {
             const Foot f = rocker.foot(rocker.frame.local(p));
@@ -318,7 +372,8 @@ tag_t arc_through(const Point3& a, const Point3& m, const Point3& b) {
 // 207.6 degrees round) to 7 mm from its axis and back: where it passes the
 // axis its nearest foot jumps across, and on either side its feet are its
 // projection. The stretch past the jump, which the kernel puts on the far
-// side, comes back on the near side.
+// side, comes back on the near side, and the feet run right up to the
+// jump on both sides of it.
 TEST_F(NormalProjectionTest, AnArcPassingNearACylindersAxisIsCoveredOnBothSidesOfTheJump) {
     Face cylinder;
     cylinder.kind = Face::kCylinder;
@@ -331,7 +386,9 @@ TEST_F(NormalProjectionTest, AnArcPassingNearACylindersAxisIsCoveredOnBothSidesO
     ASSERT_NE(arc, 0u);
     const std::vector<tag_t> pieces = project(arc, cylinder.tag);
     ASSERT_FALSE(pieces.empty());
-    EXPECT_GE(check(cylinder, arc, pieces), 15);
+    const auto checked = check(cylinder, arc, pieces);
+    EXPECT_GE(checked.shadow_points, 15);
+    EXPECT_GE(checked.piece_points, 17);
 }
 
 // A random right-handed frame.
@@ -377,7 +434,11 @@ Point3 over(const Face& f, double s, double t, double off) {
 class NormalProjectionGeneratedTest : public NormalProjectionTest {};
 
 TEST_F(NormalProjectionGeneratedTest, CurvesAlongTheNormalsLieOnTheFaceAndCoverTheirShadow) {
-    support::for_each_generated_case("curves along the normals", 20261212u, 300, [&](int, std::mt19937_64& random) {
+    // A case is skipped when its curve has no point whose foot lies well
+    // inside the face within the surface's reach: a curve crossing the edge
+    // whose part over the face is shorter than the margin.
+    support::for_each_generated_case("curves along the normals", 20261212u, 300, 0.05,
+                                     [&](int, std::mt19937_64& random, support::GeneratedSkips& skips) {
         std::uniform_real_distribution<double> unit_draw(0, 1);
         auto between = [&](double lo, double hi) { return lo + (hi - lo) * unit_draw(random); };
         Face face = random_face(random);
@@ -431,9 +492,17 @@ TEST_F(NormalProjectionGeneratedTest, CurvesAlongTheNormalsLieOnTheFaceAndCoverT
                 break;
             }
         }
-        if (curve == 0) return;   // three points on one line: no arc
+        if (curve == 0) {
+            skips.skip("three points on one line: no arc");
+            return;
+        }
         const std::vector<tag_t> pieces = project(curve, face.tag);
-        check(face, curve, pieces);
+        const auto checked = check(face, curve, pieces);
+        if (checked.shadow_points == 0) {
+            skips.skip("no foot of the curve well inside the face");
+        } else {
+            EXPECT_GT(checked.piece_points, 0);
+        }
         for (tag_t piece : pieces) HM_OBJ_delete_object(piece);
         HM_OBJ_delete_object(curve);
         HM_OBJ_delete_object(face.body);
