@@ -97,10 +97,11 @@ void for_each_generated_case(const char* table, std::uint32_t seed, int ci_cases
         counts += (counts.empty() ? "" : ", ") + reason + ": " + std::to_string(n);
     std::printf("table \"%s\": %d cases run, %d skipped%s%s%s\n", table, run, skips.total(),
                 counts.empty() ? "" : " (", counts.c_str(), counts.empty() ? "" : ")");
-    if (alone < 0 && !::testing::Test::HasFailure())
+    if (alone < 0 && !::testing::Test::HasFailure()) {
         EXPECT_LE(skips.total(), skip_ceiling * run)
             << "table \"" << table << "\" skipped more than its ceiling of " << 100.0 * skip_ceiling
             << " % of its cases (" << counts << ")";
+    }
 }
 
 // A table that skips no case.
