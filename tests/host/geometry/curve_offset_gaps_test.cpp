@@ -453,6 +453,30 @@ TEST_F(CurveOffsetStringsTest, FreeFormEdgeTheKernelDrawsAsChordsOffsetsWithinTh
         29.177045, 0.030955583653057346, false);
 }
 
+// Two splines through the points of an ellipse of half axes 119.14 and
+// 81.75, the second starting 0.0008 off its point, offset by 32.856603 at
+// the tolerance 0.0236: the kernel's offset wire leaves a gap of 0.297
+// where the offsets of the two splines should meet, which joined as it
+// stood made an open curve.
+TEST_F(CurveOffsetStringsTest, OffsetWireTheKernelLeavesOpenComesBackClosed) {
+    ExpectOutwardOffset(
+        SplinesThrough({{{119.12310428484075, 0.009765908189556341}, {115.07949100081207, 21.158024599895423},
+                         {103.17744898091235, 40.874164788596836}, {84.24403432175983, 57.804798194706464},
+                         {59.56952794342863, 70.79613013079253}, {30.835456679052243, 78.96282279460189},
+                         {0.0, 81.74832957719369}, {-30.83545667905223, 78.96282279460189},
+                         {-59.56952794342859, 70.79613013079253}, {-84.24403432175981, 57.80479819470647},
+                         {-103.17744898091235, 40.874164788596836}, {-115.07949100081206, 21.158024599895445},
+                         {-119.13905588685724, 0.0}},
+                        {{-119.13954588240239, 0.0006278505814002769}, {-115.07949100081207, -21.158024599895427},
+                         {-103.17744898091236, -40.87416478859682}, {-84.24403432175986, -57.804798194706436},
+                         {-59.56952794342867, -70.7961301307925}, {-30.83545667905223, -78.96282279460189},
+                         {0.0, -81.74832957719369}, {30.83545667905219, -78.9628227946019},
+                         {59.56952794342863, -70.79613013079253}, {84.2440343217598, -57.80479819470648},
+                         {103.1774489809123, -40.87416478859688}, {115.07949100081204, -21.15802459989549},
+                         {119.13905588685724, 0.0}}}),
+        32.856603, 0.023628137164500174);
+}
+
 // A D: 100 lines of 0.008 round an arc of radius 1 over 0.8 radians, closed
 // by its chord, offset by 0.5 at the tolerance 0.01. Round the arc every
 // piece of the offset (lines of 0.008 and corner arcs of 0.004) is a sliver,
