@@ -368,25 +368,31 @@ class CurveOffsetStringsTest : public HostTest {
 protected:
     const Frame plane{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
 
-    // Cubic splines through the points, each list one piece.
-    static std::vector<tag_t> SplinesThrough(const std::vector<std::vector<std::array<double, 2>>>& pieces) {
+    // Cubic splines through the points (in the frame's coordinates), each
+    // list one piece.
+    static std::vector<tag_t> SplinesThrough(const Frame& f,
+                                             const std::vector<std::vector<std::array<double, 2>>>& pieces) {
         std::vector<tag_t> out;
         for (const auto& piece : pieces) {
             std::vector<Point3> through;
-            for (const auto& p : piece) through.push_back({p[0], p[1], 0.0});
+            for (const auto& p : piece) through.push_back(f.at(p[0], p[1]));
             out.push_back(host_testing::make_spline(through));
         }
         return out;
+    }
+    std::vector<tag_t> SplinesThrough(const std::vector<std::vector<std::array<double, 2>>>& pieces) const {
+        return SplinesThrough(plane, pieces);
     }
 
     // The outward offset by d checked; its area where the offset stays one
     // smooth loop (`smooth`), else the string is known to bend against
     // itself tighter than d.
-    void ExpectOutwardOffset(const std::vector<tag_t>& pieces, double d, double tolerance, bool smooth = true) {
+    void ExpectOutwardOffset(const std::vector<tag_t>& pieces, double d, double tolerance, bool smooth = true,
+                             const Frame* in = nullptr) {
         const std::vector<std::vector<Point3>> fine = FinePolylines(pieces);
         Loop loop;
         Measure(fine, loop);
-        const std::string fails = AreaFormFails(fine, plane, d, tolerance, loop.perimeter);
+        const std::string fails = AreaFormFails(fine, in ? *in : plane, d, tolerance, loop.perimeter);
         EXPECT_EQ(fails.empty(), smooth) << fails;
         ExpectOffsetAtDistance(pieces, fine, d, tolerance,
                                smooth ? loop.area + loop.perimeter * d + kPi * d * d : std::nan(""), loop.perimeter);
@@ -396,13 +402,16 @@ protected:
 };
 
 // Two splines through the points of an ellipse of half axes 20.59 and
-// 73.83, the first starting 0.023 off its point, offset by 9.541248 at the
-// tolerance 0.0496: round the ellipse's ends (radius of curvature 5.7) the
-// kernel's own conversion of the offset curves strays by more than the
-// tolerance.
+// 73.83, the first starting 0.023 off its point, in a tilted plane 2,600
+// from the origin, offset by 9.541248 at the tolerance 0.0496: round the
+// ellipse's ends (radius of curvature 5.7) the kernel's own conversion of
+// the offset curves strays 0.074 from them.
 TEST_F(CurveOffsetStringsTest, SplineLoopBendingSharplyOffsetsWithinTheTolerance) {
+    const Frame tilted{{2519.6529952877909, 632.11375371116583, -488.87555442866415},
+                       {0, -0.19611613513818404, 0.98058067569092011},
+                       {0.95935081294638247, -0.27673581142684106, -0.055347162285368214}};
     ExpectOutwardOffset(
-        SplinesThrough({{{20.56333676649439, 0.021286803034813482}, {19.885139382851744, 19.1097608050072},
+        SplinesThrough(tilted, {{{20.56333676649439, 0.021286803034813482}, {19.885139382851744, 19.1097608050072},
                          {17.82852823130786, 36.91722299152605}, {14.556932343836307, 52.208837439768},
                          {10.293305573600437, 63.94250589567303}, {5.328207039015438, 71.3185982447752},
                          {0.0, 73.83444598305212}, {-5.328207039015436, 71.3185982447752},
@@ -416,7 +425,7 @@ TEST_F(CurveOffsetStringsTest, SplineLoopBendingSharplyOffsetsWithinTheTolerance
                          {10.293305573600437, -63.94250589567303}, {14.556932343836301, -52.20883743976801},
                          {17.828528231307853, -36.917222991526096}, {19.88513938285174, -19.10976080500726},
                          {20.58661114720087, 0.0}}}),
-        9.541248, 0.049569918532211765);
+        9.541248, 0.049569918532211765, true, &tilted);
 }
 
 // Three splines through the points of an ellipse of half axes 20.09 and
