@@ -7,11 +7,20 @@
 // rounding the corners), which holds wherever the offset stays one smooth
 // loop; A - P d + d^2 sum cot(a/2) inward of a convex polygon (its corners
 // stay sharp). Named strings below hold the offsets the host once got wrong.
+#include "geometry/curve_strings.h"
 #include "host_fixture.h"
 #include "test_helpers.h"
 #include "generated_cases.h"
 #include "omvra.h"
 #include "quillon.h"
+
+#include <GeomConvert.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_OffsetCurve.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <gp.hxx>
+#include <gp_Ax2.hxx>
 
 #include <algorithm>
 #include <array>
@@ -484,6 +493,35 @@ TEST_F(CurveOffsetStringsTest, OffsetWireTheKernelLeavesOpenComesBackClosed) {
                          {103.1774489809123, -40.87416478859688}, {115.07949100081204, -21.15802459989549},
                          {119.13905588685724, 0.0}}}),
         32.856603, 0.023628137164500174);
+}
+
+// Offset pieces as B-splines: the kernel's offset curve of a spline through
+// the end of an ellipse of half axes 40 and 10 (radius of curvature 2.5
+// there), over a quarter of a radian either side. Offset outward by 5 it has
+// a B-spline within a tenth of the tolerance 0.01; offset inward by 3, past
+// its radius of curvature, it folds back on itself through two cusps, and
+// the piece is either such a B-spline or refused (null), never the offset
+// curve left to the kernel's default conversion.
+TEST_F(CurveOffsetStringsTest, OffsetPieceComesAsASplineWithinTheToleranceOrNone) {
+    const double tolerance = 0.01;
+    const Handle(Geom_Curve) end_of_ellipse = GeomConvert::CurveToBSplineCurve(
+        new Geom_TrimmedCurve(new Geom_Ellipse(gp_Ax2(gp::Origin(), gp::DZ(), gp::DX()), 40.0, 10.0), -0.25, 0.25));
+    for (double d : {5.0, -3.0}) {
+        SCOPED_TRACE(testing::Message() << "offset " << d);
+        const Handle(Geom_Curve) piece = new Geom_TrimmedCurve(
+            new Geom_OffsetCurve(end_of_ellipse, d, gp::DZ()), end_of_ellipse->FirstParameter(),
+            end_of_ellipse->LastParameter());
+        const Handle(Geom_Curve) spline = host::offset_piece_as_spline(piece, tolerance);
+        if (spline.IsNull()) {
+            EXPECT_LT(d, 0.0) << "refused";
+            continue;
+        }
+        ASSERT_TRUE(spline->IsKind(STANDARD_TYPE(Geom_BSplineCurve)));
+        for (int i = 0; i <= 400; ++i) {
+            const double t = piece->FirstParameter() + (piece->LastParameter() - piece->FirstParameter()) * i / 400;
+            EXPECT_LE(spline->Value(t).Distance(piece->Value(t)), host::kOffsetPieceShare * tolerance) << "t = " << t;
+        }
+    }
 }
 
 // A D: 100 lines of 0.008 round an arc of radius 1 over 0.8 radians, closed
