@@ -141,9 +141,12 @@ std::vector<tag_t> store_joined(const TopoDS_Shape& shape, double tolerance) {
     return store_edges(shape);
 }
 
-// Share of the tolerance by which the polygon along a string that the
-// kernel cannot offset exactly may stand off it.
-constexpr double kPolygonShare = 0.25;
+// Shares of the tolerance by which the polygon along a string that the
+// kernel cannot offset exactly may stand off it, tried in turn: the kernel's
+// offset of a polygon of hundreds of nearly straight turns fails now and
+// then, and erratically in the count of sides (a stretched outline of 4
+// curves fails at 925 and 688 sides and passes at 453).
+constexpr double kPolygonShares[] = {0.25, 0.5, 1.0};
 // Most points of that polygon: past them the string is refused.
 constexpr size_t kMostPolygonPoints = 100000;
 
@@ -348,13 +351,15 @@ int HM_CURVE_create_offset_curve(const HM_CURVE_offset_data_t* data, int* n_curv
             // Strings the kernel cannot offset within the tolerance (copies
             // stretched by a non-uniform scaling, polylines, free-form edges
             // it stands chords for, offset pieces with no B-spline near
-            // them) are offset as a polygon within a share of the tolerance
-            // of them, whose lines the kernel offsets exactly.
-            const TopoDS_Face polygon = polygon_face(wire, plane.Surface(), kPolygonShare * tolerance);
-            if (polygon.IsNull()) return HM_ERR_GEOMETRY;
-            const TopoDS_Shape along_polygon = offset_boundary(polygon, distance, true);
-            if (along_polygon.IsNull()) return HM_ERR_GEOMETRY;
-            made = store_joined(along_polygon, tolerance);
+            // them) are offset as a polygon within the tolerance of them,
+            // whose lines the kernel offsets exactly.
+            for (double share : kPolygonShares) {
+                const TopoDS_Face polygon = polygon_face(wire, plane.Surface(), share * tolerance);
+                if (polygon.IsNull()) return HM_ERR_GEOMETRY;
+                const TopoDS_Shape along_polygon = offset_boundary(polygon, distance, true);
+                if (!along_polygon.IsNull()) made = store_joined(along_polygon, tolerance);
+                if (!made.empty()) break;
+            }
         }
         if (made.empty()) return HM_ERR_GEOMETRY;
         *n_curves = static_cast<int>(made.size());
