@@ -192,12 +192,42 @@ double ToSegment(const Point3& p, const Point3& a, const Point3& b) {
     return support::distance(p, {a[0] + t * d[0], a[1] + t * d[1], a[2] + t * d[2]});
 }
 
-double ToPolylines(const Point3& p, const std::vector<std::vector<Point3>>& polylines) {
-    double best = 1e300;
-    for (const auto& line : polylines)
-        for (size_t i = 0; i + 1 < line.size(); ++i) best = std::min(best, ToSegment(p, line[i], line[i + 1]));
-    return best;
-}
+// Nearest distances to fine polylines. Their segments go in runs of 32,
+// each with a ball holding it, and a run whose ball lies farther than the
+// nearest segment found so far is passed over.
+class ToPolylines {
+public:
+    explicit ToPolylines(const std::vector<std::vector<Point3>>& polylines) : polylines_(polylines) {
+        for (size_t k = 0; k < polylines.size(); ++k)
+            for (size_t i = 0; i + 1 < polylines[k].size(); i += kRun) {
+                const size_t end = std::min(i + kRun, polylines[k].size() - 1);
+                const Point3 &a = polylines[k][i], &b = polylines[k][end];
+                Run run{k, i, end, {0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1]), 0.5 * (a[2] + b[2])}, 0.0};
+                for (size_t j = i; j <= end; ++j)
+                    run.radius = std::max(run.radius, support::distance(run.centre, polylines[k][j]));
+                runs_.push_back(run);
+            }
+    }
+    double operator()(const Point3& p) const {
+        double best = 1e300;
+        for (const Run& run : runs_) {
+            if (support::distance(p, run.centre) - run.radius >= best) continue;
+            const auto& line = polylines_[run.line];
+            for (size_t i = run.first; i < run.last; ++i) best = std::min(best, ToSegment(p, line[i], line[i + 1]));
+        }
+        return best;
+    }
+
+private:
+    static constexpr size_t kRun = 32;
+    struct Run {
+        size_t line, first, last;
+        Point3 centre;
+        double radius;
+    };
+    const std::vector<std::vector<Point3>>& polylines_;
+    std::vector<Run> runs_;
+};
 
 // The fine polylines in the plane's coordinates, each piece whole.
 std::vector<std::vector<std::array<double, 2>>> InPlane(const std::vector<std::vector<Point3>>& polylines,
@@ -301,10 +331,11 @@ void ExpectOffsetAtDistance(const std::vector<tag_t>& pieces, const std::vector<
         EXPECT_LT(support::distance(support::curve_point(curve, 0.0), support::curve_point(curve, 1.0)), tolerance)
             << "closed";
         const std::vector<Point3> samples = Samples(curve);
+        const ToPolylines to_string(fine);
         int off = 0;
         for (const Point3& p : samples)
-            if (std::fabs(ToPolylines(p, fine) - std::fabs(d)) > tolerance && off++ < 3)
-                ADD_FAILURE() << "at (" << p[0] << ", " << p[1] << ", " << p[2] << ") " << ToPolylines(p, fine)
+            if (std::fabs(to_string(p) - std::fabs(d)) > tolerance && off++ < 3)
+                ADD_FAILURE() << "at (" << p[0] << ", " << p[1] << ", " << p[2] << ") " << to_string(p)
                               << " from the string";
         if (!std::isnan(expected_area)) {
             std::vector<Point3> ring = samples;
@@ -329,12 +360,12 @@ void Measure(const std::vector<std::vector<Point3>>& fine, Loop& loop) {
 
 class CurveOffsetGapsGeneratedTest : public HostTest {};
 
-// 80 cases: about 27 of each kind. Spline loops whose offset is not one
+// 120 cases: about 40 of each kind. Spline loops whose offset is not one
 // smooth loop have their area left unchecked and are counted; at most 1 %
 // of the cases may be (7 in 10,000 are).
 TEST_F(CurveOffsetGapsGeneratedTest, GappedClosedStringOffsetsAsOneLoopAtTheDistance) {
     support::for_each_generated_case(
-        "gapped closed strings offset", 4127u, 80, 0.01,
+        "gapped closed strings offset", 4127u, 120, 0.01,
         [&](int, std::mt19937_64& random, support::GeneratedSkips& skips) {
             const Frame frame = DrawFrame(random);
             // The acceptance tolerance, from the modelling tolerance to 0.06,
