@@ -221,9 +221,9 @@ double ToSegment(const Point3& p, double x0, double x1) {
 // of it stands d from the region the string bounds.
 // - A half disc of radius 50 (y >= 0) whose arc is a polyline of 96 pieces
 //   (a degree-1 spline, which the kernel's exact offset refuses): it is
-//   offset as a fine polygon along the string, whose 48 points along the
-//   closing line turn by next to nothing; the polygon stands within 0.03 of
-//   the arc.
+//   offset as a polygon along the string through the polyline's corners,
+//   so within the tolerance 0.01 of the polyline's offset, which stands
+//   within 50 (1 - cos(pi / 192)) = 0.0067 of the arc's.
 // - A stadium (half circles of radius 20 about (+-30, 0) and the lines
 //   y = +-20 between them), which the kernel offsets exactly.
 TEST_F(CurveOffsetTest, ClosedStringComesBackAsOneCurveAtTheDistance) {
@@ -238,7 +238,7 @@ TEST_F(CurveOffsetTest, ClosedStringComesBackAsOneCurveAtTheDistance) {
         {"polyline half disc",
          {host_testing::make_spline(arc, 1), host_testing::make_line({-50, 0, 0}, {50, 0, 0})},
          [](const Point3& p) { return p[1] >= 0 ? std::hypot(p[0], p[1]) - 50 : ToSegment(p, -50, 50); },
-         0.05},
+         0.0167},
         {"stadium",
          {host_testing::make_arc({30, 0, 0}, 20.0, -kPi / 2, kPi / 2),
           host_testing::make_line({30, 20, 0}, {-30, 20, 0}),

@@ -235,8 +235,10 @@ HOST_C_API int HM_MODL_ask_feat_name(tag_t feature, char** name);
 // list, in order) joined within tolerances[0] (0: the part's), moved in their
 // plane by the distance given as text ("%f"): positive outward, negative
 // inward. New curves in an SM_alloc'd array (free with SM_free). A string
-// the kernel cannot offset exactly (free-form copies stretched unevenly) is
-// offset as a fine polygon along it, handed out as one joined curve.
+// the kernel cannot offset within the tolerance (free-form copies stretched
+// unevenly, edges it offsets as chords) is offset as a polygon within the
+// tolerance of it, handed out as one joined curve; HM_ERR_GEOMETRY when
+// neither way gives an offset within the tolerance.
 typedef struct HM_CURVE_offset_data_s {
     const HM_STRING_LIST_t* string;
     double tolerances[2];   // distance, approximation
