@@ -157,11 +157,11 @@ namespace {
 int g_boolean_runs = 0;
 
 // What the kernel's Boolean hands back: the result, and the pieces it split
-// the operands' edges into where the other operand's boundary crosses them
+// each operand's edges into where the other operand's boundary crosses them
 // (the edges it left whole are not among them).
 struct Reading {
     TopoDS_Shape shape;
-    TopoDS_Compound split_edges;
+    TopoDS_Compound split_edges[2];   // the target's, the tool's
 };
 
 // Runs the kernel's Boolean with the fuzzy value given (0: none).
@@ -185,14 +185,16 @@ Reading run_boolean(const TopoDS_Shape& target, const TopoDS_Shape& tool, double
     if (!op.IsDone() || op.HasErrors()) return reading;
     reading.shape = op.Shape();
     BRep_Builder builder;
-    builder.MakeCompound(reading.split_edges);
-    TopTools_IndexedMapOfShape edges;
-    TopExp::MapShapes(target, TopAbs_EDGE, edges);
-    TopExp::MapShapes(tool, TopAbs_EDGE, edges);
     const TopTools_DataMapOfShapeListOfShape& images = op.Builder()->Images();
-    for (int i = 1; i <= edges.Extent(); ++i)
-        if (images.IsBound(edges(i)))
-            for (const TopoDS_Shape& piece : images.Find(edges(i))) builder.Add(reading.split_edges, piece);
+    const TopoDS_Shape* operands[2] = {&target, &tool};
+    for (int k = 0; k < 2; ++k) {
+        builder.MakeCompound(reading.split_edges[k]);
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(*operands[k], TopAbs_EDGE, edges);
+        for (int i = 1; i <= edges.Extent(); ++i)
+            if (images.IsBound(edges(i)))
+                for (const TopoDS_Shape& piece : images.Find(edges(i))) builder.Add(reading.split_edges[k], piece);
+    }
     return reading;
 }
 
@@ -536,11 +538,11 @@ private:
 // between its ends, wholly inside each operand or wholly outside it, or
 // along its boundary; one without a corner inside is not doubted. Judged at
 // the corners and at the middle of each span between them, against sheets
-// of plane faces only.
-bool crosses_at_a_corner(const TopoDS_Shape& pieces, const std::vector<const TopoDS_Shape*>& operands,
-                         double tolerance) {
-    std::vector<PlaneSheetSides> sides;
-    for (const TopoDS_Shape* operand : operands) sides.emplace_back(*operand, tolerance);
+// of plane faces only, and against the other operand only: a piece of an
+// operand's edge lies on that operand's own boundary, where classifying it
+// tells nothing and costs the classifier's exact path round the whole
+// boundary.
+bool crosses_at_a_corner(const TopoDS_Shape& pieces, const PlaneSheetSides& other) {
     for (TopExp_Explorer ex(pieces, TopAbs_EDGE); ex.More(); ex.Next()) {
         const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
         if (BRep_Tool::Degenerated(edge)) continue;
@@ -555,16 +557,14 @@ bool crosses_at_a_corner(const TopoDS_Shape& pieces, const std::vector<const Top
             if (k > 1) samples.push_back(curve.Value(breaks(k)));
             samples.push_back(curve.Value(0.5 * (breaks(k) + breaks(k + 1))));
         }
-        for (const PlaneSheetSides& side_of : sides) {
-            bool seen_inside = false, seen_outside = false;
-            for (const gp_Pnt& p : samples) {
-                const Side side = side_of(p);
-                if (side == Side::unknown) break;
-                seen_inside |= side == Side::inside;
-                seen_outside |= side == Side::outside;
-            }
-            if (seen_inside && seen_outside) return true;
+        bool seen_inside = false, seen_outside = false;
+        for (const gp_Pnt& p : samples) {
+            const Side side = other(p);
+            if (side == Side::unknown) break;
+            seen_inside |= side == Side::inside;
+            seen_outside |= side == Side::outside;
         }
+        if (seen_inside && seen_outside) return true;
     }
     return false;
 }
@@ -612,7 +612,8 @@ public:
         if (dimension_ == Dimension::none) return Verdict::sound;
         if (leaves_operands_whole(result)) return operands_meet() ? Verdict::doubtful : Verdict::sound;
         if (dimension_ == Dimension::area && a_dimension_ == Dimension::area && b_dimension_ == Dimension::area &&
-            crosses_at_a_corner(reading.split_edges, {&target_, &tool_}, tolerance_))
+            (crosses_at_a_corner(reading.split_edges[0], sides(1)) ||
+             crosses_at_a_corner(reading.split_edges[1], sides(0))))
             return Verdict::wrong;
         measure_operands();
         const double m = measure(result, dimension_);
@@ -653,6 +654,12 @@ public:
     }
 
 private:
+    // Where points lie against the target (0) or the tool (1), made once.
+    const PlaneSheetSides& sides(int operand) {
+        if (!sides_[operand]) sides_[operand] = std::make_unique<PlaneSheetSides>(operand == 0 ? target_ : tool_, tolerance_);
+        return *sides_[operand];
+    }
+
     // The operands handed back as they were: the measure the unchanged
     // result has, without measuring.
     bool leaves_operands_whole(const TopoDS_Shape& result) const {
@@ -699,6 +706,7 @@ private:
     double a_ = 0.0, b_ = 0.0, same_ = 0.0, slack_ = 0.0;
     double given_tolerance_ = -1.0;
     int meet_ = -1;
+    std::unique_ptr<PlaneSheetSides> sides_[2];
 };
 
 }  // namespace
