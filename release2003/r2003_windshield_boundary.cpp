@@ -148,7 +148,7 @@ GlassBoundary::GlassBoundary(const std::vector<tag_t>& faces) : faces_(faces) {
 
 void GlassBoundary::onto_glass(Points& points) const {
     for (std::size_t i = 1; i + 1 < points.size(); ++i) {
-        double nearest = 0.0, best[3];
+        double nearest = 0.0, best[3] = {0.0, 0.0, 0.0};
         bool found = false;
         for (tag_t face : faces_) {
             double parm[2], on_face[3];
