@@ -14,6 +14,7 @@
 // kernel pair at each size and the growth of the host's deletion from 1000
 // to 64000 objects.
 #include "host_testing.h"
+#include "part_clouds.h"
 #include "omvra.h"
 #include "ratio_report.h"
 
@@ -28,16 +29,12 @@
 
 namespace {
 
-const int kObjectCounts[] = {1000, 4000, 16000, 64000};
+using bench_parts::cloud_point;
+using bench_parts::kObjectCounts;
+
 // Objects made and deleted per timed step (the timer's own cost stays small
 // beside them).
 constexpr int kBatch = 100;
-
-// Point i of a cloud spread over a 2 x 1.5 x 1 m body volume (mm).
-host_testing::Point3 cloud_point(int i) {
-    return {2000.0 * std::fmod(i * 0.6180339887, 1.0), 1500.0 * std::fmod(i * 0.7548776662, 1.0),
-            1000.0 * std::fmod(i * 0.5698402910, 1.0)};
-}
 
 void delete_in_host_part(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
