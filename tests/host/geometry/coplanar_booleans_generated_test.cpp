@@ -198,7 +198,12 @@ Polygon second_polygon(std::mt19937_64& random, const Polygon& first, Relation r
 class CoplanarBooleanGeneratedTest : public HostTest {};
 
 TEST_F(CoplanarBooleanGeneratedTest, UnionIntersectionAndSubtractionMatchPolygonClipping) {
-    support::for_each_generated_case("coplanar sheet Booleans", 20261212u, 120, [&](int, std::mt19937_64& random) {
+    // The clipping that gives the known answer needs convex outlines; a
+    // periodic spline through a polygon's corners and side middles bulges
+    // in, so that the cases with one are skipped and counted, up to about
+    // two in five of the draws.
+    support::for_each_generated_case("coplanar sheet Booleans", 20261212u, 120, 0.45,
+                                     [&](int, std::mt19937_64& random, support::GeneratedSkips& skips) {
         const Frame frame = random_frame(random);
         const Relation relation = static_cast<Relation>(std::uniform_int_distribution<int>(0, 2)(random));
         const Boundary boundary_a = static_cast<Boundary>(std::uniform_int_distribution<int>(0, 2)(random));
@@ -222,7 +227,8 @@ TEST_F(CoplanarBooleanGeneratedTest, UnionIntersectionAndSubtractionMatchPolygon
         tag_t target = make(true), tool = make(false);
         ASSERT_NE(target, 0u);
         ASSERT_NE(tool, 0u);
-        if (!convex(outline_a) || !convex(outline_b)) {   // a periodic outline that bulges in
+        if (!convex(outline_a) || !convex(outline_b)) {
+            skips.skip("a periodic outline that bulges in: no convex polygon to clip");
             HM_OBJ_delete_object(target);
             HM_OBJ_delete_object(tool);
             return;
