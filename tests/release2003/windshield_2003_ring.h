@@ -44,6 +44,18 @@ struct Lists {
         SM_free(points);
     }
     Point3 at(int i, int j) const { return {points[i][j][0], points[i][j][1], points[i][j][2]}; }
+    Point3 first(int i) const { return at(i, 0); }
+    Point3 last(int i) const { return at(i, point_counts[i] - 1); }
+    // Splines through each list, as the dialog makes them.
+    std::vector<tag_t> splines() const {
+        std::vector<tag_t> curves;
+        for (int i = 0; i < count; ++i) {
+            std::vector<Point3> row;
+            for (int j = 0; j < point_counts[i]; ++j) row.push_back(at(i, j));
+            curves.push_back(host_testing::make_spline(row, 1));
+        }
+        return curves;
+    }
 };
 
 inline double distance(const Point3& a, const Point3& b) {

@@ -6,6 +6,7 @@
 #include "windshield.h"
 
 #include "host_fixture.h"
+#include "windshield_2003_ring.h"
 #include "test_helpers.h"
 
 #include "elvosk.h"
@@ -73,33 +74,7 @@ protected:
     double normals_[4][3] = {};
 };
 
-// Outline curves as the caller gets them, freed with the caller's calls.
-struct Lists {
-    int count = 0;
-    int* point_counts = nullptr;
-    double*** points = nullptr;
-    ~Lists() {
-        for (int i = 0; i < count; ++i) {
-            for (int j = 0; j < point_counts[i]; ++j) SM_free(points[i][j]);
-            SM_free(points[i]);
-        }
-        SM_free(point_counts);
-        SM_free(points);
-    }
-    Point3 at(int i, int j) const { return {points[i][j][0], points[i][j][1], points[i][j][2]}; }
-    Point3 first(int i) const { return at(i, 0); }
-    Point3 last(int i) const { return at(i, point_counts[i] - 1); }
-    // Splines through each list, as the dialog makes them.
-    std::vector<tag_t> splines() const {
-        std::vector<tag_t> curves;
-        for (int i = 0; i < count; ++i) {
-            std::vector<Point3> row;
-            for (int j = 0; j < point_counts[i]; ++j) row.push_back(at(i, j));
-            curves.push_back(host_testing::make_spline(row, 1));
-        }
-        return curves;
-    }
-};
+using ring2003::Lists;
 
 struct Wiper {
     int mode;
