@@ -639,6 +639,34 @@ TEST_F(LineFaceCrossingTest, ACircleDippingThroughASheetMeetsItAtBothCrossings) 
     }
 }
 
+// A patch of a torus of major radius 1,500 and tube 400 whose axis leans
+// 0.3 radians from z, over u 1 to 1.5 and v 1.5 to 2, and a 4 mm segment
+// along the torus's normal through its point at u 1.01, v 1.83 (from 1.5 mm
+// outside to 2.5 mm inside, its middle off the patch): it crosses the patch
+// there, once. The kernel's box of the patch left that point
+// 10.5 mm out (above it), and the segment, passing the box by, was found to
+// meet the sheet nowhere.
+TEST_F(LineFaceCrossingTest, ASegmentMeetsATorusPatchWhereThePatchBulgesPastItsEdges) {
+    const double R = 1500.0, r = 400.0, lean = 0.3;
+    const V centre{0, 0, 0}, axis{0, std::sin(lean), std::cos(lean)}, x{1, 0, 0}, y = cross(axis, x);
+    const tag_t sheet = host_testing::make_toroidal_sheet(centre.data(), axis.data(), x.data(), R, r, 1.0, 1.5, 1.5, 2.0);
+    ASSERT_NE(sheet, 0u);
+    const double u = 1.01, v = 1.83;
+    const V normal = std::cos(v) * (std::cos(u) * x + std::sin(u) * y) + std::sin(v) * axis;
+    const V hit = centre + R * (std::cos(u) * x + std::sin(u) * y) + r * normal;
+    const tag_t segment = host_testing::make_line(hit + 1.5 * normal, hit - 2.5 * normal);
+    int count = 0;
+    HM_MODL_intersection_t** entries = nullptr;
+    ASSERT_EQ(HM_MODL_intersect_objects(segment, sheet, 0.0, &count, &entries), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(entries[0]->kind, HM_INTERSECTION_POINT);
+    EXPECT_NEAR(norm(V{entries[0]->point[0], entries[0]->point[1], entries[0]->point[2]} - hit), 0.0, 1e-6);
+    HM_free(entries[0]);
+    HM_free(entries);
+    HM_OBJ_delete_object(segment);
+    HM_OBJ_delete_object(sheet);
+}
+
 class LineFaceCrossingGeneratedTest : public HostTest {};
 
 // Cases of the ordinary run, and the share of cases whose line passes so
