@@ -544,6 +544,8 @@ TEST_F(LineFaceCrossingTest, ALevelSightLineMeetsAGlassCurvedLessTopToBottomAtEv
 // it at a shallow angle twice, 0.49 mm apart. At the line's z the patch's y
 // is a quadratic in u, whose two roots are the crossings. The kernel's
 // intersector found the first only. (A case of the generated table below.)
+// The projection along the line and a segment of it across the patch meet
+// the patch at both.
 TEST_F(LineFaceCrossingTest, AShallowLineMeetsAFreeFormPatchAtBothOfTwoCloseCrossings) {
     const double xs_of_poles[3] = {3.373828285551653, 64.355006709045739, 125.33618513253984};
     const double zs_of_poles[3] = {81.190055161627029, 142.17123358512112, 203.15241200861522};
@@ -572,8 +574,24 @@ TEST_F(LineFaceCrossingTest, AShallowLineMeetsAFreeFormPatchAtBothOfTwoCloseCros
     std::sort(xs.begin(), xs.end());
     ASSERT_NEAR(xs[1] - xs[0], 0.495, 1e-3);
     const std::vector<V> found = projected(start, faces_of(sheet).at(0), along);
-    ASSERT_EQ(found.size(), 2u);
-    for (int i = 0; i < 2; ++i) EXPECT_NEAR(norm(found[i] - V{xs[i], start[1], start[2]}), 0.0, 1e-6) << i;
+    EXPECT_EQ(found.size(), 2u) << "the projection's hits";
+    for (size_t i = 0; i < std::min<size_t>(found.size(), 2); ++i)
+        EXPECT_NEAR(norm(found[i] - V{xs[i], start[1], start[2]}), 0.0, 1e-6) << i;
+
+    const tag_t segment = host_testing::make_line(start, start + 300.0 * along);
+    int count = 0;
+    HM_MODL_intersection_t** entries = nullptr;
+    ASSERT_EQ(HM_MODL_intersect_objects(segment, sheet, 0.0, &count, &entries), 0);
+    ASSERT_EQ(count, 2) << "the segment's crossings";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(entries[i]->kind, HM_INTERSECTION_POINT);
+        const V point{entries[i]->point[0], entries[i]->point[1], entries[i]->point[2]};
+        EXPECT_NEAR(norm(point - V{xs[i], start[1], start[2]}), 0.0, 1e-6) << i;
+        HM_free(entries[i]);
+    }
+    HM_free(entries);
+    HM_OBJ_delete_object(segment);
+    HM_OBJ_delete_object(sheet);
 }
 
 // A 100 x 100 sheet in the plane z = 0 and the point (30, 40, 10) above it:
