@@ -3,10 +3,11 @@
 // (of 2,000 generated patches three in ten stuck out of it, by up to 110 mm
 // on tori of metres), so that a line crossing the patch there is taken for
 // one passing it by. On a torus the box is made here from the extreme points
-// of the patch over the face's parameter box instead: along each axis of the model the largest and least coordinate
-// over the patch lie at a corner, at a point of its boundary circles where
-// the circle runs square to that axis, or inside the patch where the
-// torus's normal lies along the axis.
+// of the patch over the face's parameter box instead: along each axis of the
+// model the largest and least coordinate over the patch lie at a corner, at
+// a point of its boundary circles where the circle runs square to that axis,
+// inside the patch where the torus's normal lies along the axis, or (on a
+// spindle torus) at the points where the tube passes the torus's axis.
 #include "geometry/face_bounds.h"
 
 #include <BRepAdaptor_Surface.hxx>
