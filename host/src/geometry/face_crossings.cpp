@@ -12,17 +12,23 @@
 //   turning points and refined by bisection;
 // - a line against a surface the kernel samples (B-spline, Bezier and
 //   other free-form surfaces): of two crossings close together, at a
-//   shallow angle, it may find one; the other is sought from the first;
+//   shallow angle, it may find one; the other is sought from the first.
+//   Where the line runs on along the surface and leaves it farther off, the
+//   line's side of the face is measured along it as a curve's is (below).
+//   Two shallow crossings of which the kernel finds neither stay unfound;
 // - a curve other than a line: the kernel intersects it with the face by
 //   sampling too, and may miss a crossing. The curve's side of the face is
 //   measured at samples along it, and each change of side that no crossing
 //   of the kernel's answer accounts for is bisected down to the crossing.
 #include "geometry/face_crossings.h"
 
+#include "geometry/face_bounds.h"
 #include "geometry/face_projection.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <ElCLib.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <Geom_Line.hxx>
 #include <IntCurvesFace_Intersector.hxx>
 #include <Precision.hxx>
 #include <gp.hxx>
@@ -424,6 +430,55 @@ void complete_on_curve(const TopoDS_Face& face, const IntCurvesFace_Intersector&
     }
 }
 
+// The stretch [from, to] of the line over [first, last] inside the face's
+// box; false where the line passes the box by.
+bool stretch_in_box(const TopoDS_Face& face, const gp_Lin& line, double first, double last, double& from,
+                    double& to) {
+    const Bnd_Box box = face_box(face);
+    if (box.IsVoid()) return false;
+    double lo[3], hi[3];
+    box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+    const gp_XYZ p = line.Location().XYZ(), d = line.Direction().XYZ();
+    from = first;
+    to = last;
+    for (int i = 1; i <= 3; ++i) {
+        const double pi = p.Coord(i), di = d.Coord(i);
+        if (std::fabs(di) <= gp::Resolution()) {
+            if (pi < lo[i - 1] || pi > hi[i - 1]) return false;
+            continue;
+        }
+        const double a = (lo[i - 1] - pi) / di, b = (hi[i - 1] - pi) / di;
+        from = std::max(from, std::min(a, b));
+        to = std::min(to, std::max(a, b));
+    }
+    return from < to;
+}
+
+// Where a line runs along a free-form surface at a shallow angle, the
+// surface's curvature along it may change before it leaves the surface
+// again, beyond the reach of the companion foretold from the crossing: a
+// line dipping under a patch at a shallow angle may come up through it
+// across the patch. Once a shallow crossing is known, the line's side of the
+// face is measured along its stretch through the face's box, as a curve's
+// is, and each change of side the crossings found do not account for is
+// bisected down to the crossing.
+void complete_along_shallow(const TopoDS_Face& face, const IntCurvesFace_Intersector& intersector,
+                            const gp_Lin& line, double first, double last, std::vector<FaceCrossing>& out) {
+    const BRepAdaptor_Surface& surface = face_surface(face);
+    const bool shallow = std::any_of(out.begin(), out.end(), [&](const FaceCrossing& x) {
+        gp_Pnt p;
+        gp_Vec su, sv;
+        surface.D1(x.u, x.v, p, su, sv);
+        const gp_Vec normal = su.Crossed(sv);
+        return normal.Magnitude() > gp::Resolution() &&
+               std::fabs(gp_Vec(line.Direction()).Dot(normal.Normalized())) <= kShallow;
+    });
+    double from = 0.0, to = 0.0;
+    if (!shallow || !stretch_in_box(face, line, first, last, from, to)) return;
+    const Handle(Adaptor3d_Curve) stretch = new GeomAdaptor_Curve(new Geom_Line(line), from, to);
+    complete_on_curve(face, intersector, stretch, from, to, out);
+}
+
 // By ascending curve parameter, each crossing once.
 std::vector<FaceCrossing> in_order(std::vector<FaceCrossing> crossings) {
     std::sort(crossings.begin(), crossings.end(),
@@ -456,6 +511,7 @@ std::optional<std::vector<FaceCrossing>> line_face_crossings(const TopoDS_Face& 
             break;
         default:
             complete_shallow(face, intersector, line, first, last, out);
+            complete_along_shallow(face, intersector, line, first, last, out);
     }
     return in_order(std::move(out));
 }

@@ -3,6 +3,7 @@
 // (faces with creases, such as cones through polylines, cut at the creases).
 #include "core/kernel_guard.h"
 #include "geometry/curves_internal.h"
+#include "geometry/face_bounds.h"
 #include "geometry/face_crossings.h"
 #include "geometry/face_projection.h"
 #include "quillon.h"
@@ -1344,9 +1345,7 @@ bool curve_crosses_faces(const Handle(Geom_Curve)& c, const TopoDS_Shape& shape,
     Handle(GeomAdaptor_Curve) along = new GeomAdaptor_Curve(c, u0, u1);
     std::vector<Entry> found;
     for (const TopoDS_Face& face : faces) {
-        Bnd_Box face_box;
-        BRepBndLib::Add(face, face_box);
-        if (curve_box.IsOut(face_box)) continue;
+        if (curve_box.IsOut(host::face_box(face))) continue;
         const auto crossings = host::curve_face_crossings(face, along, u0, u1);
         if (!crossings || crossings->empty()) return false;
         for (const host::FaceCrossing& crossing : *crossings) {

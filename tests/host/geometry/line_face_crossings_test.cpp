@@ -1,18 +1,27 @@
 // Where a line crosses a face, over generated patches of spindle and ring
 // tori, cylinders, spheres, cones and a Bezier patch, at sizes from
 // centimetres to the metres of a windshield: the projection of a point along
-// a vector onto a face (every hit along the half-line, nearest first) and
-// the crossings of a line segment with a sheet (HM_MODL_intersect_objects).
-// Each is checked against the crossings found apart from the host: the
-// patch's own equation sampled densely along the line and each sign change
-// refined by bisection, kept when its surface parameters lie inside the
-// patch. Every crossing must be found, and no other.
+// a vector onto a face (every hit along the half-line, nearest first), the
+// crossings of a line segment with a sheet (HM_MODL_intersect_objects), and
+// beside the latter the host's crossing service over the segment by itself,
+// on which the intersection stands where it does not fall back on the
+// sheet's section. Each is checked against the crossings found apart from
+// the host: the patch's own equation sampled densely along the line and each
+// sign change refined by bisection, kept when its surface parameters lie
+// inside the patch. Every crossing must be found, once, and no other.
+#include "geometry/bodies.h"
+#include "geometry/face_crossings.h"
 #include "host_fixture.h"
 #include "kestrin.h"
 #include "omvra.h"
 #include "quillon.h"
 #include "generated_cases.h"
 #include "test_helpers.h"
+
+#include <TopoDS.hxx>
+#include <gp_Dir.hxx>
+#include <gp_Lin.hxx>
+#include <gp_Pnt.hxx>
 
 #include <algorithm>
 #include <array>
@@ -81,12 +90,12 @@ V random_unit(std::mt19937_64& random) {
     return unit(V{normal(random), normal(random), normal(random)});
 }
 
-// The patch's frame about a random origin: half the cases turned at random,
-// half square to the model's axes, as most models are (a line square to the
-// patch's axis then has no component along it at all).
+// The patch's frame about a random origin: square to the model's axes in
+// three cases in four, as most models are (a line square to the patch's axis
+// then has no component along it at all), turned at random in the others.
 void random_frame(std::mt19937_64& random, double reach, Patch& p) {
     p.origin = {uniform(random, -reach, reach), uniform(random, -reach, reach), uniform(random, -reach, reach)};
-    if (random() % 2) {
+    if (random() % 4 != 0) {
         const int z = int(random() % 3), x = (z + 1 + int(random() % 2)) % 3;
         p.ez = {0, 0, 0};
         p.ex = {0, 0, 0};
@@ -272,10 +281,11 @@ Patch bezier_patch(std::mt19937_64& random) {
     return p;
 }
 
-// Tori, whose crossings with a line are roots of a quartic, in half the
-// cases; each other surface in one case in eight.
+// Tori, whose crossings with a line are roots of a quartic, in four cases
+// in nine; the Bezier patch, which the kernel intersects by sampling, in
+// two; each other surface in one.
 Patch random_patch(std::mt19937_64& random) {
-    switch (random() % 8) {
+    switch (random() % 9) {
         case 0:
         case 1: return torus_patch(random, true);
         case 2:
@@ -288,11 +298,13 @@ Patch random_patch(std::mt19937_64& random) {
 }
 
 // A line at the patch through a point inside it, along a direction the
-// surface's equation treats apart in four cases in seven: square to the
-// patch's axis (two in seven: every level sight line is square to a
+// surface's equation treats apart in four cases in eight: square to the
+// patch's axis (two in eight: every level sight line is square to a
 // windshield's lateral axis), along the axis, through the axis's origin;
+// grazing the surface there in two (it leaves the surface again close by,
+// and a sampling intersector may find one crossing of the two, or none);
 // otherwise at up to 75 degrees from the surface's normal there, or (one
-// case in seven) through a point near the patch in any direction, which may
+// case in eight) through a point near the patch in any direction, which may
 // miss it.
 struct Line {
     V start, direction;   // unit direction
@@ -304,10 +316,12 @@ Line random_line(std::mt19937_64& random, const Patch& p) {
     const V on = p.at(u, v);
     V direction = random_unit(random);
     V through = on;
-    switch (random() % 7) {
+    const double h = 1e-6 * (p.u1 - p.u0 + p.v1 - p.v0);
+    const V normal = unit(cross(p.at(u + h, v) - p.at(u - h, v), p.at(u, v + h) - p.at(u, v - h)));
+    switch (random() % 8) {
         case 0:
-        case 1:   // square to the axis: along one of the frame's other axes, or between them
-            if (random() % 2) {
+        case 1:   // square to the axis: along one of the frame's other axes (three in four), or between them
+            if (random() % 4 != 0) {
                 direction = random() % 2 ? p.ex : p.ey;
             } else {
                 const double a = uniform(random, 0.0, 2.0 * kPi);
@@ -326,11 +340,15 @@ Line random_line(std::mt19937_64& random, const Patch& p) {
         case 4:   // anywhere near
             through = on + (0.3 * p.size) * random_unit(random);
             break;
-        default: {   // at a slant to the surface
-            const double h = 1e-6 * (p.u1 - p.u0 + p.v1 - p.v0);
-            const V normal = unit(cross(p.at(u + h, v) - p.at(u - h, v), p.at(u, v + h) - p.at(u, v - h)));
-            while (std::fabs(dot(direction, normal)) < std::cos(75.0 * kPi / 180.0)) direction = random_unit(random);
+        case 5:
+        case 6: {   // grazing: the sine of its angle with the surface from 0.003 to 0.03
+            const double slope = log_uniform(random, 0.003, 0.03);
+            const V along = unit(cross(normal, random_unit(random)));
+            direction = std::sqrt(1.0 - slope * slope) * along + slope * normal;
+            break;
         }
+        default:   // at a slant to the surface
+            while (std::fabs(dot(direction, normal)) < std::cos(75.0 * kPi / 180.0)) direction = random_unit(random);
     }
     const double back = p.size * uniform(random, 0.05, 3.0), on_past = p.size * uniform(random, 0.05, 3.0);
     return {through - back * direction, direction, back + on_past};
@@ -469,6 +487,20 @@ std::vector<V> projected(const V& start, tag_t face, const V& direction) {
     return found;
 }
 
+// The host's crossings of the face with the line from its start over its
+// length, as points.
+std::vector<V> crossings_over(tag_t face, const Line& line) {
+    const gp_Lin along(gp_Pnt(line.start[0], line.start[1], line.start[2]),
+                       gp_Dir(line.direction[0], line.direction[1], line.direction[2]));
+    const TopoDS_Face& shape = TopoDS::Face(host::find_face(face)->shape);
+    const auto crossings = host::line_face_crossings(shape, along, 0.0, line.length);
+    EXPECT_TRUE(crossings.has_value()) << "the kernel's intersector failed";
+    std::vector<V> found;
+    if (crossings)
+        for (const host::FaceCrossing& x : *crossings) found.push_back({x.point.X(), x.point.Y(), x.point.Z()});
+    return found;
+}
+
 class LineFaceCrossingTest : public HostTest {};
 
 // A sedan's glass 1,450 mm wide and 950 mm high along the slope, raked 62
@@ -512,6 +544,8 @@ TEST_F(LineFaceCrossingTest, ALevelSightLineMeetsAGlassCurvedLessTopToBottomAtEv
 // it at a shallow angle twice, 0.49 mm apart. At the line's z the patch's y
 // is a quadratic in u, whose two roots are the crossings. The kernel's
 // intersector found the first only. (A case of the generated table below.)
+// The projection along the line and a segment of it across the patch meet
+// the patch at both.
 TEST_F(LineFaceCrossingTest, AShallowLineMeetsAFreeFormPatchAtBothOfTwoCloseCrossings) {
     const double xs_of_poles[3] = {3.373828285551653, 64.355006709045739, 125.33618513253984};
     const double zs_of_poles[3] = {81.190055161627029, 142.17123358512112, 203.15241200861522};
@@ -540,8 +574,24 @@ TEST_F(LineFaceCrossingTest, AShallowLineMeetsAFreeFormPatchAtBothOfTwoCloseCros
     std::sort(xs.begin(), xs.end());
     ASSERT_NEAR(xs[1] - xs[0], 0.495, 1e-3);
     const std::vector<V> found = projected(start, faces_of(sheet).at(0), along);
-    ASSERT_EQ(found.size(), 2u);
-    for (int i = 0; i < 2; ++i) EXPECT_NEAR(norm(found[i] - V{xs[i], start[1], start[2]}), 0.0, 1e-6) << i;
+    EXPECT_EQ(found.size(), 2u) << "the projection's hits";
+    for (size_t i = 0; i < std::min<size_t>(found.size(), 2); ++i)
+        EXPECT_NEAR(norm(found[i] - V{xs[i], start[1], start[2]}), 0.0, 1e-6) << i;
+
+    const tag_t segment = host_testing::make_line(start, start + 300.0 * along);
+    int count = 0;
+    HM_MODL_intersection_t** entries = nullptr;
+    ASSERT_EQ(HM_MODL_intersect_objects(segment, sheet, 0.0, &count, &entries), 0);
+    ASSERT_EQ(count, 2) << "the segment's crossings";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(entries[i]->kind, HM_INTERSECTION_POINT);
+        const V point{entries[i]->point[0], entries[i]->point[1], entries[i]->point[2]};
+        EXPECT_NEAR(norm(point - V{xs[i], start[1], start[2]}), 0.0, 1e-6) << i;
+        HM_free(entries[i]);
+    }
+    HM_free(entries);
+    HM_OBJ_delete_object(segment);
+    HM_OBJ_delete_object(sheet);
 }
 
 // A 100 x 100 sheet in the plane z = 0 and the point (30, 40, 10) above it:
@@ -639,6 +689,35 @@ TEST_F(LineFaceCrossingTest, ACircleDippingThroughASheetMeetsItAtBothCrossings) 
     }
 }
 
+// A patch of a torus of major radius 1,500 and tube 400 whose axis leans
+// 0.3 radians from z, over u 1 to 1.5 and v 1.5 to 2, and a 4 mm segment
+// along the torus's normal through its point at u 1.01, v 1.83 (from 1.5 mm
+// outside to 2.5 mm inside, its middle off the patch): it crosses the patch
+// there, once. The kernel's box of the patch left that point
+// 10.5 mm out (above it), and the segment, passing the box by, was found to
+// meet the sheet nowhere.
+TEST_F(LineFaceCrossingTest, ASegmentMeetsATorusPatchWhereThePatchBulgesPastItsEdges) {
+    const double R = 1500.0, r = 400.0, lean = 0.3;
+    const V centre{0, 0, 0}, axis{0, std::sin(lean), std::cos(lean)}, x{1, 0, 0}, y = cross(axis, x);
+    const tag_t sheet =
+        host_testing::make_toroidal_sheet(centre.data(), axis.data(), x.data(), R, r, 1.0, 1.5, 1.5, 2.0);
+    ASSERT_NE(sheet, 0u);
+    const double u = 1.01, v = 1.83;
+    const V normal = std::cos(v) * (std::cos(u) * x + std::sin(u) * y) + std::sin(v) * axis;
+    const V hit = centre + R * (std::cos(u) * x + std::sin(u) * y) + r * normal;
+    const tag_t segment = host_testing::make_line(hit + 1.5 * normal, hit - 2.5 * normal);
+    int count = 0;
+    HM_MODL_intersection_t** entries = nullptr;
+    ASSERT_EQ(HM_MODL_intersect_objects(segment, sheet, 0.0, &count, &entries), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(entries[0]->kind, HM_INTERSECTION_POINT);
+    EXPECT_NEAR(norm(V{entries[0]->point[0], entries[0]->point[1], entries[0]->point[2]} - hit), 0.0, 1e-6);
+    HM_free(entries[0]);
+    HM_free(entries);
+    HM_OBJ_delete_object(segment);
+    HM_OBJ_delete_object(sheet);
+}
+
 class LineFaceCrossingGeneratedTest : public HostTest {};
 
 // Cases of the ordinary run, and the share of cases whose line passes so
@@ -693,6 +772,11 @@ TEST_F(LineFaceCrossingGeneratedTest, ALineSegmentMeetsASheetAtEveryCrossing) {
         }
         HM_free(entries);
         check_points(p, expected, found, "the intersection");
+        // The crossing service over the segment's stretch of the line, by
+        // itself: the intersection falls back on the sheet's section where
+        // the crossings look doubtful (none, a touch, near an edge), which
+        // would hide a crossing the service misses there.
+        check_points(p, expected, crossings_over(faces_of(sheet).at(0), line), "the crossing service");
         HM_OBJ_delete_object(segment);
         HM_OBJ_delete_object(sheet);
     });

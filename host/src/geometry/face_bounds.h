@@ -1,0 +1,20 @@
+// The box that holds a face, for passing by the faces a curve or a line
+// cannot meet. Internal to the stand-in.
+#ifndef CARVELL_HOST_FACE_BOUNDS_H
+#define CARVELL_HOST_FACE_BOUNDS_H
+
+#include <Bnd_Box.hxx>
+#include <TopoDS_Face.hxx>
+
+namespace host {
+
+// A box that holds every point of the face, widened by its tolerance: the
+// kernel's box of the face, or for a face on a torus the box of the torus
+// over the face's parameter box, from the extremes of each coordinate over
+// that patch (the kernel's box of a torus patch can fall short of it by a
+// hundred millimetres on tori of metres).
+Bnd_Box face_box(const TopoDS_Face& face);
+
+}  // namespace host
+
+#endif
