@@ -568,6 +568,7 @@ int HM_MODL_intersect_bodies(tag_t body1, tag_t body2, int* count, tag_t** bodie
         // Sheets overlapping in area: the shared regions.
         if (host::has_face(a) && host::has_face(b) && !host::has_solid(a) && !host::has_solid(b)) {
             const TopoDS_Shape common = host::boolean_of(a, b, host::BooleanKind::intersect);
+            if (common.IsNull()) return HM_ERR_GEOMETRY;   // no reading the checks take
             if (host::has_face(common)) {
                 std::vector<tag_t> made;
                 for (const TopoDS_Shape& piece : host::pieces_of(common))
