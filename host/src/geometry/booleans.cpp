@@ -569,6 +569,41 @@ bool crosses_at_a_corner(const TopoDS_Shape& pieces, const PlaneSheetSides& othe
     return false;
 }
 
+// Whether a piece the kernel split an operand's smooth spline edge into
+// (a periodic outline's, with no corner inside) runs from one side of the
+// other operand to the other: where the spline crosses a side of the other
+// at a shallow angle, or close by the other's corner, the kernel may miss
+// the crossing and leave the piece whole across it, so that the sliver
+// between them falls to both faces of a union or to neither of a common
+// region, every measure within its bounds. A piece split right lies,
+// between its ends, wholly inside the other, wholly outside it or along its
+// boundary. Judged at points along the piece, at least kPointsPerSpan in
+// each span between its knots and kPointsPerPiece in all, against sheets of
+// plane faces only.
+bool crosses_along_a_smooth_piece(const TopoDS_Shape& pieces, const PlaneSheetSides& other) {
+    constexpr int kPointsPerPiece = 128, kPointsPerSpan = 4;
+    for (TopExp_Explorer ex(pieces, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+        if (BRep_Tool::Degenerated(edge)) continue;
+        const BRepAdaptor_Curve curve(edge);
+        if (curve.GetType() != GeomAbs_BSplineCurve || curve.NbIntervals(GeomAbs_C1) > 1) continue;
+        const int spans = curve.NbIntervals(GeomAbs_C2);
+        TColStd_Array1OfReal breaks(1, spans + 1);
+        curve.Intervals(breaks, GeomAbs_C2);
+        const int points = std::max(kPointsPerSpan, (kPointsPerPiece + spans - 1) / spans);
+        bool seen_inside = false, seen_outside = false;
+        for (int k = 1; k <= spans; ++k)
+            for (int i = 0; i < points; ++i) {
+                const Side side = other(curve.Value(breaks(k) + (i + 0.5) / points * (breaks(k + 1) - breaks(k))));
+                if (side == Side::unknown) return false;
+                seen_inside |= side == Side::inside;
+                seen_outside |= side == Side::outside;
+                if (seen_inside && seen_outside) return true;
+            }
+    }
+    return false;
+}
+
 // How far the kernel may widen an edge's or a vertex's tolerance past the
 // operands' and the fuzzy value before the result is taken for a
 // misreading: it widens them to cover a gap it left, never by tens of times
@@ -577,10 +612,13 @@ constexpr double kToleranceGrowth = 10.0;
 
 // What a Boolean's result says of itself, judged against its operands.
 enum class Verdict {
-    sound,      // within the bounds its kind allows, and changed where the operands meet
-    doubtful,   // what the kernel hands back when it reads nothing where the operands meet,
-                // or when it widens an edge over a region it misread
-    wrong,      // no result, a measure its kind cannot give, or an edge across an operand's boundary
+    sound,       // within the bounds its kind allows, and changed where the operands meet
+    untouched,   // within the bounds, but as if the operands were apart where they meet: what the
+                 // kernel hands back both when they only touch (right) and when it misread their
+                 // overlap (wrong); it stands when no other way of running changes it
+    widened,     // within the bounds, but an edge or a vertex widened over a region the kernel
+                 // may have misread: taken only when no way gives a sound or untouched result
+    wrong,       // no result, a measure its kind cannot give, or an edge across an operand's boundary
 };
 
 // Judges results from the cheapest evidence that settles them: a result that
@@ -605,15 +643,18 @@ public:
         }
     }
 
+    // Every reading is judged by every check: a widened result is one more
+    // sign of a misreading, never a reason to leave its measure unchecked.
     Verdict operator()(const Reading& reading) {
         const TopoDS_Shape& result = reading.shape;
         if (result.IsNull()) return Verdict::wrong;
-        if (widened(result)) return Verdict::doubtful;
-        if (dimension_ == Dimension::none) return Verdict::sound;
-        if (leaves_operands_whole(result)) return operands_meet() ? Verdict::doubtful : Verdict::sound;
+        if (dimension_ == Dimension::none) return widened(result) ? Verdict::widened : Verdict::sound;
+        if (leaves_operands_whole(result)) return operands_meet() ? Verdict::untouched : Verdict::sound;
         if (dimension_ == Dimension::area && a_dimension_ == Dimension::area && b_dimension_ == Dimension::area &&
             (crosses_at_a_corner(reading.split_edges[0], sides(1)) ||
-             crosses_at_a_corner(reading.split_edges[1], sides(0))))
+             crosses_at_a_corner(reading.split_edges[1], sides(0)) ||
+             crosses_along_a_smooth_piece(reading.split_edges[0], sides(1)) ||
+             crosses_along_a_smooth_piece(reading.split_edges[1], sides(0))))
             return Verdict::wrong;
         measure_operands();
         const double m = measure(result, dimension_);
@@ -637,7 +678,8 @@ public:
             unchanged = m <= same_;
             break;
         }
-        return unchanged && operands_meet() ? Verdict::doubtful : Verdict::sound;
+        if (widened(result)) return Verdict::widened;
+        return unchanged && operands_meet() ? Verdict::untouched : Verdict::sound;
     }
 
     // An edge or a vertex of the result far looser than any of the
@@ -653,11 +695,43 @@ public:
         return largest_tolerance(result) > kToleranceGrowth * given_tolerance_;
     }
 
+    // Whether the operands, sheets of plane faces, are seen to overlap in
+    // area: a point of one's boundary (at least 32 along each edge, 4 in
+    // each span between its knots) inside the other, beyond the tolerance. Operands that
+    // only touch have none; operands that overlap have some unless the
+    // overlap falls between the points. False for other operands.
+    bool operands_overlap() {
+        if (overlap_ >= 0) return overlap_ == 1;
+        overlap_ = 0;
+        if (a_dimension_ != Dimension::area || b_dimension_ != Dimension::area || !operands_meet()) return false;
+        overlap_ = boundary_inside(target_, sides(1)) || boundary_inside(tool_, sides(0)) ? 1 : 0;
+        return overlap_ == 1;
+    }
+
 private:
     // Where points lie against the target (0) or the tool (1), made once.
     const PlaneSheetSides& sides(int operand) {
         if (!sides_[operand]) sides_[operand] = std::make_unique<PlaneSheetSides>(operand == 0 ? target_ : tool_, tolerance_);
         return *sides_[operand];
+    }
+
+    static bool boundary_inside(const TopoDS_Shape& sheet, const PlaneSheetSides& other) {
+        constexpr int kPointsPerEdge = 32, kPointsPerSpan = 4;
+        for (TopExp_Explorer ex(sheet, TopAbs_EDGE); ex.More(); ex.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+            if (BRep_Tool::Degenerated(edge)) continue;
+            const BRepAdaptor_Curve curve(edge);
+            const int spans = curve.NbIntervals(GeomAbs_C2);
+            TColStd_Array1OfReal breaks(1, spans + 1);
+            curve.Intervals(breaks, GeomAbs_C2);
+            const int points = std::max(kPointsPerSpan, (kPointsPerEdge + spans - 1) / spans);
+            for (int k = 1; k <= spans; ++k)
+                for (int i = 0; i < points; ++i) {
+                    const double t = breaks(k) + (i + 0.5) / points * (breaks(k + 1) - breaks(k));
+                    if (other(curve.Value(t)) == Side::inside) return true;
+                }
+        }
+        return false;
     }
 
     // The operands handed back as they were: the measure the unchanged
@@ -707,6 +781,7 @@ private:
     double given_tolerance_ = -1.0;
     int meet_ = -1;
     std::unique_ptr<PlaneSheetSides> sides_[2];
+    int overlap_ = -1;
 };
 
 }  // namespace
@@ -722,36 +797,47 @@ private:
 // across the other's side through a corner inside it) without an error;
 // such a result is run again without the fuzzy value, then with the
 // operands' boundaries split at their corners and closed edges, and the
-// first sound result is taken. A result that every
-// way leaves the operands whole where they only touch stands (the one that
-// joins them where they touch, if any way does); one whose measure its kind
-// cannot give is never taken.
+// first sound result is taken. A result that every way leaves the operands
+// whole where they only touch stands (the one that joins them where they
+// touch, if any way does), then a widened one within its bounds. A result
+// that no way makes sound, untouched or widened within its bounds (every
+// reading of a measure its kind cannot give, or across an operand's
+// boundary) is not taken: a null
+// shape, which the callers answer with a status. Nor is an untouched result
+// taken for operands seen to overlap (a point of one's boundary inside the
+// other): the kernel read their overlap as none.
 TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, BooleanKind kind) {
     double tolerance = 0.0;
     if (HM_MODL_ask_distance_tolerance(&tolerance) != 0 || !(tolerance > 0.0)) tolerance = 0.0;
     BooleanJudge judge(target, tool, kind, std::max(tolerance, Precision::Confusion()));
     const Reading first = run_boolean(target, tool, kind, tolerance);
-    Verdict verdict = judge(first);
+    const Verdict verdict = judge(first);
     if (verdict == Verdict::sound) return first.shape;
-    // Of the doubtful results the one that stands: one whose edges the kernel
-    // left as tight as the operands', then one in fewest pieces joined along
+    // Of the untouched results the one that stands: the one in fewest pieces
+    // joined along edges (sheets that only touch, read where they touch, are
+    // one sheet), then the first.
+    // Of the results within their bounds that stand: an untouched one
+    // before a widened one, then the one in fewest pieces joined along
     // edges (sheets that only touch, read where they touch, are one sheet),
-    // then the first.
-    TopoDS_Shape doubtful;
-    std::pair<bool, size_t> doubtful_rank;
-    auto weigh_doubtful = [&](const TopoDS_Shape& result) {
-        const std::pair<bool, size_t> rank{judge.widened(result),
+    // then the first. An untouched one stands only while the operands are
+    // not seen to overlap.
+    TopoDS_Shape standing;
+    std::pair<bool, size_t> standing_rank;
+    auto weigh = [&](Verdict v, const TopoDS_Shape& result) {
+        if (v != Verdict::untouched && v != Verdict::widened) return;
+        if (v == Verdict::untouched && judge.operands_overlap()) return;
+        const std::pair<bool, size_t> rank{v == Verdict::widened,
                                            connected(result, TopAbs_FACE, TopAbs_EDGE, false).size()};
-        if (doubtful.IsNull() || rank < doubtful_rank) {
-            doubtful = result;
-            doubtful_rank = rank;
+        if (standing.IsNull() || rank < standing_rank) {
+            standing = result;
+            standing_rank = rank;
         }
     };
-    if (verdict == Verdict::doubtful) weigh_doubtful(first.shape);
+    weigh(verdict, first.shape);
 
     auto settled = [&](const Reading& reading) {
         const Verdict v = judge(reading);
-        if (v == Verdict::doubtful) weigh_doubtful(reading.shape);
+        weigh(v, reading.shape);
         return v == Verdict::sound;
     };
     if (tolerance > 0.0) {
@@ -768,7 +854,7 @@ TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, Bo
             if (settled(plain_fuzzy)) return plain_fuzzy.shape;
         }
     }
-    return doubtful;
+    return standing;
 }
 
 std::vector<TopoDS_Shape> pieces_of(const TopoDS_Shape& shape) {

@@ -14,11 +14,13 @@ namespace host {
 
 enum class BooleanKind { unite, subtract, intersect };
 
-// The Boolean of two shapes; a null shape when the kernel fails or gives only
-// results that its kind cannot give (a union smaller than the larger operand
-// or larger than both, a difference larger than the target, a common region
-// larger than an operand). A result that leaves operands whole where they
-// meet is run again other ways first (see booleans.cpp).
+// The Boolean of two shapes; a null shape, which its callers answer with
+// HM_ERR_GEOMETRY, when the kernel fails or gives only results that its kind
+// cannot give (a union smaller than the larger operand or larger than both,
+// a difference larger than the target, a common region larger than an
+// operand, an edge left whole across an operand's boundary) or that leave
+// operands seen to overlap whole. A doubtful result is run again other ways
+// first (see booleans.cpp).
 TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, BooleanKind kind);
 
 // The area of a shape's faces as the Boolean's checks measure it: a plane

@@ -73,6 +73,7 @@ int ICURVES_create_icurves(const ICURVES_update_data_t* data, int* count, tag_t*
                 TopoDS_Shape meeting;
                 if (in_one_plane(first, second, tolerance)) {
                     meeting = host::boolean_of(first, second, host::BooleanKind::intersect);
+                    if (meeting.IsNull()) return HM_ERR_GEOMETRY;   // no reading the checks take
                 } else {
                     BRepAlgoAPI_Section section(first, second, Standard_False);
                     section.SetFuzzyValue(tolerance);
