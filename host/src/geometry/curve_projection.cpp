@@ -23,6 +23,7 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom2d_Curve.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <Geom_TrimmedCurve.hxx>
@@ -181,7 +182,9 @@ std::vector<Handle(Geom_Curve)> towards_line(const Handle(Geom_Curve)& c, const 
 // projection of a polyline with more corners than segments, a contour
 // lying on the face included. The approximation is asked within a share of
 // the request's tolerance, no smoother than the curve (C0 across its
-// corners) and with segments enough for each of its spans. The answer is
+// corners) and with segments enough for each of its spans. On a bounded
+// face the kernel projects over the face's parameter box and each piece is
+// cut to the face here, from its curve on the surface. The answer is
 // then checked face by face: a piece with a sampled point that is not the
 // foot of the curve's point inside the face goes, and each stretch of the
 // curve's shadow on the face (the curve points whose foot along the normal
@@ -207,19 +210,22 @@ constexpr int kNewtonSteps = 12;       // Newton's steps to a foot from the last
 // stay apart as the points between them close in.
 constexpr double kMostStretch = 4.0;
 
-// The kernel's projection of the edge onto one face, with the approximation
-// asked as above; nothing where the kernel fails (its search for the
-// projection's start throws on some curves crossing a face's edge), the
-// shadow then being made from the feet.
-std::vector<Handle(Geom_Curve)> kernel_along_normals(const TopoDS_Edge& edge, const TopoDS_Face& face,
-                                                     const Handle(Geom_Curve)& c, double tolerance) {
+// The approximation asked of the kernel's projection of the curve, as above.
+void ask_approximation(BRepAlgo_NormalProjection& projection, const Handle(Geom_Curve)& c, double tolerance) {
     const GeomAdaptor_Curve adaptor(c);
     const GeomAbs_Shape continuity = std::min(adaptor.Continuity(), GeomAbs_C2);
     const int spans = std::max(1, adaptor.NbIntervals(GeomAbs_C2));
     const int segments = std::clamp(kSegmentsPerSpan * spans, kKernelSegments, kMostSegments);
     const double approximation = kApproximationShare * tolerance;
-    BRepAlgo_NormalProjection projection(face);
     projection.SetParams(approximation, approximation * approximation, continuity, kKernelDegree, segments);
+}
+
+// The kernel's projection of the edge onto an unbounded face, with the
+// approximation asked as above; nothing where the kernel fails.
+std::vector<Handle(Geom_Curve)> kernel_along_normals(const TopoDS_Edge& edge, const TopoDS_Face& face,
+                                                     const Handle(Geom_Curve)& c, double tolerance) {
+    BRepAlgo_NormalProjection projection(face);
+    ask_approximation(projection, c, tolerance);
     projection.Add(edge);
     try {
         projection.Build();
@@ -283,10 +289,14 @@ public:
             const gp_Dir n(normal);
             if ((off - gp_Vec(n) * off.Dot(gp_Vec(n))).Magnitude() > tolerance_) return false;
         }
+        inside = holds(u, v);
+        return true;
+    }
+    // Whether the surface's point at (u, v) lies inside the face or on its edge.
+    bool holds(double u, double v) {
         if (surface_->IsUPeriodic()) u = into(u, u0_, surface_->UPeriod());
         if (surface_->IsVPeriodic()) v = into(v, v0_, surface_->VPeriod());
-        inside = classifier_.Perform(gp_Pnt2d(u, v)) != TopAbs_OUT;
-        return true;
+        return classifier_.Perform(gp_Pnt2d(u, v)) != TopAbs_OUT;
     }
 
 private:
@@ -400,6 +410,83 @@ std::vector<double> span_ends(const Handle(Geom_Curve)& c) {
 struct Stretch {
     double first, last;
 };
+
+// The stretches of [first, last] over which the curve on the face's surface
+// lies inside the face or on its edge: classified at samples (as many as
+// the shadow's, at least a few on each of the source curve's spans over the
+// range), the ends of each stretch found by bisection between them.
+std::vector<Stretch> inside_stretches(const Handle(Geom2d_Curve)& on_surface, double first, double last, int spans,
+                                      FaceShadow& shadow) {
+    auto inside = [&](double t) {
+        const gp_Pnt2d uv = on_surface->Value(t);
+        return shadow.holds(uv.X(), uv.Y());
+    };
+    auto edge_between = [&](double in, double out) {
+        for (int k = 0; k < kEdgeSteps; ++k) {
+            const double mid = 0.5 * (in + out);
+            (inside(mid) ? in : out) = mid;
+        }
+        return in;
+    };
+    const int n = std::max(kShadowSamples, kFewestPerSpan * spans);
+    std::vector<Stretch> stretches;
+    bool open = false;
+    double previous = first, start = first;
+    for (int k = 0; k <= n; ++k) {
+        const double t = k == n ? last : first + (last - first) * k / n;
+        const bool in = inside(t);
+        if (in && !open) start = k == 0 ? t : edge_between(t, previous);
+        if (!in && open) stretches.push_back({start, edge_between(previous, t)});
+        open = in;
+        previous = t;
+    }
+    if (open) stretches.push_back({start, last});
+    return stretches;
+}
+
+// The kernel's projection of the edge onto the face's surface over the
+// face's parameter box, with the approximation asked as above, each piece
+// cut to its stretches inside the face. The kernel would cut each piece to
+// the face by a Boolean section of the piece with the face, which costs
+// more than the projection itself; here the piece's curve on the surface,
+// made with it, is classified in the face instead (the checks that follow
+// judge the pieces either way). Nothing where the kernel fails (its search
+// for the projection's start throws on some curves crossing a face's edge),
+// the shadow then being made from the feet.
+std::vector<Handle(Geom_Curve)> kernel_pieces_inside(const TopoDS_Edge& edge, const TopoDS_Face& face,
+                                                     const Handle(Geom_Curve)& c, double tolerance,
+                                                     const std::vector<double>& ends, FaceShadow& shadow) {
+    BRepAlgo_NormalProjection projection(face);
+    ask_approximation(projection, c, tolerance);
+    projection.SetLimit(false);
+    projection.Add(edge);
+    TopoDS_Shape result;
+    try {
+        projection.Build();
+        if (!projection.IsDone()) return {};
+        result = projection.Projection();
+    } catch (const Standard_Failure&) {
+        return {};
+    }
+    std::vector<Handle(Geom_Curve)> pieces;
+    for (TopExp_Explorer e(result, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& piece_edge = TopoDS::Edge(e.Current());
+        double first = 0.0, last = 0.0;
+        const Handle(Geom2d_Curve) on_surface = BRep_Tool::CurveOnSurface(piece_edge, face, first, last);
+        for (const auto& piece : host::edge_curves(piece_edge)) {
+            const double from = std::max(first, piece->FirstParameter()), to = std::min(last, piece->LastParameter());
+            if (on_surface.IsNull() || !(to > from)) {
+                pieces.push_back(piece);   // left whole: the checks judge it
+                continue;
+            }
+            const int spans = 1 + static_cast<int>(std::count_if(ends.begin(), ends.end(),
+                                                                 [&](double k) { return k > from && k < to; }));
+            for (const Stretch& s : inside_stretches(on_surface, from, to, spans, shadow))
+                if (s.last > s.first) pieces.push_back(new Geom_TrimmedCurve(piece, s.first, s.last));
+        }
+    }
+    return pieces;
+}
 
 // The stretches of the curve whose foot lies inside the face but on none of
 // the pieces, their ends found by bisection between the samples.
@@ -548,10 +635,10 @@ bool along_normals_onto(const TopoDS_Edge& edge, const TopoDS_Face& face, const 
         return true;
     }
     FaceShadow shadow(face, tolerance);
-    std::vector<Handle(Geom_Curve)> kept;
-    for (const auto& piece : kernel_along_normals(edge, face, c, tolerance))
-        if (is_shadow_piece(piece, c, face, shadow, tolerance)) kept.push_back(piece);
     const std::vector<double> ends = span_ends(c);
+    std::vector<Handle(Geom_Curve)> kept;
+    for (const auto& piece : kernel_pieces_inside(edge, face, c, tolerance, ends, shadow))
+        if (is_shadow_piece(piece, c, face, shadow, tolerance)) kept.push_back(piece);
     std::vector<Handle(Geom_Curve)> made;
     bool whole = true;
     for (const Stretch& s : uncovered(c, ends, shadow, kept, tolerance)) {
