@@ -25,6 +25,7 @@
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom2d_Curve.hxx>
 #include <GeomAdaptor_Curve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_Surface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <ElCLib.hxx>
@@ -42,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -204,6 +206,11 @@ constexpr int kEdgeSteps = 40;         // bisection steps to the edge of an unco
 constexpr int kMostFeet = 257;         // feet of one span of a made piece
 constexpr int kHalvings = 4;          // a stretch whose feet fit no piece is halved so often
 constexpr int kNewtonSteps = 12;       // Newton's steps to a foot from the last one
+// Samples of the surface along each direction of the box searched for a
+// point's nearest foot: at least this many, more for a spline surface of
+// many spans (its degree and one more on each).
+constexpr int kFewestGridSamples = 32;
+constexpr int kMostGridSamples = 128;
 // A foot that moves more than this many times as far as its curve point
 // (the feet of points at a quarter of the radius from a surface's axis move
 // four times as far) is looked at closer: the feet jump there when they
@@ -300,13 +307,37 @@ public:
     }
 
 private:
-    // The surface's point nearest to p, searched over the widened box (the
-    // search set up on the first point that needs it).
+    // The surface's point nearest to p over the widened box: Newton's steps
+    // from the nearest of the surface's samples over the box (a grid made on
+    // the first point that needs it), and from the last foot, settling on a
+    // least distance no further than that sample; the kernel's search where
+    // neither settles so (its tree of the samples set up then).
     bool nearest(const gp_Pnt& p, double& u, double& v) {
+        if (grid_.empty()) sample_grid();
+        const GridPoint* best = &grid_.front();
+        for (const GridPoint& g : grid_)
+            if (g.point.SquareDistance(p) < best->point.SquareDistance(p)) best = &g;
+        const double sample = best->point.Distance(p);
+        double found = std::numeric_limits<double>::infinity();
+        auto take = [&](double su, double sv) {
+            if (!settles(p, su, sv)) return;
+            const double d = surface_->Value(su, sv).Distance(p);
+            if (d < found && d <= sample + Precision::Confusion()) {
+                found = d;
+                u = su;
+                v = sv;
+            }
+        };
+        take(best->u, best->v);
+        take(last_u_, last_v_);
+        if (found < std::numeric_limits<double>::infinity()) return true;
+        return kernel_nearest(p, u, v);
+    }
+    // The kernel's search of the surface's point nearest to p over the
+    // widened box (its samples sorted into a tree once, on the first point
+    // that needs it: a point's search starts from its nearest sample).
+    bool kernel_nearest(const gp_Pnt& p, double& u, double& v) {
         if (!searching_) {
-            // The surface's samples sorted into a tree once: a point's search
-            // starts from its nearest sample instead of measuring to every
-            // sample of the grid.
             projector_.SetExtremaFlag(Extrema_ExtFlag_MIN);
             projector_.Init(surface_, a0_, a1_, b0_, b1_, Precision::Confusion(), Extrema_ExtAlgo_Tree);
             searching_ = true;
@@ -316,11 +347,26 @@ private:
         projector_.LowerDistanceParameters(u, v);
         return true;
     }
-    // Newton's steps on the distance from p from (u, v), the foot of the
-    // last point asked: true when they settle inside the widened box on a
-    // foot within the tolerance of p (a point on the surface is its own
-    // nearest point, so that no search is needed), otherwise the search.
-    bool on_surface_near(const gp_Pnt& p, double& u, double& v) const {
+    // The surface's points over an even grid of the widened box, finer
+    // where a spline surface has more spans.
+    void sample_grid() {
+        auto count = [](int spans, int degree) { return std::clamp(spans * (degree + 1), kFewestGridSamples, kMostGridSamples); };
+        int nu = kFewestGridSamples, nv = kFewestGridSamples;
+        if (const auto spline = Handle(Geom_BSplineSurface)::DownCast(surface_)) {
+            nu = count(spline->NbUKnots() - 1, spline->UDegree());
+            nv = count(spline->NbVKnots() - 1, spline->VDegree());
+        }
+        grid_.reserve(size_t(nu + 1) * size_t(nv + 1));
+        for (int i = 0; i <= nu; ++i)
+            for (int j = 0; j <= nv; ++j) {
+                const double su = a0_ + (a1_ - a0_) * i / nu, sv = b0_ + (b1_ - b0_) * j / nv;
+                grid_.push_back({su, sv, surface_->Value(su, sv)});
+            }
+    }
+    // Newton's steps on the distance from p from (u, v): true when they
+    // settle inside the widened box where the distance is least about the
+    // foot (its Hessian positive at every step).
+    bool settles(const gp_Pnt& p, double& u, double& v) const {
         for (int step = 0; step < kNewtonSteps; ++step) {
             gp_Pnt s;
             gp_Vec su, sv, suu, svv, suv;
@@ -335,10 +381,16 @@ private:
             u += du;
             v += dv;
             if (!(u >= a0_ && u <= a1_ && v >= b0_ && v <= b1_)) return false;
-            if ((su * du + sv * dv).Magnitude() <= Precision::Confusion())
-                return surface_->Value(u, v).Distance(p) <= tolerance_;
+            if ((su * du + sv * dv).Magnitude() <= Precision::Confusion()) return true;
         }
         return false;
+    }
+    // Newton's steps on the distance from p from (u, v), the foot of the
+    // last point asked: true when they settle on a foot within the
+    // tolerance of p (a point on the surface is its own nearest point, so
+    // that no search is needed), otherwise the search.
+    bool on_surface_near(const gp_Pnt& p, double& u, double& v) const {
+        return settles(p, u, v) && surface_->Value(u, v).Distance(p) <= tolerance_;
     }
     // The periodic parameter moved by whole periods to the face's side of `from`.
     static double into(double w, double from, double period) {
@@ -352,6 +404,11 @@ private:
     double u0_ = 0.0, u1_ = 0.0, v0_ = 0.0, v1_ = 0.0;   // the face's parameter box
     double a0_ = 0.0, a1_ = 0.0, b0_ = 0.0, b1_ = 0.0;   // the box searched
     double last_u_ = 0.0, last_v_ = 0.0;                 // the last foot's parameters
+    struct GridPoint {
+        double u, v;
+        gp_Pnt point;
+    };
+    std::vector<GridPoint> grid_;                        // the surface's samples over the box searched
     bool searching_ = false;
     GeomAPI_ProjectPointOnSurf projector_;
     BRepTopAdaptor_FClass2d classifier_;
