@@ -443,16 +443,14 @@ bool is_shadow_piece(const Handle(Geom_Curve)& piece, const Handle(Geom_Curve)& 
     return true;
 }
 
-// Whether a piece covers the foot of the curve's point at t: the pieces
-// keep the curve's parameters (each was checked to), so the piece whose
-// range holds t passes through the foot there.
-bool covered_at(const std::vector<Handle(Geom_Curve)>& pieces, double t, const gp_Pnt& foot, double tolerance) {
+// Whether a piece's range holds the curve's parameter t: the pieces keep
+// the curve's parameters, and each was checked to be the curve's shadow
+// over its range (at its ends and points between), so the piece holding t
+// covers the foot there without that foot being found again.
+bool held(const std::vector<Handle(Geom_Curve)>& pieces, double t) {
     const double slack = Precision::PConfusion();
-    for (const auto& piece : pieces) {
-        const double first = piece->FirstParameter(), last = piece->LastParameter();
-        if (t < first - slack || t > last + slack) continue;
-        if (piece->Value(std::clamp(t, first, last)).Distance(foot) <= tolerance) return true;
-    }
+    for (const auto& piece : pieces)
+        if (t >= piece->FirstParameter() - slack && t <= piece->LastParameter() + slack) return true;
     return false;
 }
 
@@ -546,12 +544,13 @@ std::vector<Handle(Geom_Curve)> kernel_pieces_inside(const TopoDS_Edge& edge, co
 }
 
 // The stretches of the curve whose foot lies inside the face but on none of
-// the pieces, their ends found by bisection between the samples.
+// the pieces, their ends found by bisection between the samples: the feet
+// are found only where no piece holds the parameter.
 std::vector<Stretch> uncovered(const Handle(Geom_Curve)& c, const std::vector<double>& ends, FaceShadow& shadow,
-                               const std::vector<Handle(Geom_Curve)>& pieces, double tolerance) {
+                               const std::vector<Handle(Geom_Curve)>& pieces) {
     auto missing = [&](double t) {
         gp_Pnt foot;
-        return shadow.foot(c->Value(t), foot) && !covered_at(pieces, t, foot, tolerance);
+        return !held(pieces, t) && shadow.foot(c->Value(t), foot);
     };
     auto edge_between = [&](double in, double out) {
         for (int k = 0; k < kEdgeSteps; ++k) {
@@ -698,7 +697,7 @@ bool along_normals_onto(const TopoDS_Edge& edge, const TopoDS_Face& face, const 
         if (is_shadow_piece(piece, c, face, shadow, tolerance)) kept.push_back(piece);
     std::vector<Handle(Geom_Curve)> made;
     bool whole = true;
-    for (const Stretch& s : uncovered(c, ends, shadow, kept, tolerance)) {
+    for (const Stretch& s : uncovered(c, ends, shadow, kept)) {
         double from = s.first;
         for (double corner : ends) {
             if (corner <= from || corner >= s.last) continue;
