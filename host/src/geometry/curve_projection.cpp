@@ -23,7 +23,9 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom2d_Curve.hxx>
 #include <GeomAdaptor_Curve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_Surface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <ElCLib.hxx>
@@ -41,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -181,7 +184,9 @@ std::vector<Handle(Geom_Curve)> towards_line(const Handle(Geom_Curve)& c, const 
 // projection of a polyline with more corners than segments, a contour
 // lying on the face included. The approximation is asked within a share of
 // the request's tolerance, no smoother than the curve (C0 across its
-// corners) and with segments enough for each of its spans. The answer is
+// corners) and with segments enough for each of its spans. On a bounded
+// face the kernel projects over the face's parameter box and each piece is
+// cut to the face here, from its curve on the surface. The answer is
 // then checked face by face: a piece with a sampled point that is not the
 // foot of the curve's point inside the face goes, and each stretch of the
 // curve's shadow on the face (the curve points whose foot along the normal
@@ -201,25 +206,33 @@ constexpr int kEdgeSteps = 40;         // bisection steps to the edge of an unco
 constexpr int kMostFeet = 257;         // feet of one span of a made piece
 constexpr int kHalvings = 4;          // a stretch whose feet fit no piece is halved so often
 constexpr int kNewtonSteps = 12;       // Newton's steps to a foot from the last one
+// Samples of the surface along each direction of the box searched for a
+// point's nearest foot: at least this many, more for a spline surface of
+// many spans (its degree and one more on each).
+constexpr int kFewestGridSamples = 32;
+constexpr int kMostGridSamples = 128;
 // A foot that moves more than this many times as far as its curve point
 // (the feet of points at a quarter of the radius from a surface's axis move
 // four times as far) is looked at closer: the feet jump there when they
 // stay apart as the points between them close in.
 constexpr double kMostStretch = 4.0;
 
-// The kernel's projection of the edge onto one face, with the approximation
-// asked as above; nothing where the kernel fails (its search for the
-// projection's start throws on some curves crossing a face's edge), the
-// shadow then being made from the feet.
-std::vector<Handle(Geom_Curve)> kernel_along_normals(const TopoDS_Edge& edge, const TopoDS_Face& face,
-                                                     const Handle(Geom_Curve)& c, double tolerance) {
+// The approximation asked of the kernel's projection of the curve, as above.
+void ask_approximation(BRepAlgo_NormalProjection& projection, const Handle(Geom_Curve)& c, double tolerance) {
     const GeomAdaptor_Curve adaptor(c);
     const GeomAbs_Shape continuity = std::min(adaptor.Continuity(), GeomAbs_C2);
     const int spans = std::max(1, adaptor.NbIntervals(GeomAbs_C2));
     const int segments = std::clamp(kSegmentsPerSpan * spans, kKernelSegments, kMostSegments);
     const double approximation = kApproximationShare * tolerance;
-    BRepAlgo_NormalProjection projection(face);
     projection.SetParams(approximation, approximation * approximation, continuity, kKernelDegree, segments);
+}
+
+// The kernel's projection of the edge onto an unbounded face, with the
+// approximation asked as above; nothing where the kernel fails.
+std::vector<Handle(Geom_Curve)> kernel_along_normals(const TopoDS_Edge& edge, const TopoDS_Face& face,
+                                                     const Handle(Geom_Curve)& c, double tolerance) {
+    BRepAlgo_NormalProjection projection(face);
+    ask_approximation(projection, c, tolerance);
     projection.Add(edge);
     try {
         projection.Build();
@@ -283,20 +296,48 @@ public:
             const gp_Dir n(normal);
             if ((off - gp_Vec(n) * off.Dot(gp_Vec(n))).Magnitude() > tolerance_) return false;
         }
+        inside = holds(u, v);
+        return true;
+    }
+    // Whether the surface's point at (u, v) lies inside the face or on its edge.
+    bool holds(double u, double v) {
         if (surface_->IsUPeriodic()) u = into(u, u0_, surface_->UPeriod());
         if (surface_->IsVPeriodic()) v = into(v, v0_, surface_->VPeriod());
-        inside = classifier_.Perform(gp_Pnt2d(u, v)) != TopAbs_OUT;
-        return true;
+        return classifier_.Perform(gp_Pnt2d(u, v)) != TopAbs_OUT;
     }
 
 private:
-    // The surface's point nearest to p, searched over the widened box (the
-    // search set up on the first point that needs it).
+    // The surface's point nearest to p over the widened box: Newton's steps
+    // from the nearest of the surface's samples over the box (a grid made on
+    // the first point that needs it), and from the last foot, settling on a
+    // least distance no further than that sample; the kernel's search where
+    // neither settles so (its tree of the samples set up then).
     bool nearest(const gp_Pnt& p, double& u, double& v) {
+        if (grid_.empty()) sample_grid();
+        const GridPoint* best = &grid_.front();
+        for (const GridPoint& g : grid_)
+            if (g.point.SquareDistance(p) < best->point.SquareDistance(p)) best = &g;
+        const double sample = best->point.Distance(p);
+        double found = std::numeric_limits<double>::infinity();
+        auto take = [&](double su, double sv) {
+            if (!settles(p, su, sv)) return;
+            const double d = surface_->Value(su, sv).Distance(p);
+            if (d < found && d <= sample + Precision::Confusion()) {
+                found = d;
+                u = su;
+                v = sv;
+            }
+        };
+        take(best->u, best->v);
+        take(last_u_, last_v_);
+        if (found < std::numeric_limits<double>::infinity()) return true;
+        return kernel_nearest(p, u, v);
+    }
+    // The kernel's search of the surface's point nearest to p over the
+    // widened box (its samples sorted into a tree once, on the first point
+    // that needs it: a point's search starts from its nearest sample).
+    bool kernel_nearest(const gp_Pnt& p, double& u, double& v) {
         if (!searching_) {
-            // The surface's samples sorted into a tree once: a point's search
-            // starts from its nearest sample instead of measuring to every
-            // sample of the grid.
             projector_.SetExtremaFlag(Extrema_ExtFlag_MIN);
             projector_.Init(surface_, a0_, a1_, b0_, b1_, Precision::Confusion(), Extrema_ExtAlgo_Tree);
             searching_ = true;
@@ -306,11 +347,26 @@ private:
         projector_.LowerDistanceParameters(u, v);
         return true;
     }
-    // Newton's steps on the distance from p from (u, v), the foot of the
-    // last point asked: true when they settle inside the widened box on a
-    // foot within the tolerance of p (a point on the surface is its own
-    // nearest point, so that no search is needed), otherwise the search.
-    bool on_surface_near(const gp_Pnt& p, double& u, double& v) const {
+    // The surface's points over an even grid of the widened box, finer
+    // where a spline surface has more spans.
+    void sample_grid() {
+        auto count = [](int spans, int degree) { return std::clamp(spans * (degree + 1), kFewestGridSamples, kMostGridSamples); };
+        int nu = kFewestGridSamples, nv = kFewestGridSamples;
+        if (const auto spline = Handle(Geom_BSplineSurface)::DownCast(surface_)) {
+            nu = count(spline->NbUKnots() - 1, spline->UDegree());
+            nv = count(spline->NbVKnots() - 1, spline->VDegree());
+        }
+        grid_.reserve(size_t(nu + 1) * size_t(nv + 1));
+        for (int i = 0; i <= nu; ++i)
+            for (int j = 0; j <= nv; ++j) {
+                const double su = a0_ + (a1_ - a0_) * i / nu, sv = b0_ + (b1_ - b0_) * j / nv;
+                grid_.push_back({su, sv, surface_->Value(su, sv)});
+            }
+    }
+    // Newton's steps on the distance from p from (u, v): true when they
+    // settle inside the widened box where the distance is least about the
+    // foot (its Hessian positive at every step).
+    bool settles(const gp_Pnt& p, double& u, double& v) const {
         for (int step = 0; step < kNewtonSteps; ++step) {
             gp_Pnt s;
             gp_Vec su, sv, suu, svv, suv;
@@ -325,10 +381,16 @@ private:
             u += du;
             v += dv;
             if (!(u >= a0_ && u <= a1_ && v >= b0_ && v <= b1_)) return false;
-            if ((su * du + sv * dv).Magnitude() <= Precision::Confusion())
-                return surface_->Value(u, v).Distance(p) <= tolerance_;
+            if ((su * du + sv * dv).Magnitude() <= Precision::Confusion()) return true;
         }
         return false;
+    }
+    // Newton's steps on the distance from p from (u, v), the foot of the
+    // last point asked: true when they settle on a foot within the
+    // tolerance of p (a point on the surface is its own nearest point, so
+    // that no search is needed), otherwise the search.
+    bool on_surface_near(const gp_Pnt& p, double& u, double& v) const {
+        return settles(p, u, v) && surface_->Value(u, v).Distance(p) <= tolerance_;
     }
     // The periodic parameter moved by whole periods to the face's side of `from`.
     static double into(double w, double from, double period) {
@@ -342,6 +404,11 @@ private:
     double u0_ = 0.0, u1_ = 0.0, v0_ = 0.0, v1_ = 0.0;   // the face's parameter box
     double a0_ = 0.0, a1_ = 0.0, b0_ = 0.0, b1_ = 0.0;   // the box searched
     double last_u_ = 0.0, last_v_ = 0.0;                 // the last foot's parameters
+    struct GridPoint {
+        double u, v;
+        gp_Pnt point;
+    };
+    std::vector<GridPoint> grid_;                        // the surface's samples over the box searched
     bool searching_ = false;
     GeomAPI_ProjectPointOnSurf projector_;
     BRepTopAdaptor_FClass2d classifier_;
@@ -376,16 +443,14 @@ bool is_shadow_piece(const Handle(Geom_Curve)& piece, const Handle(Geom_Curve)& 
     return true;
 }
 
-// Whether a piece covers the foot of the curve's point at t: the pieces
-// keep the curve's parameters (each was checked to), so the piece whose
-// range holds t passes through the foot there.
-bool covered_at(const std::vector<Handle(Geom_Curve)>& pieces, double t, const gp_Pnt& foot, double tolerance) {
+// Whether a piece's range holds the curve's parameter t: the pieces keep
+// the curve's parameters, and each was checked to be the curve's shadow
+// over its range (at its ends and points between), so the piece holding t
+// covers the foot there without that foot being found again.
+bool held(const std::vector<Handle(Geom_Curve)>& pieces, double t) {
     const double slack = Precision::PConfusion();
-    for (const auto& piece : pieces) {
-        const double first = piece->FirstParameter(), last = piece->LastParameter();
-        if (t < first - slack || t > last + slack) continue;
-        if (piece->Value(std::clamp(t, first, last)).Distance(foot) <= tolerance) return true;
-    }
+    for (const auto& piece : pieces)
+        if (t >= piece->FirstParameter() - slack && t <= piece->LastParameter() + slack) return true;
     return false;
 }
 
@@ -401,13 +466,91 @@ struct Stretch {
     double first, last;
 };
 
+// The stretches of [first, last] over which the curve on the face's surface
+// lies inside the face or on its edge: classified at samples (as many as
+// the shadow's, at least a few on each of the source curve's spans over the
+// range), the ends of each stretch found by bisection between them.
+std::vector<Stretch> inside_stretches(const Handle(Geom2d_Curve)& on_surface, double first, double last, int spans,
+                                      FaceShadow& shadow) {
+    auto inside = [&](double t) {
+        const gp_Pnt2d uv = on_surface->Value(t);
+        return shadow.holds(uv.X(), uv.Y());
+    };
+    auto edge_between = [&](double in, double out) {
+        for (int k = 0; k < kEdgeSteps; ++k) {
+            const double mid = 0.5 * (in + out);
+            (inside(mid) ? in : out) = mid;
+        }
+        return in;
+    };
+    const int n = std::max(kShadowSamples, kFewestPerSpan * spans);
+    std::vector<Stretch> stretches;
+    bool open = false;
+    double previous = first, start = first;
+    for (int k = 0; k <= n; ++k) {
+        const double t = k == n ? last : first + (last - first) * k / n;
+        const bool in = inside(t);
+        if (in && !open) start = k == 0 ? t : edge_between(t, previous);
+        if (!in && open) stretches.push_back({start, edge_between(previous, t)});
+        open = in;
+        previous = t;
+    }
+    if (open) stretches.push_back({start, last});
+    return stretches;
+}
+
+// The kernel's projection of the edge onto the face's surface over the
+// face's parameter box, with the approximation asked as above, each piece
+// cut to its stretches inside the face. The kernel would cut each piece to
+// the face by a Boolean section of the piece with the face, which costs
+// more than the projection itself; here the piece's curve on the surface,
+// made with it, is classified in the face instead (the checks that follow
+// judge the pieces either way). Nothing where the kernel fails (its search
+// for the projection's start throws on some curves crossing a face's edge),
+// the shadow then being made from the feet.
+std::vector<Handle(Geom_Curve)> kernel_pieces_inside(const TopoDS_Edge& edge, const TopoDS_Face& face,
+                                                     const Handle(Geom_Curve)& c, double tolerance,
+                                                     const std::vector<double>& ends, FaceShadow& shadow) {
+    BRepAlgo_NormalProjection projection(face);
+    ask_approximation(projection, c, tolerance);
+    projection.SetLimit(false);
+    projection.Add(edge);
+    TopoDS_Shape result;
+    try {
+        projection.Build();
+        if (!projection.IsDone()) return {};
+        result = projection.Projection();
+    } catch (const Standard_Failure&) {
+        return {};
+    }
+    std::vector<Handle(Geom_Curve)> pieces;
+    for (TopExp_Explorer e(result, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& piece_edge = TopoDS::Edge(e.Current());
+        double first = 0.0, last = 0.0;
+        const Handle(Geom2d_Curve) on_surface = BRep_Tool::CurveOnSurface(piece_edge, face, first, last);
+        for (const auto& piece : host::edge_curves(piece_edge)) {
+            const double from = std::max(first, piece->FirstParameter()), to = std::min(last, piece->LastParameter());
+            if (on_surface.IsNull() || !(to > from)) {
+                pieces.push_back(piece);   // left whole: the checks judge it
+                continue;
+            }
+            const int spans = 1 + static_cast<int>(std::count_if(ends.begin(), ends.end(),
+                                                                 [&](double k) { return k > from && k < to; }));
+            for (const Stretch& s : inside_stretches(on_surface, from, to, spans, shadow))
+                if (s.last > s.first) pieces.push_back(new Geom_TrimmedCurve(piece, s.first, s.last));
+        }
+    }
+    return pieces;
+}
+
 // The stretches of the curve whose foot lies inside the face but on none of
-// the pieces, their ends found by bisection between the samples.
+// the pieces, their ends found by bisection between the samples: the feet
+// are found only where no piece holds the parameter.
 std::vector<Stretch> uncovered(const Handle(Geom_Curve)& c, const std::vector<double>& ends, FaceShadow& shadow,
-                               const std::vector<Handle(Geom_Curve)>& pieces, double tolerance) {
+                               const std::vector<Handle(Geom_Curve)>& pieces) {
     auto missing = [&](double t) {
         gp_Pnt foot;
-        return shadow.foot(c->Value(t), foot) && !covered_at(pieces, t, foot, tolerance);
+        return !held(pieces, t) && shadow.foot(c->Value(t), foot);
     };
     auto edge_between = [&](double in, double out) {
         for (int k = 0; k < kEdgeSteps; ++k) {
@@ -548,13 +691,13 @@ bool along_normals_onto(const TopoDS_Edge& edge, const TopoDS_Face& face, const 
         return true;
     }
     FaceShadow shadow(face, tolerance);
-    std::vector<Handle(Geom_Curve)> kept;
-    for (const auto& piece : kernel_along_normals(edge, face, c, tolerance))
-        if (is_shadow_piece(piece, c, face, shadow, tolerance)) kept.push_back(piece);
     const std::vector<double> ends = span_ends(c);
+    std::vector<Handle(Geom_Curve)> kept;
+    for (const auto& piece : kernel_pieces_inside(edge, face, c, tolerance, ends, shadow))
+        if (is_shadow_piece(piece, c, face, shadow, tolerance)) kept.push_back(piece);
     std::vector<Handle(Geom_Curve)> made;
     bool whole = true;
-    for (const Stretch& s : uncovered(c, ends, shadow, kept, tolerance)) {
+    for (const Stretch& s : uncovered(c, ends, shadow, kept)) {
         double from = s.first;
         for (double corner : ends) {
             if (corner <= from || corner >= s.last) continue;

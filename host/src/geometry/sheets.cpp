@@ -21,6 +21,7 @@
 #include <Bnd_Box.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -39,6 +40,10 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom2dAPI_Interpolate.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_Curve.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <Precision.hxx>
@@ -49,6 +54,8 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TColStd_Array1OfReal.hxx>
+#include <TColStd_HArray1OfReal.hxx>
+#include <TColgp_HArray1OfPnt2d.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -143,6 +150,91 @@ bool lies_on_sheet(const TopoDS_Shape& edge, SheetSurfaces& sheet, double tolera
     for (int i = 0; i <= kOnSheetSamples; ++i)
         if (!(sheet.distance(curve.Value(first + (last - first) * i / kOnSheetSamples)) <= tolerance)) return false;
     return true;
+}
+
+// Points of a cutting curve's piece whose feet on the face make its curve on
+// the face's surface: this many at first, doubled (less one) until the
+// curve through them holds the piece, at most kMostPieceFeet.
+constexpr int kPieceFeet = 17;
+constexpr int kMostPieceFeet = 65;
+// Points between the feet at which the curve on the surface is measured
+// against the piece, for each stretch between two feet.
+constexpr int kPieceChecks = 4;
+// The share of the trim's tolerance within which the curve on the surface
+// holds the piece.
+constexpr double kOnFaceShare = 0.1;
+
+// The curve on the face's surface of a piece of a cutting curve lying on
+// the face: through the feet of its points, over its own parameters;
+// null where no such curve holds the piece within a share of the
+// tolerance (its deviation in `deviation`).
+Handle(Geom2d_Curve) curve_on_face(const TopoDS_Edge& piece, const TopoDS_Face& face, double tolerance,
+                                   double& deviation) {
+    double first = 0.0, last = 0.0;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(piece, first, last);
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    if (curve.IsNull() || surface.IsNull() || !(last > first)) return nullptr;
+    for (int n = kPieceFeet; n <= kMostPieceFeet; n = 2 * n - 1) {
+        Handle(TColgp_HArray1OfPnt2d) feet = new TColgp_HArray1OfPnt2d(1, n);
+        Handle(TColStd_HArray1OfReal) at = new TColStd_HArray1OfReal(1, n);
+        for (int k = 0; k < n; ++k) {
+            const double t = first + (last - first) * k / (n - 1);
+            double u = 0.0, v = 0.0;
+            gp_Pnt foot;
+            if (!host::nearest_on_face(face, curve->Value(t), u, v, foot)) return nullptr;
+            feet->SetValue(k + 1, gp_Pnt2d(u, v));
+            at->SetValue(k + 1, t);
+        }
+        Geom2dAPI_Interpolate through(feet, at, false, Precision::PConfusion());
+        through.Perform();
+        if (!through.IsDone()) return nullptr;
+        const Handle(Geom2d_Curve) on_surface(through.Curve());
+        deviation = 0.0;
+        for (int k = 0; k < kPieceChecks * (n - 1); ++k) {
+            const double t = first + (last - first) * (k + 0.5) / (kPieceChecks * (n - 1));
+            const gp_Pnt2d uv = on_surface->Value(t);
+            deviation = std::max(deviation, surface->Value(uv.X(), uv.Y()).Distance(curve->Value(t)));
+        }
+        if (deviation <= kOnFaceShare * tolerance) return on_surface;
+    }
+    return nullptr;
+}
+
+// The pieces of a cutting curve lying on a one-face sheet, copied (they
+// share the curve object's own edge and vertices) and given their curves on
+// the face's surface. The kernel's split makes a curve on the surface for
+// every edge that has none, by a costly approximation per edge, and a curve
+// cut at its corners brings it many edges; through the pieces' own feet it
+// costs a few point projections each. A piece whose curve on the surface
+// cannot be made so (across a periodic face's seam) is left to the kernel,
+// and so are all on a plane (whose curves the kernel makes exactly and
+// cheaply) or on a sheet of more faces.
+TopoDS_Shape with_curves_on_face(const TopoDS_Shape& pieces, const TopoDS_Shape& sheet, double tolerance) {
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(sheet, TopAbs_FACE, faces);
+    if (faces.Extent() != 1) return pieces;
+    const TopoDS_Face& face = TopoDS::Face(faces(1));
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    if (surface.IsNull() || GeomAdaptor_Surface(surface).GetType() == GeomAbs_Plane) return pieces;
+    const TopoDS_Shape copy = BRepBuilderAPI_Copy(pieces, false).Shape();
+    BRep_Builder builder;
+    for (TopExp_Explorer e(copy, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& piece = TopoDS::Edge(e.Current());
+        try {
+            double deviation = 0.0;
+            const Handle(Geom2d_Curve) on_surface = curve_on_face(piece, face, tolerance, deviation);
+            if (on_surface.IsNull()) continue;
+            const double held = std::max(BRep_Tool::Tolerance(piece), deviation);
+            builder.UpdateEdge(piece, on_surface, face, held);
+            TopoDS_Vertex start, end;
+            TopExp::Vertices(piece, start, end);
+            for (const TopoDS_Vertex& v : {start, end})
+                if (!v.IsNull() && BRep_Tool::Tolerance(v) < held) builder.UpdateVertex(v, held);
+        } catch (const Standard_Failure&) {
+            // Left to the kernel.
+        }
+    }
+    return copy;
 }
 
 // Points along a cutting curve at which it is checked to run along the
@@ -659,8 +751,11 @@ int HM_MODL_trim_sheet(tag_t sheet, int bound_count, const HM_MODL_trim_object_t
         const TopoDS_Shape edge = host::shape_of(*curve);
         if (edge.IsNull()) return HM_ERR_WRONG_TYPE;
         if (!surfaces) surfaces = std::make_unique<SheetSurfaces>(sheet_shape);
-        tools.push_back(lies_on_sheet(edge, *surfaces, tolerance) ? TopoDS_Shape(smooth_pieces(TopoDS::Edge(edge)))
-                                                                  : projected_tool(edge, sheet_shape, projection));
+        if (lies_on_sheet(edge, *surfaces, tolerance)) {
+            tools.push_back(with_curves_on_face(smooth_pieces(TopoDS::Edge(edge)), sheet_shape, tolerance));
+        } else {
+            tools.push_back(projected_tool(edge, sheet_shape, projection));
+        }
     }
     const gp_Pnt keep(points[0], points[1], points[2]);
     try {

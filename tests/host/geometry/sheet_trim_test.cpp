@@ -315,4 +315,76 @@ TEST_F(HostSheetTrimTest, AWholeSphereCutThroughItsCentreKeepsTheHalfAboutThePoi
     }
 }
 
+// A curved sheet cut by a loop of four curves lying on it, about a point
+// inside the loop: a cylindrical patch (radius 50, 2 radians round, 100
+// long) by the arcs round it at z = 20 and 70 and the lines along it at
+// 0.4 and 1.4 radians, and a saddle (the bilinear B-spline sheet over the
+// 100 x 100 square rising to 40 at one corner, z = 40 s t) by the straight
+// lines along it at s = 0.2 and 0.7 and at t = 0.3 and 0.8. The region kept
+// is the loop's, or with key 0 the rest of the sheet: areas in closed form
+// on the cylinder, by quadrature of the saddle's area element on it.
+TEST_F(HostSheetTrimTest, ALoopLyingOnACurvedSheetCutsItWhereItLies) {
+    constexpr double kRadius = 50.0;
+    const double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, x_dir[3] = {1, 0, 0};
+    auto on_cylinder = [&](double theta, double z) {
+        return host_testing::Point3{kRadius * std::cos(theta), kRadius * std::sin(theta), z};
+    };
+    auto on_saddle = [](double s, double t) { return host_testing::Point3{100 * s, 100 * t, 40 * s * t}; };
+    // The saddle's area over [s0, s1] x [t0, t1]: its area element
+    // |S_s x S_t| = 10^4 sqrt(1 + 0.16 (s^2 + t^2)) summed at the midpoints
+    // of a 400 x 400 grid.
+    auto saddle_area = [](double s0, double s1, double t0, double t1) {
+        const int n = 400;
+        double sum = 0.0;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const double s = s0 + (s1 - s0) * (i + 0.5) / n, t = t0 + (t1 - t0) * (j + 0.5) / n;
+                sum += 1e4 * std::sqrt(1 + 0.16 * (s * s + t * t));
+            }
+        return sum * (s1 - s0) * (t1 - t0) / (n * n);
+    };
+    struct Case {
+        const char* name;
+        bool saddle;
+        int key;
+        double area;
+    };
+    const double loop_on_saddle = saddle_area(0.2, 0.7, 0.3, 0.8);
+    const Case cases[] = {
+        {"cylinder, the loop's region", false, 1, kRadius * 1.0 * 50.0},
+        {"cylinder, the rest", false, 0, kRadius * 2.0 * 100.0 - kRadius * 1.0 * 50.0},
+        {"saddle, the loop's region", true, 1, loop_on_saddle},
+        {"saddle, the rest", true, 0, saddle_area(0, 1, 0, 1) - loop_on_saddle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tag_t sheet = 0;
+        std::vector<tag_t> loop;
+        host_testing::Point3 inside{0, 0, 0};
+        if (c.saddle) {
+            const double poles[12] = {0, 0, 0, 0, 100, 0, 100, 0, 0, 100, 100, 40};
+            sheet = host_testing::make_bspline_sheet(2, 2, poles, 1, 1);
+            for (double t : {0.3, 0.8}) loop.push_back(host_testing::make_line(on_saddle(0.2, t), on_saddle(0.7, t)));
+            for (double s : {0.2, 0.7}) loop.push_back(host_testing::make_line(on_saddle(s, 0.3), on_saddle(s, 0.8)));
+            inside = on_saddle(0.45, 0.55);
+        } else {
+            sheet = host_testing::make_cylindrical_sheet(origin, axis, x_dir, kRadius, 2.0, 100.0);
+            for (double z : {20.0, 70.0}) loop.push_back(host_testing::make_arc({0, 0, z}, kRadius, 0.4, 1.4));
+            for (double theta : {0.4, 1.4})
+                loop.push_back(host_testing::make_line(on_cylinder(theta, 20.0), on_cylinder(theta, 70.0)));
+            inside = on_cylinder(0.9, 45.0);
+        }
+        ASSERT_NE(sheet, 0u);
+        std::vector<HM_MODL_trim_object_t> bounds;
+        for (tag_t curve : loop) bounds.push_back({curve, 1});
+        int gaps = -1;
+        double* gap_points = nullptr;
+        ASSERT_EQ(HM_MODL_trim_sheet(sheet, static_cast<int>(bounds.size()), bounds.data(), nullptr, c.key, 1,
+                                     inside.data(), 0.01, &gaps, &gap_points),
+                  0);
+        EXPECT_EQ(gaps, 0);
+        EXPECT_NEAR(host_testing::surface_area(sheet), c.area, 1e-4 * c.area);
+    }
+}
+
 }  // namespace
