@@ -11,9 +11,20 @@
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRep_Tool.hxx>
+#include <BSplCLib.hxx>
 #include <Bnd_Box.hxx>
+#include <GeomConvert.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BezierCurve.hxx>
+#include <Geom_Conic.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Ax3.hxx>
@@ -23,6 +34,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,6 +65,138 @@ bool extreme_by_distance(const TopoDS_Shape& shape, const double lo[3], const do
     return std::isfinite(value);
 }
 
+// The height of a point over the plane through the origin with the unit normal.
+double height(const gp_Pnt& p, const gp_XYZ& origin, const gp_XYZ& normal) {
+    return (p.XYZ() - origin).Dot(normal);
+}
+
+// The least height of the poles `from` to `to` of a B-spline: every point of
+// a span lies in the hull of the poles that bear on it, the weights being
+// positive, so none stands lower.
+double least_pole_height(const Geom_BSplineCurve& curve, int from, int to, const gp_XYZ& origin,
+                         const gp_XYZ& normal) {
+    double least = std::numeric_limits<double>::infinity();
+    for (int i = from; i <= to; ++i) least = std::min(least, height(curve.Pole(i), origin, normal));
+    return least;
+}
+
+// Lowers `least` to the least height of a piece of a B-spline whose poles
+// all bear on it: its points at the ends, quarters and middle stand over the
+// least height and its poles under it; halved until the two meet within the
+// resolution, a half whose poles stand no lower than the least found passed
+// over.
+void lower_on_piece(const Geom_BSplineCurve& piece, const gp_XYZ& origin, const gp_XYZ& normal,
+                    double resolution, int depth, double& least) {
+    constexpr int kDeepest = 40;
+    if (least_pole_height(piece, 1, piece.NbPoles(), origin, normal) >= least - resolution) return;
+    const double a = piece.FirstParameter(), b = piece.LastParameter();
+    for (int k = 0; k <= 4; ++k) least = std::min(least, height(piece.Value(a + 0.25 * k * (b - a)), origin, normal));
+    if (depth >= kDeepest || least_pole_height(piece, 1, piece.NbPoles(), origin, normal) >= least - resolution)
+        return;
+    const double middle = 0.5 * (a + b);
+    for (const auto& half : {std::make_pair(a, middle), std::make_pair(middle, b)}) {
+        const Handle(Geom_BSplineCurve) part = Handle(Geom_BSplineCurve)::DownCast(piece.Copy());
+        part->Segment(half.first, half.second);
+        lower_on_piece(*part, origin, normal, resolution, depth + 1, least);
+    }
+}
+
+// Lowers `least` to the least height of a B-spline curve: its spans in the
+// order of their poles' least height, each searched on its own poles (the
+// span's, copied, not the whole curve's) until the next span's poles stand
+// no lower than the least found. A curve of hundreds of spans (an offset
+// outline of lines and arcs joined) is searched only about its low point.
+void lower_on_spline(const Geom_BSplineCurve& curve, const gp_XYZ& origin, const gp_XYZ& normal,
+                     double resolution, double& least) {
+    const int degree = curve.Degree(), poles = curve.NbPoles();
+    TColStd_Array1OfReal flat(1, poles + degree + 1);
+    curve.KnotSequence(flat);
+    struct Span {
+        double bound;
+        int last_pole;   // the span's poles are last_pole - degree .. last_pole
+    };
+    std::vector<Span> spans;
+    for (int s = degree + 1; s <= poles; ++s)
+        if (flat(s) < flat(s + 1)) spans.push_back({least_pole_height(curve, s - degree, s, origin, normal), s});
+    std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.bound < y.bound; });
+    least = std::min({least, height(curve.StartPoint(), origin, normal), height(curve.EndPoint(), origin, normal)});
+    for (const Span& span : spans) {
+        if (span.bound >= least - resolution) break;
+        // The span alone: its poles and the knots they stand on, clamped to
+        // the span's range.
+        const int first = span.last_pole - degree;
+        TColgp_Array1OfPnt span_poles(1, degree + 1);
+        TColStd_Array1OfReal span_weights(1, degree + 1), span_flat(1, 2 * degree + 2);
+        for (int i = 0; i <= degree; ++i) {
+            span_poles(i + 1) = curve.Pole(first + i);
+            span_weights(i + 1) = curve.Weight(first + i);
+        }
+        for (int i = 1; i <= 2 * degree + 2; ++i) span_flat(i) = flat(first + i - 1);
+        const int distinct = BSplCLib::KnotsLength(span_flat);
+        TColStd_Array1OfReal knots(1, distinct);
+        TColStd_Array1OfInteger mults(1, distinct);
+        BSplCLib::Knots(span_flat, knots, mults);
+        Geom_BSplineCurve piece(span_poles, span_weights, knots, mults, degree);
+        piece.Segment(flat(span.last_pole), flat(span.last_pole + 1));
+        lower_on_piece(piece, origin, normal, resolution, 0, least);
+    }
+}
+
+// Lowers `least` to the least height of the edges' curves (lines, conics,
+// Bezier and B-spline curves, exactly as B-splines), or false for an edge
+// of any other curve or none.
+bool lower_on_edges(const TopoDS_Shape& shape, const gp_XYZ& origin, const gp_XYZ& normal, double resolution,
+                    double& least) {
+    for (TopExp_Explorer ex(shape, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+        if (BRep_Tool::Degenerated(edge)) continue;
+        double first = 0.0, last = 0.0;
+        const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);   // placed
+        if (curve.IsNull() || !(first < last)) return false;
+        Handle(Geom_Curve) basis = curve;
+        while (basis->IsKind(STANDARD_TYPE(Geom_TrimmedCurve)))
+            basis = Handle(Geom_TrimmedCurve)::DownCast(basis)->BasisCurve();
+        if (basis->IsKind(STANDARD_TYPE(Geom_Line))) {
+            least = std::min({least, height(curve->Value(first), origin, normal),
+                              height(curve->Value(last), origin, normal)});
+            continue;
+        }
+        Handle(Geom_BSplineCurve) spline;
+        if (basis->IsKind(STANDARD_TYPE(Geom_BSplineCurve))) {
+            spline = Handle(Geom_BSplineCurve)::DownCast(basis->Copy());
+            spline->Segment(first, last);
+        } else if (basis->IsKind(STANDARD_TYPE(Geom_Conic)) || basis->IsKind(STANDARD_TYPE(Geom_BezierCurve))) {
+            spline = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(basis, first, last));
+        }
+        if (spline.IsNull()) return false;
+        lower_on_spline(*spline, origin, normal, resolution, least);
+    }
+    for (TopExp_Explorer ex(shape, TopAbs_VERTEX, TopAbs_EDGE); ex.More(); ex.Next())
+        least = std::min(least, height(BRep_Tool::Pnt(TopoDS::Vertex(ex.Current())), origin, normal));
+    return true;
+}
+
+// The least (sense -1) or greatest (sense +1) value of one coordinate over
+// a shape of curves alone, searched along their spans to the resolution;
+// false for a shape with faces or with a curve of another kind. The
+// kernel's distance from a plane face to a curve of hundreds of spans (an
+// offset outline of lines and arcs joined) goes through every span's end,
+// a tenth of a second where this search takes about a millisecond.
+bool extreme_along_curves(const TopoDS_Shape& shape, int axis, int sense, double resolution, double& value) {
+    if (TopExp_Explorer(shape, TopAbs_FACE).More()) return false;
+    gp_XYZ normal(0.0, 0.0, 0.0);
+    normal.SetCoord(axis + 1, -sense);
+    double least = std::numeric_limits<double>::infinity();
+    try {
+        if (!lower_on_edges(shape, gp_XYZ(0.0, 0.0, 0.0), normal, resolution, least) || !std::isfinite(least))
+            return false;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+    value = -sense * least;
+    return true;
+}
+
 // Box of a shape: tight (exact geometry, tolerances left out) or widened by
 // the shape's tolerances. False when the shape has no extent at all.
 //
@@ -60,8 +205,9 @@ bool extreme_by_distance(const TopoDS_Shape& shape, const double lo[3], const do
 // lost 0.03 of its 3 mm reach), while its plain box, taken from the exact
 // curves and the surfaces' control nets, always contains the shape but may
 // stand off it. Where the two disagree by more than the resolution, the side
-// is settled by the minimum distance from a plane outside it, never beyond
-// the containing box.
+// is settled by a search along the curves of a shape of curves alone, or by
+// the minimum distance from a plane outside it, never beyond the containing
+// box.
 bool shape_box(const TopoDS_Shape& shape, bool expand, double lo[3], double hi[3]) {
     Bnd_Box box;
     if (shape.ShapeType() == TopAbs_VERTEX) {
@@ -79,10 +225,14 @@ bool shape_box(const TopoDS_Shape& shape, bool expand, double lo[3], double hi[3
         box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
         for (int i = 0; i < 3; ++i) {
             const double resolution = kBoxResolution * std::max(1.0, outer_hi[i] - outer_lo[i]);
+            auto extreme = [&](int axis, int sense, double& value) {
+                return extreme_along_curves(shape, axis, sense, resolution, value) ||
+                       extreme_by_distance(shape, outer_lo, outer_hi, axis, sense, value);
+            };
             double v = 0.0;
-            if (lo[i] - outer_lo[i] > resolution && extreme_by_distance(shape, outer_lo, outer_hi, i, -1, v))
+            if (lo[i] - outer_lo[i] > resolution && extreme(i, -1, v))
                 lo[i] = std::clamp(std::min(lo[i], v), outer_lo[i], lo[i]);
-            if (outer_hi[i] - hi[i] > resolution && extreme_by_distance(shape, outer_lo, outer_hi, i, +1, v))
+            if (outer_hi[i] - hi[i] > resolution && extreme(i, +1, v))
                 hi[i] = std::clamp(std::max(hi[i], v), hi[i], outer_hi[i]);
         }
         return true;

@@ -9,8 +9,11 @@
 #include "omvra.h"
 #include "quillon.h"
 #include "test_helpers.h"
+#include "generated_cases.h"
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -488,6 +491,123 @@ TEST_F(BoundingBoxTest, AlignedBoxOfATiltedCylinderIsTightInItsFrame) {
     ASSERT_EQ(HM_MODL_ask_bounding_box_aligned(cylinder, 0, false, corner, dirs, extent), 0);
     EXPECT_NEAR(extent[0], 20 * std::cos(a) + 4 * std::sin(a), 1e-6);
     EXPECT_NEAR(extent[2], 4, 1e-6);
+}
+
+// A rounded regular hexagon of circumradius 10 with corner arcs of radius 2,
+// joined into one curve (rational, a corner knot between each piece): each
+// arc's middle pole stands past the arc, so that the plain box stands off
+// the curve and each side is searched along it.
+tag_t rounded_hexagon() {
+    const double step = M_PI / 3, radius = 10.0, corner = 2.0;
+    const double inner = radius - corner / std::cos(step / 2);
+    std::vector<tag_t> pieces;
+    for (int k = 0; k < 6; ++k) {
+        const double a0 = k * step, a1 = (k + 1) * step, normal = a0 + step / 2;
+        const host_testing::Point3 c0 = {inner * std::cos(a0), inner * std::sin(a0), 0};
+        const host_testing::Point3 c1 = {inner * std::cos(a1), inner * std::sin(a1), 0};
+        pieces.push_back(host_testing::make_arc(c0, corner, a0 - step / 2, normal));
+        pieces.push_back(host_testing::make_line({c0[0] + corner * std::cos(normal), c0[1] + corner * std::sin(normal), 0},
+                                                 {c1[0] + corner * std::cos(normal), c1[1] + corner * std::sin(normal), 0}));
+    }
+    tag_t joined = 0;
+    return CRV_JOIN_create_joined_curve(12, pieces.data(), 1e-6, 0.01, &joined) == 0 ? joined : 0;
+}
+
+TEST_F(BoundingBoxTest, CurveBoxReachesTheCurveWhereItsPolesStandOff) {
+    const double ten = 10 * M_PI / 180, hundred = 100 * M_PI / 180;
+    const double hexagon_x = 10.0 - 2.0 / std::cos(M_PI / 6) + 2.0, hexagon_y = 10.0 * std::cos(M_PI / 6);
+    struct Case {
+        const char* name;
+        tag_t curve;
+        double box[6];
+    } cases[] = {
+        {"arc from 10 to 100 degrees", host_testing::make_arc({1, 2, 3}, 5.0, ten, hundred),
+         {1 + 5 * std::cos(hundred), 2 + 5 * std::sin(ten), 3, 1 + 5 * std::cos(ten), 7, 3}},
+        {"ellipse arc over its minor axis", host_testing::make_ellipse({0, 0, 0}, 4.0, 2.0, {1, 0, 0}, {0, 1, 0}, 0.3, 2.0),
+         {4 * std::cos(2.0), 2 * std::sin(0.3), 0, 4 * std::cos(0.3), 2, 0}},
+        {"rounded hexagon joined", rounded_hexagon(), {-hexagon_x, -hexagon_y, 0, hexagon_x, hexagon_y, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.curve, 0u);
+        double box[6];
+        ASSERT_EQ(HM_MODL_ask_bounding_box(c.curve, box), 0);
+        for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], c.box[i], 1e-6) << i;
+    }
+}
+
+// The least of f over [a, b] from its values at `count` points, then golden
+// sections about the least of them (f is unimodal there for a fine enough
+// sampling): the answer found apart from the box's own search.
+template <typename F>
+double least_by_sampling(F f, double a, double b, int count) {
+    int best = 0;
+    double least = f(a);
+    for (int i = 1; i <= count; ++i) {
+        const double v = f(a + (b - a) * i / count);
+        if (v < least) {
+            least = v;
+            best = i;
+        }
+    }
+    double lo = a + (b - a) * std::max(best - 1, 0) / count, hi = a + (b - a) * std::min(best + 1, count) / count;
+    const double golden = 0.5 * (std::sqrt(5.0) - 1.0);
+    for (int k = 0; k < 80; ++k) {
+        const double x1 = hi - golden * (hi - lo), x2 = lo + golden * (hi - lo);
+        if (f(x1) < f(x2))
+            hi = x2;
+        else
+            lo = x1;
+        least = std::min({least, f(x1), f(x2)});
+    }
+    return least;
+}
+
+TEST_F(BoundingBoxTest, CurveBoxMatchesTheCurveSampledOverGeneratedCurves) {
+    // Splines of degree 1 to 3 through random points, open or periodic, and
+    // chains of a spline, an arc and a line joined with corners between, in
+    // boxes from millimetres to metres. Each side of the box is checked both
+    // ways against the curve's least and greatest coordinates found by
+    // sampling: no point of the curve outside it, and the curve reaching it.
+    support::for_each_generated_case("curve boxes", 20261213u, 40, 0.0,
+                                     [&](int, std::mt19937_64& random, support::GeneratedSkips&) {
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        const double size = std::pow(10.0, std::uniform_real_distribution<double>(0.0, 3.0)(random));
+        const int degree = std::uniform_int_distribution<int>(1, 3)(random);
+        const int count = std::uniform_int_distribution<int>(degree + 2, 12)(random);
+        const int kind = std::uniform_int_distribution<int>(0, 2)(random);   // open, periodic, joined
+        std::vector<host_testing::Point3> points;
+        for (int i = 0; i < count; ++i) points.push_back({size * unit(random), size * unit(random), size * unit(random)});
+        tag_t curve = host_testing::make_spline(points, degree, kind == 1);
+        if (kind == 2) {
+            // An arc from the spline's end, then a line back to its start.
+            const host_testing::Point3 end = points.back();
+            const double radius = size * (0.2 + 0.3 * (unit(random) + 1.0));
+            const double turn = M_PI * (0.3 + 0.6 * (unit(random) + 1.0));
+            const host_testing::Point3 centre = {end[0] - radius, end[1], end[2]};
+            const tag_t arc = host_testing::make_arc(centre, radius, 0.0, turn);
+            const host_testing::Point3 arc_end = {centre[0] + radius * std::cos(turn), centre[1] + radius * std::sin(turn), centre[2]};
+            const tag_t line = host_testing::make_line(arc_end, points.front());
+            const tag_t chain[3] = {curve, arc, line};
+            tag_t joined = 0;
+            ASSERT_EQ(CRV_JOIN_create_joined_curve(3, chain, 1e-6, 0.01, &joined), 0);
+            curve = joined;
+        }
+        ASSERT_NE(curve, 0u);
+        SCOPED_TRACE(::testing::Message() << "degree " << degree << ", " << count << " points, kind " << kind
+                                          << ", size " << size);
+        double box[6];
+        ASSERT_EQ(HM_MODL_ask_bounding_box(curve, box), 0);
+        const int samples = 400 * count;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double tolerance = 1e-6 * std::max(1.0, box[axis + 3] - box[axis]);
+            auto coordinate = [&](double t) { return support::curve_point(curve, t)[axis]; };
+            const double least = least_by_sampling(coordinate, 0.0, 1.0, samples);
+            const double greatest = -least_by_sampling([&](double t) { return -coordinate(t); }, 0.0, 1.0, samples);
+            EXPECT_NEAR(box[axis], least, tolerance) << "axis " << axis;
+            EXPECT_NEAR(box[axis + 3], greatest, tolerance) << "axis " << axis;
+        }
+    });
 }
 
 TEST_F(BoundingBoxTest, AlignedBoxRefusesWhatIsNotACsys) {
