@@ -2,10 +2,12 @@
 // minimum distance between two objects.
 #include "core/kernel_guard.h"
 #include "geometry/bodies.h"
+#include "geometry/geometry.h"
 
 #include "omvra.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -13,11 +15,13 @@
 #include <BRep_Tool.hxx>
 #include <BSplCLib.hxx>
 #include <Bnd_Box.hxx>
+#include <ElSLib.hxx>
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BezierCurve.hxx>
 #include <Geom_Conic.hxx>
 #include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
@@ -25,6 +29,7 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Ax3.hxx>
@@ -242,6 +247,75 @@ bool shape_box(const TopoDS_Shape& shape, bool expand, double lo[3], double hi[3
     return true;
 }
 
+// The plane of a plane or datum object, whose shape is the plane's square of
+// half-size kPlaneHalfSize about its origin; false for any other object.
+bool plane_object(tag_t object, gp_Pln& plane) {
+    const host::Object* o = host::find(object);
+    if (!o || !o->shape.IsNull() || !o->curve.IsNull() || o->surface.IsNull()) return false;
+    const Handle(Geom_Plane) surface = Handle(Geom_Plane)::DownCast(o->surface);
+    if (surface.IsNull()) return false;
+    plane = surface->Pln();
+    return true;
+}
+
+// The stretch of an edge's B-spline of many spans that can come nearest to
+// the plane within the kernel's precision, as an edge on the same curve; the
+// shape as it is otherwise. A span comes no nearer than its poles (it lies in
+// their hull) and no span is nearer than the nearest span end, so that spans
+// farther are left out, ties kept. The kernel's distance from a plane to a
+// curve of hundreds of spans (an offset outline of lines and arcs joined)
+// goes through every span end and gathers every span's extremum, and the
+// outline's lateral extremes cost the instrument panel about a tenth of a
+// second.
+TopoDS_Shape nearest_stretch(const TopoDS_Shape& shape, const gp_Pln& plane) {
+    constexpr int kManySpans = 16;
+    if (shape.ShapeType() != TopAbs_EDGE) return shape;
+    TopLoc_Location location;
+    double first = 0.0, last = 0.0;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(TopoDS::Edge(shape), location, first, last);
+    if (curve.IsNull() || !location.IsIdentity() || !(first < last)) return shape;
+    Handle(Geom_Curve) basis = curve;
+    while (basis->IsKind(STANDARD_TYPE(Geom_TrimmedCurve)))
+        basis = Handle(Geom_TrimmedCurve)::DownCast(basis)->BasisCurve();
+    const Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(basis);
+    if (spline.IsNull() || spline->IsPeriodic()) return shape;
+    const int degree = spline->Degree(), poles = spline->NbPoles();
+    const gp_XYZ origin = plane.Location().XYZ(), normal = plane.Axis().Direction().XYZ();
+    std::vector<double> heights(poles + 1);
+    for (int i = 1; i <= poles; ++i) {
+        const gp_Pnt pole = spline->Pole(i);
+        double u = 0.0, v = 0.0;
+        ElSLib::Parameters(plane, pole, u, v);
+        // Feet inside the plane's square, well clear of its edges.
+        if (std::fabs(u) > 0.5 * host::kPlaneHalfSize || std::fabs(v) > 0.5 * host::kPlaneHalfSize) return shape;
+        heights[i] = height(pole, origin, normal);
+    }
+    TColStd_Array1OfReal flat(1, poles + degree + 1);
+    spline->KnotSequence(flat);
+    struct Span {
+        double from, to, bound;
+    };
+    std::vector<Span> spans;
+    double nearest = std::fabs(height(curve->Value(last), origin, normal));
+    for (int s = degree + 1; s <= poles; ++s) {
+        const double from = std::max(flat(s), first), to = std::min(flat(s + 1), last);
+        if (!(from < to)) continue;
+        const auto [low, high] = std::minmax_element(heights.begin() + (s - degree), heights.begin() + s + 1);
+        spans.push_back({from, to, *low <= 0.0 && *high >= 0.0 ? 0.0 : std::min(std::fabs(*low), std::fabs(*high))});
+        nearest = std::min(nearest, std::fabs(height(curve->Value(from), origin, normal)));
+    }
+    if (spans.size() < static_cast<size_t>(kManySpans)) return shape;
+    const double reach = nearest + 2.0 * Precision::Confusion();
+    size_t lo = spans.size(), hi = 0;
+    for (size_t k = 0; k < spans.size(); ++k)
+        if (spans[k].bound <= reach) {
+            lo = std::min(lo, k);
+            hi = k;
+        }
+    if (lo > hi || 2 * (hi - lo + 1) > spans.size()) return shape;
+    return BRepBuilderAPI_MakeEdge(curve, spans[lo].from, spans[hi].to).Edge();
+}
+
 // The object's shape, or the codes of a missing or shapeless object.
 int operand(tag_t object, TopoDS_Shape& shape) {
     if (!host::find(object)) return HM_ERR_INVALID_TAG;
@@ -321,6 +395,10 @@ int HM_MODL_ask_minimum_dist_2(tag_t object1, int guess1_given, const double gue
         TopoDS_Shape s1, s2;
         if (int r = shape_for(object1, guess1_given, guess1, s1)) return r;
         if (int r = shape_for(object2, guess2_given, guess2, s2)) return r;
+        if (gp_Pln plane; plane_object(object2, plane))
+            s1 = nearest_stretch(s1, plane);
+        else if (plane_object(object1, plane))
+            s2 = nearest_stretch(s2, plane);
         BRepExtrema_DistShapeShape dist(s1, s2, Extrema_ExtFlag_MIN);
         if (!dist.IsDone() || dist.NbSolution() < 1) return HM_ERR_GEOMETRY;
         // Among equally near solutions, the one nearest to the guesses.

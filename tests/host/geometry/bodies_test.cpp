@@ -493,25 +493,36 @@ TEST_F(BoundingBoxTest, AlignedBoxOfATiltedCylinderIsTightInItsFrame) {
     EXPECT_NEAR(extent[2], 4, 1e-6);
 }
 
-// A rounded regular hexagon of circumradius 10 with corner arcs of radius 2,
-// joined into one curve (rational, a corner knot between each piece): each
-// arc's middle pole stands past the arc, so that the plain box stands off
-// the curve and each side is searched along it.
-tag_t rounded_hexagon() {
-    const double step = M_PI / 3, radius = 10.0, corner = 2.0;
-    const double inner = radius - corner / std::cos(step / 2);
+// A rounded regular polygon about the centre in the plane of the two unit
+// axes (at right angles), of the circumradius, with corner arcs of the
+// radius, joined into one curve (rational, a corner knot between each
+// piece); 0 when it does not join.
+tag_t rounded_polygon(int sides, double radius, double corner, const host_testing::Point3& centre,
+                      const host_testing::Point3& x, const host_testing::Point3& y) {
+    const double step = 2 * M_PI / sides, inner = radius - corner / std::cos(step / 2);
+    auto at = [&](double along_x, double along_y) {
+        return host_testing::Point3{centre[0] + along_x * x[0] + along_y * y[0], centre[1] + along_x * x[1] + along_y * y[1],
+                                    centre[2] + along_x * x[2] + along_y * y[2]};
+    };
     std::vector<tag_t> pieces;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < sides; ++k) {
         const double a0 = k * step, a1 = (k + 1) * step, normal = a0 + step / 2;
-        const host_testing::Point3 c0 = {inner * std::cos(a0), inner * std::sin(a0), 0};
-        const host_testing::Point3 c1 = {inner * std::cos(a1), inner * std::sin(a1), 0};
-        pieces.push_back(host_testing::make_arc(c0, corner, a0 - step / 2, normal));
-        pieces.push_back(host_testing::make_line({c0[0] + corner * std::cos(normal), c0[1] + corner * std::sin(normal), 0},
-                                                 {c1[0] + corner * std::cos(normal), c1[1] + corner * std::sin(normal), 0}));
+        pieces.push_back(host_testing::make_arc(at(inner * std::cos(a0), inner * std::sin(a0)), corner, a0 - step / 2,
+                                                normal, x, y));
+        pieces.push_back(host_testing::make_line(
+            at(inner * std::cos(a0) + corner * std::cos(normal), inner * std::sin(a0) + corner * std::sin(normal)),
+            at(inner * std::cos(a1) + corner * std::cos(normal), inner * std::sin(a1) + corner * std::sin(normal))));
     }
     tag_t joined = 0;
-    return CRV_JOIN_create_joined_curve(12, pieces.data(), 1e-6, 0.01, &joined) == 0 ? joined : 0;
+    return CRV_JOIN_create_joined_curve(static_cast<int>(pieces.size()), pieces.data(), 1e-6, 0.01, &joined) == 0
+               ? joined
+               : 0;
 }
+
+// A rounded regular hexagon of circumradius 10 with corner arcs of radius 2:
+// each arc's middle pole stands past the arc, so that the plain box stands
+// off the curve and each side is searched along it.
+tag_t rounded_hexagon() { return rounded_polygon(6, 10.0, 2.0, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}); }
 
 TEST_F(BoundingBoxTest, CurveBoxReachesTheCurveWhereItsPolesStandOff) {
     const double ten = 10 * M_PI / 180, hundred = 100 * M_PI / 180;
@@ -663,6 +674,72 @@ TEST_F(MinimumDistanceTest, GuessChoosesAmongEquallyNearPoints) {
         EXPECT_NEAR(p1[i], g1[i], 1e-7);
         EXPECT_NEAR(p2[i], g2[i], 1e-7);
     }
+}
+
+TEST_F(MinimumDistanceTest, CurveOfManySpansAgainstAPlaneOverGeneratedCases) {
+    // Rounded polygons of 10 to 40 sides joined into one curve, in a random
+    // plane, against a plane object clear of the curve, touching it at its
+    // extreme along the plane's normal, or crossing it. The distance is
+    // checked against the curve's least height over the plane found by
+    // sampling, and the answer's points against the curve and the plane:
+    // the first on the curve at that height, the second its foot.
+    support::for_each_generated_case("curve of many spans to a plane", 20261214u, 30, 0.0,
+                                     [&](int, std::mt19937_64& random, support::GeneratedSkips&) {
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        auto direction = [&]() {
+            for (;;) {
+                const host_testing::Point3 d = {unit(random), unit(random), unit(random)};
+                const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                if (length > 0.2 && length <= 1.0) return host_testing::Point3{d[0] / length, d[1] / length, d[2] / length};
+            }
+        };
+        const int sides = std::uniform_int_distribution<int>(10, 40)(random);
+        const double radius = std::pow(10.0, std::uniform_real_distribution<double>(1.0, 3.0)(random));
+        const double corner = radius * std::uniform_real_distribution<double>(0.01, 0.2)(random);
+        const host_testing::Point3 centre = {radius * unit(random), radius * unit(random), radius * unit(random)};
+        const host_testing::Point3 x = direction();
+        host_testing::Point3 y = {0, 0, 0};
+        for (double y_length = 0.0; y_length < 0.1;) {
+            const host_testing::Point3 w = direction();
+            y = {x[1] * w[2] - x[2] * w[1], x[2] * w[0] - x[0] * w[2], x[0] * w[1] - x[1] * w[0]};
+            y_length = std::sqrt(y[0] * y[0] + y[1] * y[1] + y[2] * y[2]);
+            if (y_length >= 0.1)
+                for (double& c : y) c /= y_length;
+        }
+        const tag_t curve = rounded_polygon(sides, radius, corner, centre, x, y);
+        ASSERT_NE(curve, 0u);
+        const host_testing::Point3 normal = direction();
+        auto height = [&](double t) {
+            const host_testing::Point3 p = support::curve_point(curve, t);
+            return (p[0] - centre[0]) * normal[0] + (p[1] - centre[1]) * normal[1] + (p[2] - centre[2]) * normal[2];
+        };
+        const int samples = 200 * sides;
+        const double least = least_by_sampling(height, 0.0, 1.0, samples);
+        const int relation = std::uniform_int_distribution<int>(0, 2)(random);   // clear, touching, crossing
+        const double offset = relation == 0 ? least - radius * (0.1 + unit(random) + 1.0) : relation == 1 ? least : 0.0;
+        const host_testing::Point3 origin = {centre[0] + offset * normal[0], centre[1] + offset * normal[1],
+                                             centre[2] + offset * normal[2]};
+        const tag_t plane = host_testing::make_plane(origin, normal);
+        SCOPED_TRACE(::testing::Message() << sides << " sides, radius " << radius << ", relation " << relation);
+        const double expected = relation == 2 ? 0.0 : least_by_sampling([&](double t) { return std::fabs(height(t) - offset); }, 0.0, 1.0, samples);
+        double d = -1.0, on_curve[3], on_plane[3];
+        ASSERT_EQ(HM_MODL_ask_minimum_dist(curve, plane, 0, nullptr, 0, nullptr, &d, on_curve, on_plane), 0);
+        const double tolerance = 1e-7 * radius + 1e-9;
+        EXPECT_NEAR(d, expected, tolerance);
+        const double h = (on_curve[0] - origin[0]) * normal[0] + (on_curve[1] - origin[1]) * normal[1] +
+                         (on_curve[2] - origin[2]) * normal[2];
+        EXPECT_NEAR(std::fabs(h), d, tolerance) << "the point on the curve stands at the distance";
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(on_plane[k], on_curve[k] - h * normal[k], tolerance) << "its foot";
+        const double off_curve = least_by_sampling(
+            [&](double t) {
+                const host_testing::Point3 p = support::curve_point(curve, t);
+                return std::hypot(p[0] - on_curve[0], p[1] - on_curve[1], p[2] - on_curve[2]);
+            },
+            0.0, 1.0, samples);
+        EXPECT_LT(off_curve, tolerance) << "the point lies on the curve";
+        HM_OBJ_delete_object(plane);
+        HM_OBJ_delete_object(curve);
+    });
 }
 
 }  // namespace
