@@ -12,6 +12,7 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <BSplCLib.hxx>
 #include <Bnd_Box.hxx>
@@ -31,6 +32,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Ax3.hxx>
 #include <gp_Pln.hxx>
@@ -258,8 +260,8 @@ bool plane_object(tag_t object, gp_Pln& plane) {
     return true;
 }
 
-// The stretch of an edge's B-spline of many spans that can come nearest to
-// the plane within the kernel's precision, as an edge on the same curve; the
+// The stretches of an edge's B-spline of many spans that can come nearest to
+// the plane within the kernel's precision, as edges on the same curve; the
 // shape as it is otherwise. A span comes no nearer than its poles (it lies in
 // their hull) and no span is nearer than the nearest span end, so that spans
 // farther are left out, ties kept. The kernel's distance from a plane to a
@@ -305,15 +307,29 @@ TopoDS_Shape nearest_stretch(const TopoDS_Shape& shape, const gp_Pln& plane) {
         nearest = std::min(nearest, std::fabs(height(curve->Value(from), origin, normal)));
     }
     if (spans.size() < static_cast<size_t>(kManySpans)) return shape;
+    // The runs of spans that can come as near, as stretches of the curve: a
+    // few (the nearest point of a closed outline may sit at its seam, the
+    // run split between its first spans and its last), covering at most half
+    // the curve; otherwise the curve is asked whole.
+    constexpr size_t kMostStretches = 4;
     const double reach = nearest + 2.0 * Precision::Confusion();
-    size_t lo = spans.size(), hi = 0;
-    for (size_t k = 0; k < spans.size(); ++k)
-        if (spans[k].bound <= reach) {
-            lo = std::min(lo, k);
-            hi = k;
-        }
-    if (lo > hi || 2 * (hi - lo + 1) > spans.size()) return shape;
-    return BRepBuilderAPI_MakeEdge(curve, spans[lo].from, spans[hi].to).Edge();
+    std::vector<std::pair<double, double>> stretches;
+    size_t covered = 0;
+    for (size_t k = 0; k < spans.size(); ++k) {
+        if (spans[k].bound > reach) continue;
+        ++covered;
+        if (!stretches.empty() && stretches.back().second == spans[k].from)
+            stretches.back().second = spans[k].to;
+        else
+            stretches.push_back({spans[k].from, spans[k].to});
+    }
+    if (stretches.empty() || stretches.size() > kMostStretches || 2 * covered > spans.size()) return shape;
+    if (stretches.size() == 1) return BRepBuilderAPI_MakeEdge(curve, stretches[0].first, stretches[0].second).Edge();
+    TopoDS_Compound pieces;
+    BRep_Builder builder;
+    builder.MakeCompound(pieces);
+    for (const auto& [from, to] : stretches) builder.Add(pieces, BRepBuilderAPI_MakeEdge(curve, from, to).Edge());
+    return pieces;
 }
 
 // The object's shape, or the codes of a missing or shapeless object.

@@ -676,6 +676,23 @@ TEST_F(MinimumDistanceTest, GuessChoosesAmongEquallyNearPoints) {
     }
 }
 
+TEST_F(MinimumDistanceTest, CurveOfManySpansTouchingAPlaneBesideItsSeam) {
+    // A rounded polygon of 40 sides starts half way round a corner arc; the
+    // plane square to its first axis touches the arc's middle, beside the
+    // curve's seam, where the curve's first spans and its last lie nearest.
+    const double step = 2 * M_PI / 40, inner = 100.0 - 2.0 / std::cos(step / 2);
+    const tag_t curve = rounded_polygon(40, 100.0, 2.0, {5, 6, 7}, {1, 0, 0}, {0, 1, 0});
+    ASSERT_NE(curve, 0u);
+    const double touch[3] = {5 + inner + 2.0, 6, 7};
+    const tag_t plane = host_testing::make_plane({touch[0], touch[1], touch[2]}, {1, 0, 0});
+    double d = -1.0, on_curve[3], on_plane[3];
+    ASSERT_EQ(HM_MODL_ask_minimum_dist(curve, plane, 0, nullptr, 0, nullptr, &d, on_curve, on_plane), 0);
+    EXPECT_LT(d, 1e-6);
+    // Along a tangent touch the nearest point is known to the square root of
+    // the distance's precision.
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(on_curve[k], touch[k], 1e-3) << k;
+}
+
 TEST_F(MinimumDistanceTest, CurveOfManySpansAgainstAPlaneOverGeneratedCases) {
     // Rounded polygons of 10 to 40 sides joined into one curve, in a random
     // plane, against a plane object clear of the curve, touching it at its
