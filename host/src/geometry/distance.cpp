@@ -2,19 +2,37 @@
 // minimum distance between two objects.
 #include "core/kernel_guard.h"
 #include "geometry/bodies.h"
+#include "geometry/geometry.h"
 
 #include "omvra.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <BSplCLib.hxx>
 #include <Bnd_Box.hxx>
+#include <ElSLib.hxx>
+#include <GeomConvert.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BezierCurve.hxx>
+#include <Geom_Conic.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Ax3.hxx>
 #include <gp_Pln.hxx>
@@ -23,6 +41,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,6 +72,138 @@ bool extreme_by_distance(const TopoDS_Shape& shape, const double lo[3], const do
     return std::isfinite(value);
 }
 
+// The height of a point over the plane through the origin with the unit normal.
+double height(const gp_Pnt& p, const gp_XYZ& origin, const gp_XYZ& normal) {
+    return (p.XYZ() - origin).Dot(normal);
+}
+
+// The least height of the poles `from` to `to` of a B-spline: every point of
+// a span lies in the hull of the poles that bear on it, the weights being
+// positive, so none stands lower.
+double least_pole_height(const Geom_BSplineCurve& curve, int from, int to, const gp_XYZ& origin,
+                         const gp_XYZ& normal) {
+    double least = std::numeric_limits<double>::infinity();
+    for (int i = from; i <= to; ++i) least = std::min(least, height(curve.Pole(i), origin, normal));
+    return least;
+}
+
+// Lowers `least` to the least height of a piece of a B-spline whose poles
+// all bear on it: its points at the ends, quarters and middle stand over the
+// least height and its poles under it; halved until the two meet within the
+// resolution, a half whose poles stand no lower than the least found passed
+// over.
+void lower_on_piece(const Geom_BSplineCurve& piece, const gp_XYZ& origin, const gp_XYZ& normal,
+                    double resolution, int depth, double& least) {
+    constexpr int kDeepest = 40;
+    if (least_pole_height(piece, 1, piece.NbPoles(), origin, normal) >= least - resolution) return;
+    const double a = piece.FirstParameter(), b = piece.LastParameter();
+    for (int k = 0; k <= 4; ++k) least = std::min(least, height(piece.Value(a + 0.25 * k * (b - a)), origin, normal));
+    if (depth >= kDeepest || least_pole_height(piece, 1, piece.NbPoles(), origin, normal) >= least - resolution)
+        return;
+    const double middle = 0.5 * (a + b);
+    for (const auto& half : {std::make_pair(a, middle), std::make_pair(middle, b)}) {
+        const Handle(Geom_BSplineCurve) part = Handle(Geom_BSplineCurve)::DownCast(piece.Copy());
+        part->Segment(half.first, half.second);
+        lower_on_piece(*part, origin, normal, resolution, depth + 1, least);
+    }
+}
+
+// Lowers `least` to the least height of a B-spline curve: its spans in the
+// order of their poles' least height, each searched on its own poles (the
+// span's, copied, not the whole curve's) until the next span's poles stand
+// no lower than the least found. A curve of hundreds of spans (an offset
+// outline of lines and arcs joined) is searched only about its low point.
+void lower_on_spline(const Geom_BSplineCurve& curve, const gp_XYZ& origin, const gp_XYZ& normal,
+                     double resolution, double& least) {
+    const int degree = curve.Degree(), poles = curve.NbPoles();
+    TColStd_Array1OfReal flat(1, poles + degree + 1);
+    curve.KnotSequence(flat);
+    struct Span {
+        double bound;
+        int last_pole;   // the span's poles are last_pole - degree .. last_pole
+    };
+    std::vector<Span> spans;
+    for (int s = degree + 1; s <= poles; ++s)
+        if (flat(s) < flat(s + 1)) spans.push_back({least_pole_height(curve, s - degree, s, origin, normal), s});
+    std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.bound < y.bound; });
+    least = std::min({least, height(curve.StartPoint(), origin, normal), height(curve.EndPoint(), origin, normal)});
+    for (const Span& span : spans) {
+        if (span.bound >= least - resolution) break;
+        // The span alone: its poles and the knots they stand on, clamped to
+        // the span's range.
+        const int first = span.last_pole - degree;
+        TColgp_Array1OfPnt span_poles(1, degree + 1);
+        TColStd_Array1OfReal span_weights(1, degree + 1), span_flat(1, 2 * degree + 2);
+        for (int i = 0; i <= degree; ++i) {
+            span_poles(i + 1) = curve.Pole(first + i);
+            span_weights(i + 1) = curve.Weight(first + i);
+        }
+        for (int i = 1; i <= 2 * degree + 2; ++i) span_flat(i) = flat(first + i - 1);
+        const int distinct = BSplCLib::KnotsLength(span_flat);
+        TColStd_Array1OfReal knots(1, distinct);
+        TColStd_Array1OfInteger mults(1, distinct);
+        BSplCLib::Knots(span_flat, knots, mults);
+        Geom_BSplineCurve piece(span_poles, span_weights, knots, mults, degree);
+        piece.Segment(flat(span.last_pole), flat(span.last_pole + 1));
+        lower_on_piece(piece, origin, normal, resolution, 0, least);
+    }
+}
+
+// Lowers `least` to the least height of the edges' curves (lines, conics,
+// Bezier and B-spline curves, exactly as B-splines), or false for an edge
+// of any other curve or none.
+bool lower_on_edges(const TopoDS_Shape& shape, const gp_XYZ& origin, const gp_XYZ& normal, double resolution,
+                    double& least) {
+    for (TopExp_Explorer ex(shape, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+        if (BRep_Tool::Degenerated(edge)) continue;
+        double first = 0.0, last = 0.0;
+        const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);   // placed
+        if (curve.IsNull() || !(first < last)) return false;
+        Handle(Geom_Curve) basis = curve;
+        while (basis->IsKind(STANDARD_TYPE(Geom_TrimmedCurve)))
+            basis = Handle(Geom_TrimmedCurve)::DownCast(basis)->BasisCurve();
+        if (basis->IsKind(STANDARD_TYPE(Geom_Line))) {
+            least = std::min({least, height(curve->Value(first), origin, normal),
+                              height(curve->Value(last), origin, normal)});
+            continue;
+        }
+        Handle(Geom_BSplineCurve) spline;
+        if (basis->IsKind(STANDARD_TYPE(Geom_BSplineCurve))) {
+            spline = Handle(Geom_BSplineCurve)::DownCast(basis->Copy());
+            spline->Segment(first, last);
+        } else if (basis->IsKind(STANDARD_TYPE(Geom_Conic)) || basis->IsKind(STANDARD_TYPE(Geom_BezierCurve))) {
+            spline = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(basis, first, last));
+        }
+        if (spline.IsNull()) return false;
+        lower_on_spline(*spline, origin, normal, resolution, least);
+    }
+    for (TopExp_Explorer ex(shape, TopAbs_VERTEX, TopAbs_EDGE); ex.More(); ex.Next())
+        least = std::min(least, height(BRep_Tool::Pnt(TopoDS::Vertex(ex.Current())), origin, normal));
+    return true;
+}
+
+// The least (sense -1) or greatest (sense +1) value of one coordinate over
+// a shape of curves alone, searched along their spans to the resolution;
+// false for a shape with faces or with a curve of another kind. The
+// kernel's distance from a plane face to a curve of hundreds of spans (an
+// offset outline of lines and arcs joined) goes through every span's end,
+// a tenth of a second where this search takes about a millisecond.
+bool extreme_along_curves(const TopoDS_Shape& shape, int axis, int sense, double resolution, double& value) {
+    if (TopExp_Explorer(shape, TopAbs_FACE).More()) return false;
+    gp_XYZ normal(0.0, 0.0, 0.0);
+    normal.SetCoord(axis + 1, -sense);
+    double least = std::numeric_limits<double>::infinity();
+    try {
+        if (!lower_on_edges(shape, gp_XYZ(0.0, 0.0, 0.0), normal, resolution, least) || !std::isfinite(least))
+            return false;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+    value = -sense * least;
+    return true;
+}
+
 // Box of a shape: tight (exact geometry, tolerances left out) or widened by
 // the shape's tolerances. False when the shape has no extent at all.
 //
@@ -60,8 +212,9 @@ bool extreme_by_distance(const TopoDS_Shape& shape, const double lo[3], const do
 // lost 0.03 of its 3 mm reach), while its plain box, taken from the exact
 // curves and the surfaces' control nets, always contains the shape but may
 // stand off it. Where the two disagree by more than the resolution, the side
-// is settled by the minimum distance from a plane outside it, never beyond
-// the containing box.
+// is settled by a search along the curves of a shape of curves alone, or by
+// the minimum distance from a plane outside it, never beyond the containing
+// box.
 bool shape_box(const TopoDS_Shape& shape, bool expand, double lo[3], double hi[3]) {
     Bnd_Box box;
     if (shape.ShapeType() == TopAbs_VERTEX) {
@@ -79,10 +232,14 @@ bool shape_box(const TopoDS_Shape& shape, bool expand, double lo[3], double hi[3
         box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
         for (int i = 0; i < 3; ++i) {
             const double resolution = kBoxResolution * std::max(1.0, outer_hi[i] - outer_lo[i]);
+            auto extreme = [&](int axis, int sense, double& value) {
+                return extreme_along_curves(shape, axis, sense, resolution, value) ||
+                       extreme_by_distance(shape, outer_lo, outer_hi, axis, sense, value);
+            };
             double v = 0.0;
-            if (lo[i] - outer_lo[i] > resolution && extreme_by_distance(shape, outer_lo, outer_hi, i, -1, v))
+            if (lo[i] - outer_lo[i] > resolution && extreme(i, -1, v))
                 lo[i] = std::clamp(std::min(lo[i], v), outer_lo[i], lo[i]);
-            if (outer_hi[i] - hi[i] > resolution && extreme_by_distance(shape, outer_lo, outer_hi, i, +1, v))
+            if (outer_hi[i] - hi[i] > resolution && extreme(i, +1, v))
                 hi[i] = std::clamp(std::max(hi[i], v), hi[i], outer_hi[i]);
         }
         return true;
@@ -90,6 +247,89 @@ bool shape_box(const TopoDS_Shape& shape, bool expand, double lo[3], double hi[3
     if (box.IsVoid()) return false;
     box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
     return true;
+}
+
+// The plane of a plane or datum object, whose shape is the plane's square of
+// half-size kPlaneHalfSize about its origin; false for any other object.
+bool plane_object(tag_t object, gp_Pln& plane) {
+    const host::Object* o = host::find(object);
+    if (!o || !o->shape.IsNull() || !o->curve.IsNull() || o->surface.IsNull()) return false;
+    const Handle(Geom_Plane) surface = Handle(Geom_Plane)::DownCast(o->surface);
+    if (surface.IsNull()) return false;
+    plane = surface->Pln();
+    return true;
+}
+
+// The stretches of an edge's B-spline of many spans that can come nearest to
+// the plane within the kernel's precision, as edges on the same curve; the
+// shape as it is otherwise. A span comes no nearer than its poles (it lies in
+// their hull) and no span is nearer than the nearest span end, so that spans
+// farther are left out, ties kept. The kernel's distance from a plane to a
+// curve of hundreds of spans (an offset outline of lines and arcs joined)
+// goes through every span end and gathers every span's extremum, and the
+// outline's lateral extremes cost the instrument panel about a tenth of a
+// second.
+TopoDS_Shape nearest_stretch(const TopoDS_Shape& shape, const gp_Pln& plane) {
+    constexpr int kManySpans = 16;
+    if (shape.ShapeType() != TopAbs_EDGE) return shape;
+    TopLoc_Location location;
+    double first = 0.0, last = 0.0;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(TopoDS::Edge(shape), location, first, last);
+    if (curve.IsNull() || !location.IsIdentity() || !(first < last)) return shape;
+    Handle(Geom_Curve) basis = curve;
+    while (basis->IsKind(STANDARD_TYPE(Geom_TrimmedCurve)))
+        basis = Handle(Geom_TrimmedCurve)::DownCast(basis)->BasisCurve();
+    const Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(basis);
+    if (spline.IsNull() || spline->IsPeriodic()) return shape;
+    const int degree = spline->Degree(), poles = spline->NbPoles();
+    const gp_XYZ origin = plane.Location().XYZ(), normal = plane.Axis().Direction().XYZ();
+    std::vector<double> heights(poles + 1);
+    for (int i = 1; i <= poles; ++i) {
+        const gp_Pnt pole = spline->Pole(i);
+        double u = 0.0, v = 0.0;
+        ElSLib::Parameters(plane, pole, u, v);
+        // Feet inside the plane's square, well clear of its edges.
+        if (std::fabs(u) > 0.5 * host::kPlaneHalfSize || std::fabs(v) > 0.5 * host::kPlaneHalfSize) return shape;
+        heights[i] = height(pole, origin, normal);
+    }
+    TColStd_Array1OfReal flat(1, poles + degree + 1);
+    spline->KnotSequence(flat);
+    struct Span {
+        double from, to, bound;
+    };
+    std::vector<Span> spans;
+    double nearest = std::fabs(height(curve->Value(last), origin, normal));
+    for (int s = degree + 1; s <= poles; ++s) {
+        const double from = std::max(flat(s), first), to = std::min(flat(s + 1), last);
+        if (!(from < to)) continue;
+        const auto [low, high] = std::minmax_element(heights.begin() + (s - degree), heights.begin() + s + 1);
+        spans.push_back({from, to, *low <= 0.0 && *high >= 0.0 ? 0.0 : std::min(std::fabs(*low), std::fabs(*high))});
+        nearest = std::min(nearest, std::fabs(height(curve->Value(from), origin, normal)));
+    }
+    if (spans.size() < static_cast<size_t>(kManySpans)) return shape;
+    // The runs of spans that can come as near, as stretches of the curve: a
+    // few (the nearest point of a closed outline may sit at its seam, the
+    // run split between its first spans and its last), covering at most half
+    // the curve; otherwise the curve is asked whole.
+    constexpr size_t kMostStretches = 4;
+    const double reach = nearest + 2.0 * Precision::Confusion();
+    std::vector<std::pair<double, double>> stretches;
+    size_t covered = 0;
+    for (size_t k = 0; k < spans.size(); ++k) {
+        if (spans[k].bound > reach) continue;
+        ++covered;
+        if (!stretches.empty() && stretches.back().second == spans[k].from)
+            stretches.back().second = spans[k].to;
+        else
+            stretches.push_back({spans[k].from, spans[k].to});
+    }
+    if (stretches.empty() || stretches.size() > kMostStretches || 2 * covered > spans.size()) return shape;
+    if (stretches.size() == 1) return BRepBuilderAPI_MakeEdge(curve, stretches[0].first, stretches[0].second).Edge();
+    TopoDS_Compound pieces;
+    BRep_Builder builder;
+    builder.MakeCompound(pieces);
+    for (const auto& [from, to] : stretches) builder.Add(pieces, BRepBuilderAPI_MakeEdge(curve, from, to).Edge());
+    return pieces;
 }
 
 // The object's shape, or the codes of a missing or shapeless object.
@@ -171,6 +411,10 @@ int HM_MODL_ask_minimum_dist_2(tag_t object1, int guess1_given, const double gue
         TopoDS_Shape s1, s2;
         if (int r = shape_for(object1, guess1_given, guess1, s1)) return r;
         if (int r = shape_for(object2, guess2_given, guess2, s2)) return r;
+        if (gp_Pln plane; plane_object(object2, plane))
+            s1 = nearest_stretch(s1, plane);
+        else if (plane_object(object1, plane))
+            s2 = nearest_stretch(s2, plane);
         BRepExtrema_DistShapeShape dist(s1, s2, Extrema_ExtFlag_MIN);
         if (!dist.IsDone() || dist.NbSolution() < 1) return HM_ERR_GEOMETRY;
         // Among equally near solutions, the one nearest to the guesses.

@@ -9,8 +9,11 @@
 #include "omvra.h"
 #include "quillon.h"
 #include "test_helpers.h"
+#include "generated_cases.h"
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -490,6 +493,134 @@ TEST_F(BoundingBoxTest, AlignedBoxOfATiltedCylinderIsTightInItsFrame) {
     EXPECT_NEAR(extent[2], 4, 1e-6);
 }
 
+// A rounded regular polygon about the centre in the plane of the two unit
+// axes (at right angles), of the circumradius, with corner arcs of the
+// radius, joined into one curve (rational, a corner knot between each
+// piece); 0 when it does not join.
+tag_t rounded_polygon(int sides, double radius, double corner, const host_testing::Point3& centre,
+                      const host_testing::Point3& x, const host_testing::Point3& y) {
+    const double step = 2 * M_PI / sides, inner = radius - corner / std::cos(step / 2);
+    auto at = [&](double along_x, double along_y) {
+        return host_testing::Point3{centre[0] + along_x * x[0] + along_y * y[0], centre[1] + along_x * x[1] + along_y * y[1],
+                                    centre[2] + along_x * x[2] + along_y * y[2]};
+    };
+    std::vector<tag_t> pieces;
+    for (int k = 0; k < sides; ++k) {
+        const double a0 = k * step, a1 = (k + 1) * step, normal = a0 + step / 2;
+        pieces.push_back(host_testing::make_arc(at(inner * std::cos(a0), inner * std::sin(a0)), corner, a0 - step / 2,
+                                                normal, x, y));
+        pieces.push_back(host_testing::make_line(
+            at(inner * std::cos(a0) + corner * std::cos(normal), inner * std::sin(a0) + corner * std::sin(normal)),
+            at(inner * std::cos(a1) + corner * std::cos(normal), inner * std::sin(a1) + corner * std::sin(normal))));
+    }
+    tag_t joined = 0;
+    return CRV_JOIN_create_joined_curve(static_cast<int>(pieces.size()), pieces.data(), 1e-6, 0.01, &joined) == 0
+               ? joined
+               : 0;
+}
+
+// A rounded regular hexagon of circumradius 10 with corner arcs of radius 2:
+// each arc's middle pole stands past the arc, so that the plain box stands
+// off the curve and each side is searched along it.
+tag_t rounded_hexagon() { return rounded_polygon(6, 10.0, 2.0, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}); }
+
+TEST_F(BoundingBoxTest, CurveBoxReachesTheCurveWhereItsPolesStandOff) {
+    const double ten = 10 * M_PI / 180, hundred = 100 * M_PI / 180;
+    const double hexagon_x = 10.0 - 2.0 / std::cos(M_PI / 6) + 2.0, hexagon_y = 10.0 * std::cos(M_PI / 6);
+    struct Case {
+        const char* name;
+        tag_t curve;
+        double box[6];
+    } cases[] = {
+        {"arc from 10 to 100 degrees", host_testing::make_arc({1, 2, 3}, 5.0, ten, hundred),
+         {1 + 5 * std::cos(hundred), 2 + 5 * std::sin(ten), 3, 1 + 5 * std::cos(ten), 7, 3}},
+        {"ellipse arc over its minor axis", host_testing::make_ellipse({0, 0, 0}, 4.0, 2.0, {1, 0, 0}, {0, 1, 0}, 0.3, 2.0),
+         {4 * std::cos(2.0), 2 * std::sin(0.3), 0, 4 * std::cos(0.3), 2, 0}},
+        {"rounded hexagon joined", rounded_hexagon(), {-hexagon_x, -hexagon_y, 0, hexagon_x, hexagon_y, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.curve, 0u);
+        double box[6];
+        ASSERT_EQ(HM_MODL_ask_bounding_box(c.curve, box), 0);
+        for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], c.box[i], 1e-6) << i;
+    }
+}
+
+// The least of f over [a, b] from its values at `count` points, then golden
+// sections about the least of them (f is unimodal there for a fine enough
+// sampling): the answer found apart from the box's own search.
+template <typename F>
+double least_by_sampling(F f, double a, double b, int count) {
+    int best = 0;
+    double least = f(a);
+    for (int i = 1; i <= count; ++i) {
+        const double v = f(a + (b - a) * i / count);
+        if (v < least) {
+            least = v;
+            best = i;
+        }
+    }
+    double lo = a + (b - a) * std::max(best - 1, 0) / count, hi = a + (b - a) * std::min(best + 1, count) / count;
+    const double golden = 0.5 * (std::sqrt(5.0) - 1.0);
+    for (int k = 0; k < 80; ++k) {
+        const double x1 = hi - golden * (hi - lo), x2 = lo + golden * (hi - lo);
+        if (f(x1) < f(x2))
+            hi = x2;
+        else
+            lo = x1;
+        least = std::min({least, f(x1), f(x2)});
+    }
+    return least;
+}
+
+TEST_F(BoundingBoxTest, CurveBoxMatchesTheCurveSampledOverGeneratedCurves) {
+    // Splines of degree 1 to 3 through random points, open or periodic, and
+    // chains of a spline, an arc and a line joined with corners between, in
+    // boxes from millimetres to metres. Each side of the box is checked both
+    // ways against the curve's least and greatest coordinates found by
+    // sampling: no point of the curve outside it, and the curve reaching it.
+    support::for_each_generated_case("curve boxes", 20261213u, 40, 0.0,
+                                     [&](int, std::mt19937_64& random, support::GeneratedSkips&) {
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        const double size = std::pow(10.0, std::uniform_real_distribution<double>(0.0, 3.0)(random));
+        const int degree = std::uniform_int_distribution<int>(1, 3)(random);
+        const int count = std::uniform_int_distribution<int>(degree + 2, 12)(random);
+        const int kind = std::uniform_int_distribution<int>(0, 2)(random);   // open, periodic, joined
+        std::vector<host_testing::Point3> points;
+        for (int i = 0; i < count; ++i) points.push_back({size * unit(random), size * unit(random), size * unit(random)});
+        tag_t curve = host_testing::make_spline(points, degree, kind == 1);
+        if (kind == 2) {
+            // An arc from the spline's end, then a line back to its start.
+            const host_testing::Point3 end = points.back();
+            const double radius = size * (0.2 + 0.3 * (unit(random) + 1.0));
+            const double turn = M_PI * (0.3 + 0.6 * (unit(random) + 1.0));
+            const host_testing::Point3 centre = {end[0] - radius, end[1], end[2]};
+            const tag_t arc = host_testing::make_arc(centre, radius, 0.0, turn);
+            const host_testing::Point3 arc_end = {centre[0] + radius * std::cos(turn), centre[1] + radius * std::sin(turn), centre[2]};
+            const tag_t line = host_testing::make_line(arc_end, points.front());
+            const tag_t chain[3] = {curve, arc, line};
+            tag_t joined = 0;
+            ASSERT_EQ(CRV_JOIN_create_joined_curve(3, chain, 1e-6, 0.01, &joined), 0);
+            curve = joined;
+        }
+        ASSERT_NE(curve, 0u);
+        SCOPED_TRACE(::testing::Message() << "degree " << degree << ", " << count << " points, kind " << kind
+                                          << ", size " << size);
+        double box[6];
+        ASSERT_EQ(HM_MODL_ask_bounding_box(curve, box), 0);
+        const int samples = 400 * count;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double tolerance = 1e-6 * std::max(1.0, box[axis + 3] - box[axis]);
+            auto coordinate = [&](double t) { return support::curve_point(curve, t)[axis]; };
+            const double least = least_by_sampling(coordinate, 0.0, 1.0, samples);
+            const double greatest = -least_by_sampling([&](double t) { return -coordinate(t); }, 0.0, 1.0, samples);
+            EXPECT_NEAR(box[axis], least, tolerance) << "axis " << axis;
+            EXPECT_NEAR(box[axis + 3], greatest, tolerance) << "axis " << axis;
+        }
+    });
+}
+
 TEST_F(BoundingBoxTest, AlignedBoxRefusesWhatIsNotACsys) {
     const double corner[3] = {0, 0, 0}, size[3] = {1, 1, 1};
     tag_t box = host_testing::make_box(corner, size);
@@ -543,6 +674,89 @@ TEST_F(MinimumDistanceTest, GuessChoosesAmongEquallyNearPoints) {
         EXPECT_NEAR(p1[i], g1[i], 1e-7);
         EXPECT_NEAR(p2[i], g2[i], 1e-7);
     }
+}
+
+TEST_F(MinimumDistanceTest, CurveOfManySpansTouchingAPlaneBesideItsSeam) {
+    // A rounded polygon of 40 sides starts half way round a corner arc; the
+    // plane square to its first axis touches the arc's middle, beside the
+    // curve's seam, where the curve's first spans and its last lie nearest.
+    const double step = 2 * M_PI / 40, inner = 100.0 - 2.0 / std::cos(step / 2);
+    const tag_t curve = rounded_polygon(40, 100.0, 2.0, {5, 6, 7}, {1, 0, 0}, {0, 1, 0});
+    ASSERT_NE(curve, 0u);
+    const double touch[3] = {5 + inner + 2.0, 6, 7};
+    const tag_t plane = host_testing::make_plane({touch[0], touch[1], touch[2]}, {1, 0, 0});
+    double d = -1.0, on_curve[3], on_plane[3];
+    ASSERT_EQ(HM_MODL_ask_minimum_dist(curve, plane, 0, nullptr, 0, nullptr, &d, on_curve, on_plane), 0);
+    EXPECT_LT(d, 1e-6);
+    // Along a tangent touch the nearest point is known to the square root of
+    // the distance's precision.
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(on_curve[k], touch[k], 1e-3) << k;
+}
+
+TEST_F(MinimumDistanceTest, CurveOfManySpansAgainstAPlaneOverGeneratedCases) {
+    // Rounded polygons of 10 to 40 sides joined into one curve, in a random
+    // plane, against a plane object clear of the curve, touching it at its
+    // extreme along the plane's normal, or crossing it. The distance is
+    // checked against the curve's least height over the plane found by
+    // sampling, and the answer's points against the curve and the plane:
+    // the first on the curve at that height, the second its foot.
+    support::for_each_generated_case("curve of many spans to a plane", 20261214u, 30, 0.0,
+                                     [&](int, std::mt19937_64& random, support::GeneratedSkips&) {
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        auto direction = [&]() {
+            for (;;) {
+                const host_testing::Point3 d = {unit(random), unit(random), unit(random)};
+                const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                if (length > 0.2 && length <= 1.0) return host_testing::Point3{d[0] / length, d[1] / length, d[2] / length};
+            }
+        };
+        const int sides = std::uniform_int_distribution<int>(10, 40)(random);
+        const double radius = std::pow(10.0, std::uniform_real_distribution<double>(1.0, 3.0)(random));
+        const double corner = radius * std::uniform_real_distribution<double>(0.01, 0.2)(random);
+        const host_testing::Point3 centre = {radius * unit(random), radius * unit(random), radius * unit(random)};
+        const host_testing::Point3 x = direction();
+        host_testing::Point3 y = {0, 0, 0};
+        for (double y_length = 0.0; y_length < 0.1;) {
+            const host_testing::Point3 w = direction();
+            y = {x[1] * w[2] - x[2] * w[1], x[2] * w[0] - x[0] * w[2], x[0] * w[1] - x[1] * w[0]};
+            y_length = std::sqrt(y[0] * y[0] + y[1] * y[1] + y[2] * y[2]);
+            if (y_length >= 0.1)
+                for (double& c : y) c /= y_length;
+        }
+        const tag_t curve = rounded_polygon(sides, radius, corner, centre, x, y);
+        ASSERT_NE(curve, 0u);
+        const host_testing::Point3 normal = direction();
+        auto height = [&](double t) {
+            const host_testing::Point3 p = support::curve_point(curve, t);
+            return (p[0] - centre[0]) * normal[0] + (p[1] - centre[1]) * normal[1] + (p[2] - centre[2]) * normal[2];
+        };
+        const int samples = 200 * sides;
+        const double least = least_by_sampling(height, 0.0, 1.0, samples);
+        const int relation = std::uniform_int_distribution<int>(0, 2)(random);   // clear, touching, crossing
+        const double offset = relation == 0 ? least - radius * (0.1 + unit(random) + 1.0) : relation == 1 ? least : 0.0;
+        const host_testing::Point3 origin = {centre[0] + offset * normal[0], centre[1] + offset * normal[1],
+                                             centre[2] + offset * normal[2]};
+        const tag_t plane = host_testing::make_plane(origin, normal);
+        SCOPED_TRACE(::testing::Message() << sides << " sides, radius " << radius << ", relation " << relation);
+        const double expected = relation == 2 ? 0.0 : least_by_sampling([&](double t) { return std::fabs(height(t) - offset); }, 0.0, 1.0, samples);
+        double d = -1.0, on_curve[3], on_plane[3];
+        ASSERT_EQ(HM_MODL_ask_minimum_dist(curve, plane, 0, nullptr, 0, nullptr, &d, on_curve, on_plane), 0);
+        const double tolerance = 1e-7 * radius + 1e-9;
+        EXPECT_NEAR(d, expected, tolerance);
+        const double h = (on_curve[0] - origin[0]) * normal[0] + (on_curve[1] - origin[1]) * normal[1] +
+                         (on_curve[2] - origin[2]) * normal[2];
+        EXPECT_NEAR(std::fabs(h), d, tolerance) << "the point on the curve stands at the distance";
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(on_plane[k], on_curve[k] - h * normal[k], tolerance) << "its foot";
+        const double off_curve = least_by_sampling(
+            [&](double t) {
+                const host_testing::Point3 p = support::curve_point(curve, t);
+                return std::hypot(p[0] - on_curve[0], p[1] - on_curve[1], p[2] - on_curve[2]);
+            },
+            0.0, 1.0, samples);
+        EXPECT_LT(off_curve, tolerance) << "the point lies on the curve";
+        HM_OBJ_delete_object(plane);
+        HM_OBJ_delete_object(curve);
+    });
 }
 
 }  // namespace
