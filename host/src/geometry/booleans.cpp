@@ -767,7 +767,9 @@ private:
 // across the other's side through a corner inside it) without an error;
 // such a result is run again without the fuzzy value, then with the
 // operands' boundaries split at their corners and closed edges, and the
-// first sound result is taken. A result that every way leaves the operands
+// first sound result is taken; one that no such way reads sound, nor
+// untouched or widened within its bounds, is run once more with a fuzzy
+// value a hundredth of the tolerance. A result that every way leaves the operands
 // whole where they only touch stands (the one that joins them where they
 // touch, if any way does), then a widened one within its bounds. A result
 // that no way makes sound, untouched or widened within its bounds (every
