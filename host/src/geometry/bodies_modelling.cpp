@@ -210,13 +210,16 @@ int HM_MODL_create_string_list(int string_count, int curve_total, HM_STRING_LIST
 }
 
 int HM_MODL_free_string_list(HM_STRING_LIST_p_t list) {
-    return host::guarded(__func__, [&]() -> int {
-        if (!list) return HM_ERR_NULL_POINTER;
+    // The blocks go, and the list is left empty, before the call is counted:
+    // a free that a failing kernel call could stop would leave its caller no
+    // way to free them (every caller frees a list once, whatever it answers).
+    if (list) {
         SM_free(list->curve_counts);
         SM_free(list->directions);
         SM_free(list->curves);
-        return HM_MODL_init_string_list(list);
-    });
+        *list = HM_STRING_LIST_t{0, nullptr, nullptr, nullptr};
+    }
+    return host::guarded(__func__, [&]() -> int { return list ? 0 : HM_ERR_NULL_POINTER; });
 }
 
 /* ---- primitives ---- */

@@ -610,6 +610,13 @@ bool crosses_along_a_smooth_piece(const TopoDS_Shape& pieces, const PlaneSheetSi
 // for a true crossing.
 constexpr double kToleranceGrowth = 10.0;
 
+// The fuzzy value of the last way a Boolean is run, as a share of the part's
+// distance tolerance: fine enough that stretches of two outlines a hair
+// apart are not taken for one, coarse enough that their crossings at a
+// shallow angle are found (outlines that the kernel misreads at the whole
+// tolerance and at none read right from a thousandth to a tenth of it).
+constexpr double kFineFuzzyShare = 0.01;
+
 // What a Boolean's result says of itself, judged against its operands.
 enum class Verdict {
     sound,       // within the bounds its kind allows, and changed where the operands meet
@@ -797,7 +804,9 @@ private:
 // across the other's side through a corner inside it) without an error;
 // such a result is run again without the fuzzy value, then with the
 // operands' boundaries split at their corners and closed edges, and the
-// first sound result is taken. A result that every way leaves the operands
+// first sound result is taken; one that no such way reads sound, nor
+// untouched or widened within its bounds, is run once more with a fuzzy
+// value a hundredth of the tolerance. A result that every way leaves the operands
 // whole where they only touch stands (the one that joins them where they
 // touch, if any way does), then a widened one within its bounds. A result
 // that no way makes sound, untouched or widened within its bounds (every
@@ -853,6 +862,17 @@ TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, Bo
             const Reading plain_fuzzy = run_boolean(plain_target, plain_tool, kind, tolerance);
             if (settled(plain_fuzzy)) return plain_fuzzy.shape;
         }
+    }
+    // Nothing read right yet: outlines that cross each other again and again
+    // at a shallow angle, a hair apart (a view and the image of a restriction
+    // whose sides it nearly shares), which the kernel misreads both with the
+    // part's tolerance as the fuzzy value and without one, splitting both
+    // sheets but keeping the region they share twice. A fuzzy value a
+    // hundredth of the tolerance reads them; run only where the Boolean would
+    // otherwise be refused.
+    if (standing.IsNull() && tolerance > 0.0) {
+        const Reading fine = run_boolean(target, tool, kind, kFineFuzzyShare * tolerance);
+        if (settled(fine)) return fine.shape;
     }
     return standing;
 }

@@ -197,6 +197,25 @@ TEST_F(BoundedPlaneTest, ClosedPlanarStringBoundsASheet) {
     EXPECT_NEAR(host_testing::surface_area(body), M_PI * 4, 1e-6);
 }
 
+// A string list's blocks are freed and the list left empty even when the
+// free itself is the call a failing kernel fails: its caller frees it once,
+// whatever the call answers, and has no other way to free the blocks.
+TEST_F(BoundedPlaneTest, AStringListIsFreedWhenTheFreeCallFails) {
+    const size_t blocks = host_testing::live_allocations();
+    HM_STRING_LIST_t list;
+    ASSERT_EQ(HM_MODL_init_string_list(&list), 0);
+    ASSERT_EQ(HM_MODL_create_string_list(2, 5, &list), 0);
+    EXPECT_GT(host_testing::live_allocations(), blocks);
+    host_testing::fail_kernel_call_after(0);
+    EXPECT_NE(HM_MODL_free_string_list(&list), 0);
+    host_testing::clear_kernel_fault();
+    EXPECT_EQ(host_testing::live_allocations(), blocks) << "nothing left allocated";
+    EXPECT_EQ(list.curve_counts, nullptr);
+    EXPECT_EQ(list.directions, nullptr);
+    EXPECT_EQ(list.curves, nullptr);
+    EXPECT_EQ(HM_MODL_free_string_list(&list), 0) << "freed again: nothing to free";
+}
+
 TEST_F(BoundedPlaneTest, OpenOrTwistedStringsMakeNothing) {
     const double tolerances[2] = {0.01, 0.5};
     struct Case {
