@@ -39,6 +39,7 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <Precision.hxx>
@@ -315,8 +316,24 @@ TopoDS_Shape widened_surfaces(const TopoDS_Shape& sheet) {
     return out;
 }
 
+// The stretch of the curve between the parameters as a curve of its own: a
+// B-spline cut down to the stretch, so that no knot of the rest of the curve
+// lies on it; any other curve as it is. Given a piece of a polyline that
+// still carries the whole polyline, the kernel's sweep of the piece along a
+// direction sometimes meets a plane in nothing (the cut of a sweep over
+// a curve with its corners beyond the piece's ends), and the projection
+// leaves that piece out.
+Handle(Geom_Curve) curve_of_stretch(const Handle(Geom_Curve)& curve, double first, double last) {
+    const Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(curve);
+    if (spline.IsNull()) return curve;
+    const Handle(Geom_BSplineCurve) stretch = Handle(Geom_BSplineCurve)::DownCast(spline->Copy());
+    stretch->Segment(first, last);
+    return Handle(Geom_Curve)(stretch);
+}
+
 // The curve as a wire of its smooth pieces, split at its corners (where its
-// tangent may turn, as at the points of a degree-1 spline). The kernel
+// tangent may turn, as at the points of a degree-1 spline), each piece on
+// a curve of its own. The kernel
 // carries a curve along a direction by sweeping it and cutting the sheet
 // with the sweep, one approximated cut per piece it is given: across a
 // corner the cut rounds it off by more than the trim's tolerance, and the
@@ -343,7 +360,8 @@ TopoDS_Wire smooth_pieces(const TopoDS_Edge& edge) {
     for (int i = 1; i <= pieces; ++i) {
         const TopoDS_Vertex to =
             i == pieces ? end : BRepBuilderAPI_MakeVertex(curve->Value(breaks(i + 1))).Vertex();
-        wire.Add(BRepBuilderAPI_MakeEdge(curve, from, to, breaks(i), breaks(i + 1)).Edge());
+        const Handle(Geom_Curve) piece = curve_of_stretch(curve, breaks(i), breaks(i + 1));
+        wire.Add(BRepBuilderAPI_MakeEdge(piece, from, to, piece->FirstParameter(), piece->LastParameter()).Edge());
         from = to;
     }
     return wire.Wire();
