@@ -178,6 +178,17 @@ public:
         }
         return false;
     }
+    // The distance of the point from the edge (infinite for a sheet with no
+    // edge of its own).
+    double distance(const gp_Pnt& p) const {
+        double nearest = std::numeric_limits<double>::infinity();
+        const TopoDS_Vertex vertex = BRepBuilderAPI_MakeVertex(p).Vertex();
+        for (const Piece& piece : edges_) {
+            BRepExtrema_DistShapeShape d(vertex, piece.edge);
+            if (d.IsDone() && d.NbSolution() > 0) nearest = std::min(nearest, d.Value());
+        }
+        return nearest;
+    }
     // Whether any point of the curve between the parameters could lie along
     // the edge: its box meets the box of one of the edge's curves.
     bool may_meet(const Handle(Geom_Curve)& curve, double first, double last) const {
@@ -196,6 +207,43 @@ private:
     std::vector<Piece> edges_;
     double tolerance_;
 };
+
+// A whole closed cutting curve has its seam moved off the sheet's edge
+// where the seam lies within this many tolerances of the curve's nearest
+// approach to the edge, and a point of the curve lies farther from the edge
+// by as much: to the farthest from the edge of this many points along it.
+constexpr double kSeamClearance = 10.0;
+constexpr int kSeamSamples = 16;
+
+// The cutting curve, when it is a whole periodic curve (a circle) whose seam
+// lies about where it comes nearest the sheet's edge, started again where it
+// lies farthest from the edge. The seam is a vertex like any other to the
+// kernel: its projection keeps it, as a piece a few hundredths long beside
+// the edge, and its fuzzy split merges it with a crossing of the edge up to
+// a few tolerances along the curve; the face cut then ends its arc at the
+// seam, more than the tolerance from where the sheet's edge it meets ends,
+// and the area of the face so left open (0.1 mm^2 on a circle of radius 10)
+// depends on where it is measured from. Where the seam sits on a closed
+// curve is the curve's own choice, not the user's. Distances are taken in
+// space, so that a curve carried onto the sheet from off it compares its
+// points as it does on the sheet.
+TopoDS_Shape seam_off_the_edge(const TopoDS_Shape& curve_edge, const SheetEdge& edge, double tolerance) {
+    if (edge.empty() || curve_edge.ShapeType() != TopAbs_EDGE) return curve_edge;
+    double first = 0.0, last = 0.0;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(TopoDS::Edge(curve_edge), first, last);
+    if (curve.IsNull() || !curve->IsPeriodic() || std::fabs(last - first - curve->Period()) > Precision::PConfusion())
+        return curve_edge;
+    std::vector<double> distances(kSeamSamples);
+    for (int i = 0; i < kSeamSamples; ++i)
+        distances[i] = edge.distance(curve->Value(first + (last - first) * i / kSeamSamples));
+    const auto [nearest, farthest] = std::minmax_element(distances.begin(), distances.end());
+    const double seam = distances.front(), clearance = kSeamClearance * tolerance;
+    if (!(seam <= *nearest + clearance && *farthest > seam + clearance)) return curve_edge;
+    const double start = first + (last - first) * (farthest - distances.begin()) / kSeamSamples;
+    TopoDS_Edge turned = BRepBuilderAPI_MakeEdge(curve, start, start + curve->Period()).Edge();
+    turned.Orientation(curve_edge.Orientation());
+    return turned;
+}
 
 }  // namespace
 
@@ -663,6 +711,7 @@ int HM_MODL_trim_sheet(tag_t sheet, int bound_count, const HM_MODL_trim_object_t
     const TopoDS_Shape sheet_shape = with_pole_at(body->shape, keep_point);
     std::vector<TopoDS_Shape> tools;
     std::unique_ptr<SheetSurfaces> surfaces;   // set up for the first curve
+    std::unique_ptr<SheetEdge> sheet_edge;
     for (int i = 0; i < bound_count; ++i) {
         host::Object* curve = host::find(bounds[i].object_tag);
         if (!curve) return HM_ERR_INVALID_TAG;
@@ -674,9 +723,11 @@ int HM_MODL_trim_sheet(tag_t sheet, int bound_count, const HM_MODL_trim_object_t
             continue;
         }
         if (!host::is_curve(*curve)) return HM_ERR_WRONG_TYPE;
-        const TopoDS_Shape edge = host::shape_of(*curve);
-        if (edge.IsNull()) return HM_ERR_WRONG_TYPE;
+        const TopoDS_Shape given = host::shape_of(*curve);
+        if (given.IsNull()) return HM_ERR_WRONG_TYPE;
         if (!surfaces) surfaces = std::make_unique<SheetSurfaces>(sheet_shape);
+        if (!sheet_edge) sheet_edge = std::make_unique<SheetEdge>(sheet_shape, tolerance);
+        const TopoDS_Shape edge = seam_off_the_edge(given, *sheet_edge, tolerance);
         tools.push_back(lies_on_sheet(edge, *surfaces, tolerance) ? TopoDS_Shape(smooth_pieces(TopoDS::Edge(edge)))
                                                                   : projected_tool(edge, sheet_shape, projection));
     }
