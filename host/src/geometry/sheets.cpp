@@ -370,12 +370,17 @@ TopoDS_Shape widened_surfaces(const TopoDS_Shape& sheet) {
 // still carries the whole polyline, the kernel's sweep of the piece along a
 // direction sometimes meets a plane in nothing (the cut of a sweep over
 // a curve with its corners beyond the piece's ends), and the projection
-// leaves that piece out.
+// leaves that piece out. A stretch the kernel will not cut down stays on
+// the whole curve, as before.
 Handle(Geom_Curve) curve_of_stretch(const Handle(Geom_Curve)& curve, double first, double last) {
     const Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(curve);
     if (spline.IsNull()) return curve;
     const Handle(Geom_BSplineCurve) stretch = Handle(Geom_BSplineCurve)::DownCast(spline->Copy());
-    stretch->Segment(first, last);
+    try {
+        stretch->Segment(first, last);
+    } catch (const Standard_Failure&) {
+        return curve;
+    }
     return Handle(Geom_Curve)(stretch);
 }
 
@@ -409,7 +414,10 @@ TopoDS_Wire smooth_pieces(const TopoDS_Edge& edge) {
         const TopoDS_Vertex to =
             i == pieces ? end : BRepBuilderAPI_MakeVertex(curve->Value(breaks(i + 1))).Vertex();
         const Handle(Geom_Curve) piece = curve_of_stretch(curve, breaks(i), breaks(i + 1));
-        wire.Add(BRepBuilderAPI_MakeEdge(piece, from, to, piece->FirstParameter(), piece->LastParameter()).Edge());
+        const bool own = piece != curve;
+        wire.Add(BRepBuilderAPI_MakeEdge(piece, from, to, own ? piece->FirstParameter() : breaks(i),
+                                         own ? piece->LastParameter() : breaks(i + 1))
+                     .Edge());
         from = to;
     }
     return wire.Wire();
