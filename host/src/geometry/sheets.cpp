@@ -44,6 +44,7 @@
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
 #include <GeomAdaptor_Surface.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <Precision.hxx>
@@ -269,6 +270,17 @@ public:
         }
         return false;
     }
+    // The distance of the point from the edge (infinite for a sheet with no
+    // edge of its own).
+    double distance(const gp_Pnt& p) const {
+        double nearest = std::numeric_limits<double>::infinity();
+        const TopoDS_Vertex vertex = BRepBuilderAPI_MakeVertex(p).Vertex();
+        for (const Piece& piece : edges_) {
+            BRepExtrema_DistShapeShape d(vertex, piece.edge);
+            if (d.IsDone() && d.NbSolution() > 0) nearest = std::min(nearest, d.Value());
+        }
+        return nearest;
+    }
     // Whether any point of the curve between the parameters could lie along
     // the edge: its box meets the box of one of the edge's curves.
     bool may_meet(const Handle(Geom_Curve)& curve, double first, double last) const {
@@ -287,6 +299,43 @@ private:
     std::vector<Piece> edges_;
     double tolerance_;
 };
+
+// A whole closed cutting curve has its seam moved off the sheet's edge
+// where the seam lies within this many tolerances of the curve's nearest
+// approach to the edge, and a point of the curve lies farther from the edge
+// by as much: to the farthest from the edge of this many points along it.
+constexpr double kSeamClearance = 10.0;
+constexpr int kSeamSamples = 16;
+
+// The cutting curve, when it is a whole periodic curve (a circle) whose seam
+// lies about where it comes nearest the sheet's edge, started again where it
+// lies farthest from the edge. The seam is a vertex like any other to the
+// kernel: its projection keeps it, as a piece a few hundredths long beside
+// the edge, and its fuzzy split merges it with a crossing of the edge up to
+// a few tolerances along the curve; the face cut then ends its arc at the
+// seam, more than the tolerance from where the sheet's edge it meets ends,
+// and the area of the face so left open (0.1 mm^2 on a circle of radius 10)
+// depends on where it is measured from. Where the seam sits on a closed
+// curve is the curve's own choice, not the user's. Distances are taken in
+// space, so that a curve carried onto the sheet from off it compares its
+// points as it does on the sheet.
+TopoDS_Shape seam_off_the_edge(const TopoDS_Shape& curve_edge, const SheetEdge& edge, double tolerance) {
+    if (edge.empty() || curve_edge.ShapeType() != TopAbs_EDGE) return curve_edge;
+    double first = 0.0, last = 0.0;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(TopoDS::Edge(curve_edge), first, last);
+    if (curve.IsNull() || !curve->IsPeriodic() || std::fabs(last - first - curve->Period()) > Precision::PConfusion())
+        return curve_edge;
+    std::vector<double> distances(kSeamSamples);
+    for (int i = 0; i < kSeamSamples; ++i)
+        distances[i] = edge.distance(curve->Value(first + (last - first) * i / kSeamSamples));
+    const auto [nearest, farthest] = std::minmax_element(distances.begin(), distances.end());
+    const double seam = distances.front(), clearance = kSeamClearance * tolerance;
+    if (!(seam <= *nearest + clearance && *farthest > seam + clearance)) return curve_edge;
+    const double start = first + (last - first) * (farthest - distances.begin()) / kSeamSamples;
+    TopoDS_Edge turned = BRepBuilderAPI_MakeEdge(curve, start, start + curve->Period()).Edge();
+    turned.Orientation(curve_edge.Orientation());
+    return turned;
+}
 
 }  // namespace
 
@@ -407,8 +456,29 @@ TopoDS_Shape widened_surfaces(const TopoDS_Shape& sheet) {
     return out;
 }
 
+// The stretch of the curve between the parameters as a curve of its own: a
+// B-spline cut down to the stretch, so that no knot of the rest of the curve
+// lies on it; any other curve as it is. Given a piece of a polyline that
+// still carries the whole polyline, the kernel's sweep of the piece along a
+// direction sometimes meets a plane in nothing (the cut of a sweep over
+// a curve with its corners beyond the piece's ends), and the projection
+// leaves that piece out. A stretch the kernel will not cut down stays on
+// the whole curve, as before.
+Handle(Geom_Curve) curve_of_stretch(const Handle(Geom_Curve)& curve, double first, double last) {
+    const Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(curve);
+    if (spline.IsNull()) return curve;
+    const Handle(Geom_BSplineCurve) stretch = Handle(Geom_BSplineCurve)::DownCast(spline->Copy());
+    try {
+        stretch->Segment(first, last);
+    } catch (const Standard_Failure&) {
+        return curve;
+    }
+    return Handle(Geom_Curve)(stretch);
+}
+
 // The curve as a wire of its smooth pieces, split at its corners (where its
-// tangent may turn, as at the points of a degree-1 spline). The kernel
+// tangent may turn, as at the points of a degree-1 spline), each piece on
+// a curve of its own. The kernel
 // carries a curve along a direction by sweeping it and cutting the sheet
 // with the sweep, one approximated cut per piece it is given: across a
 // corner the cut rounds it off by more than the trim's tolerance, and the
@@ -435,7 +505,11 @@ TopoDS_Wire smooth_pieces(const TopoDS_Edge& edge) {
     for (int i = 1; i <= pieces; ++i) {
         const TopoDS_Vertex to =
             i == pieces ? end : BRepBuilderAPI_MakeVertex(curve->Value(breaks(i + 1))).Vertex();
-        wire.Add(BRepBuilderAPI_MakeEdge(curve, from, to, breaks(i), breaks(i + 1)).Edge());
+        const Handle(Geom_Curve) piece = curve_of_stretch(curve, breaks(i), breaks(i + 1));
+        const bool own = piece != curve;
+        wire.Add(BRepBuilderAPI_MakeEdge(piece, from, to, own ? piece->FirstParameter() : breaks(i),
+                                         own ? piece->LastParameter() : breaks(i + 1))
+                     .Edge());
         from = to;
     }
     return wire.Wire();
@@ -737,6 +811,7 @@ int HM_MODL_trim_sheet(tag_t sheet, int bound_count, const HM_MODL_trim_object_t
     const TopoDS_Shape sheet_shape = with_pole_at(body->shape, keep_point);
     std::vector<TopoDS_Shape> tools;
     std::unique_ptr<SheetSurfaces> surfaces;   // set up for the first curve
+    std::unique_ptr<SheetEdge> sheet_edge;
     for (int i = 0; i < bound_count; ++i) {
         host::Object* curve = host::find(bounds[i].object_tag);
         if (!curve) return HM_ERR_INVALID_TAG;
@@ -748,9 +823,11 @@ int HM_MODL_trim_sheet(tag_t sheet, int bound_count, const HM_MODL_trim_object_t
             continue;
         }
         if (!host::is_curve(*curve)) return HM_ERR_WRONG_TYPE;
-        const TopoDS_Shape edge = host::shape_of(*curve);
-        if (edge.IsNull()) return HM_ERR_WRONG_TYPE;
+        const TopoDS_Shape given = host::shape_of(*curve);
+        if (given.IsNull()) return HM_ERR_WRONG_TYPE;
         if (!surfaces) surfaces = std::make_unique<SheetSurfaces>(sheet_shape);
+        if (!sheet_edge) sheet_edge = std::make_unique<SheetEdge>(sheet_shape, tolerance);
+        const TopoDS_Shape edge = seam_off_the_edge(given, *sheet_edge, tolerance);
         if (lies_on_sheet(edge, *surfaces, tolerance)) {
             tools.push_back(with_curves_on_face(smooth_pieces(TopoDS::Edge(edge)), sheet_shape, tolerance));
         } else {

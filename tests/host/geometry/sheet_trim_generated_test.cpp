@@ -37,8 +37,8 @@ constexpr double kProjectionTolerance = 1e-4;
 // How far a band's arcs reach past a cylinder patch's sides, radians.
 constexpr double kBandPast = 0.1;
 // The share of its cases each table may skip (a loop or keep point with no
-// room drawn): a little above the share the soak run skips (planar 8.9 %
-// of 4,698 cases, discs 9.1 % of 9,716, cylinders none of 10,000).
+// room drawn): a little above the share the soak run skips (planar 9.0 %
+// of 10,000 cases, discs 9.1 % of 10,000, cylinders none of 10,000).
 constexpr double kPlanarSkipCeiling = 0.12;
 constexpr double kDiscSkipCeiling = 0.12;
 constexpr double kCylinderSkipCeiling = 0.02;

@@ -222,6 +222,93 @@ TEST_F(HostSheetTrimTest, APolylineAcrossASlantedSideIsCutAtItsCorners) {
     EXPECT_NEAR(host_testing::surface_area(sheet), kept, 1e-6 * kept);
 }
 
+// A closed polyline lifted over the 200 x 200 square in z = 0 and carried
+// down onto it along -z, keeping the polygon about a point inside it (key 1)
+// or the rest of the square (key 0). The kernel carries a curve along a
+// direction by sweeping each piece and cutting the sweep with the sheet; a
+// piece that shares the whole polyline's curve (its corners outside the
+// piece's own range) sometimes came back with no cut at all, and the trim
+// reported two gaps where the loop is closed. The area is the polygon's by
+// the shoelace formula.
+TEST_F(HostSheetTrimTest, ALiftedPolylineCarriedDownAlongADirectionCutsItsWholePolygon) {
+    const struct {
+        const char* name;
+        std::vector<support::Point2> corners;
+        double lift;
+        double keep[3];
+        double polygon_area;
+    } cases[] = {
+        {"pentagon",
+         {{53.405975979701161, 35.781549999342758}, {136.99740029469962, 41.594504554552408},
+          {149.44529677667242, 112.12011980297869}, {92.09403545401436, 163.56202116639668},
+          {74.648132694947705, 126.63825723583227}},
+         18.992919965269664, {101.3, 95.9, 0}, 7971.1365028},
+    };
+    for (const auto& c : cases) {
+        for (int key : {1, 0}) {
+            SCOPED_TRACE(std::string(c.name) + ", key " + std::to_string(key));
+            const double corner[3] = {0, 0, 0}, u[3] = {200, 0, 0}, v[3] = {0, 200, 0};
+            const tag_t sheet = host_testing::make_planar_sheet(corner, u, v);
+            std::vector<host_testing::Point3> points;
+            for (const support::Point2& p : c.corners) points.push_back({p.x, p.y, c.lift});
+            points.push_back(points.front());
+            const tag_t polyline = host_testing::make_spline(points, 1);
+            const HM_MODL_trim_object_t bound{polyline, 1};
+            const HM_MODL_proj_method_t along{2, {0, 0, -1}};
+            int gaps = -1;
+            double* gap_points = nullptr;
+            EXPECT_EQ(HM_MODL_trim_sheet(sheet, 1, &bound, &along, key, 1, c.keep, 0.01, &gaps, &gap_points), 0);
+            EXPECT_EQ(gaps, 0);
+            SM_free(gap_points);
+            const double kept = key == 1 ? c.polygon_area : 40000.0 - c.polygon_area;
+            EXPECT_NEAR(host_testing::surface_area(sheet), kept, 1e-6 * kept);
+            HM_OBJ_delete_object(polyline);
+            HM_OBJ_delete_object(sheet);
+        }
+    }
+}
+
+// The 100 x 100 square in z = 0 cut by a whole circle of radius 10 about
+// (50, -4), which crosses the bottom edge where its angle is
+// atan2(4, sqrt(84)), keeping the part of the circle on the square: the
+// segment r^2 acos(4 / r) - 4 sqrt(r^2 - 16) = 79.267343 mm^2. The circle
+// starts and ends (its seam) a little before or after that crossing. The
+// kernel's split merged a seam within a few tolerances of the crossing with
+// it, and left the arc ending up to 0.01 mm off the edge it meets: the area
+// came out 0.1 mm^2 off.
+TEST_F(HostSheetTrimTest, AWholeCircleWithItsSeamByACrossingOfTheEdgeCutsItsWholeSegment) {
+    constexpr double kRadius = 10.0, kBelow = 4.0;
+    const double crossing = std::atan2(kBelow, std::sqrt(kRadius * kRadius - kBelow * kBelow));
+    const double segment = kRadius * kRadius * std::acos(kBelow / kRadius) -
+                           kBelow * std::sqrt(kRadius * kRadius - kBelow * kBelow);
+    const struct {
+        const char* name;
+        double seam_before;   // radians along the circle before the crossing
+    } cases[] = {
+        {"seam 0.006 mm before the crossing", 0.0006},
+        {"seam 0.006 mm after the crossing", -0.0006},
+        {"seam 0.01 mm before the crossing", 0.001},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double corner[3] = {0, 0, 0}, u[3] = {100, 0, 0}, v[3] = {0, 100, 0};
+        const tag_t sheet = host_testing::make_planar_sheet(corner, u, v);
+        const double start = crossing - c.seam_before;
+        const tag_t circle =
+            host_testing::make_arc({50, -kBelow, 0}, kRadius, start, start + 2.0 * M_PI, {1, 0, 0}, {0, 1, 0});
+        const HM_MODL_trim_object_t bound{circle, 1};
+        const HM_MODL_proj_method_t along{2, {0, 0, -1}};
+        const double keep[3] = {50, 3, 0};
+        int gaps = -1;
+        double* gap_points = nullptr;
+        EXPECT_EQ(HM_MODL_trim_sheet(sheet, 1, &bound, &along, 1, 1, keep, 0.01, &gaps, &gap_points), 0);
+        SM_free(gap_points);
+        EXPECT_NEAR(host_testing::surface_area(sheet), segment, 1e-6 * segment);
+        HM_OBJ_delete_object(circle);
+        HM_OBJ_delete_object(sheet);
+    }
+}
+
 // The 100 x 100 square in z = 0 cut by the square loop x, y from 20 to 60
 // (area 1,600; the rest 8,400), with the keep point key 1. A point on the
 // square, or over it (its foot along the normal inside it), holds a region;
