@@ -111,17 +111,16 @@ int check_sign(int sign) { return sign == HM_NULLSIGN ? 0 : HM_ERR_BAD_ARGUMENT;
 
 // The boundary in the plane's parameters as one closed polygon: each edge,
 // in the wire's order and its own direction, read at points that keep its
-// chords within the tolerance of the curve and turn by at most a fifth of a
-// radian between them (dense where the curve bends hard, as a loop does;
-// a loop narrower than the tolerance may be passed over). The last point
-// of each edge is the next one's first.
+// chords within a tenth of the tolerance of the curve and turn by at most
+// a tenth of a radian between them (dense where the curve bends hard, as a
+// loop does). The last point of each edge is the next one's first.
 std::vector<gp_Pnt2d> boundary_polygon(const TopoDS_Wire& wire, const gp_Pln& plane, double tolerance) {
     std::vector<gp_Pnt2d> polygon;
     for (BRepTools_WireExplorer ex(wire); ex.More(); ex.Next()) {
         const TopoDS_Edge& edge = ex.Current();
         if (BRep_Tool::Degenerated(edge)) continue;
         const BRepAdaptor_Curve curve(edge);
-        const GCPnts_TangentialDeflection points(curve, 0.2, tolerance);
+        const GCPnts_TangentialDeflection points(curve, 0.1, 0.1 * tolerance);
         const int n = points.NbPoints();
         const bool reversed = edge.Orientation() == TopAbs_REVERSED;
         for (int i = 1; i < n; ++i) {   // the last point is the next edge's first
