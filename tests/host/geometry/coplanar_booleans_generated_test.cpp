@@ -155,26 +155,15 @@ tag_t sheet_of(const Polygon& polygon, const Frame& frame, Boundary boundary, Po
     return sheet_bounded_by({spline});
 }
 
-// Whether the outline crosses itself in a loop wider than the distance on
-// the whole (twice its area over its length round): a smooth outline that
-// turns back on itself at a cusp may cross itself in a sliver of a loop
-// within the tolerance, which may be read as none.
-bool loops_wider_than(const Polygon& outline, double width) {
-    const auto length_of = [](const Polygon& p, size_t from, size_t to) {   // sides from..to-1, round
-        double length = 0.0;
-        for (size_t k = from; k != to; k = (k + 1) % p.size())
-            length += std::hypot(p[(k + 1) % p.size()].x - p[k].x, p[(k + 1) % p.size()].y - p[k].y);
-        return length;
-    };
+// Whether the outline crosses itself in a loop of more than the area: the
+// smaller of the two parts each crossing cuts it into. A loop within the
+// tolerance (a smooth outline turning back on itself at a cusp) may be read
+// as none.
+bool loops_wider_than(const Polygon& outline, double loop_area) {
     for (const auto& [i, j] : support::self_crossings(outline)) {
-        // The two parts the crossing cuts the outline into; the loop is the
-        // smaller.
-        const Polygon part(outline.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+        const Polygon loop(outline.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                            outline.begin() + static_cast<std::ptrdiff_t>(j) + 1);
-        const double inner = area(part), outer = std::fabs(signed_area(outline) - signed_area(part));
-        const double loop = std::min(inner, outer);
-        const double length = inner <= outer ? length_of(outline, i + 1, j) : length_of(outline, j + 1, i);
-        if (2.0 * loop > width * length) return true;
+        if (std::min(area(loop), std::fabs(signed_area(outline) - signed_area(loop))) > loop_area) return true;
     }
     return false;
 }
@@ -296,10 +285,11 @@ TEST_F(CoplanarBooleanGeneratedTest, UnionIntersectionAndSubtractionMatchPolygon
         if (periodic) {
             double distance = 0.0;
             ASSERT_EQ(HM_MODL_ask_distance_tolerance(&distance), 0);
+            const double tolerance_area = distance * distance;
             const bool a_periodic = boundary_a == Boundary::periodic_spline;
             const tag_t sheet = a_periodic ? target : tool, other = a_periodic ? tool : target;
             ASSERT_NE(other, 0u);
-            if (loops_wider_than(a_periodic ? outline_a : outline_b, distance)) {
+            if (loops_wider_than(a_periodic ? outline_a : outline_b, tolerance_area)) {
                 EXPECT_EQ(sheet, 0u) << "a sheet of an outline that crosses itself";
                 HM_OBJ_delete_object(other);
                 if (sheet != 0) HM_OBJ_delete_object(sheet);
