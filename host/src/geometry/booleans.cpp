@@ -569,41 +569,6 @@ bool crosses_at_a_corner(const TopoDS_Shape& pieces, const PlaneSheetSides& othe
     return false;
 }
 
-// Whether a piece the kernel split an operand's smooth spline edge into
-// (a periodic outline's, with no corner inside) runs from one side of the
-// other operand to the other: where the spline crosses a side of the other
-// at a shallow angle, or close by the other's corner, the kernel may miss
-// the crossing and leave the piece whole across it, so that the sliver
-// between them falls to both faces of a union or to neither of a common
-// region, every measure within its bounds. A piece split right lies,
-// between its ends, wholly inside the other, wholly outside it or along its
-// boundary. Judged at points along the piece, at least kPointsPerSpan in
-// each span between its knots and kPointsPerPiece in all, against sheets of
-// plane faces only.
-bool crosses_along_a_smooth_piece(const TopoDS_Shape& pieces, const PlaneSheetSides& other) {
-    constexpr int kPointsPerPiece = 128, kPointsPerSpan = 4;
-    for (TopExp_Explorer ex(pieces, TopAbs_EDGE); ex.More(); ex.Next()) {
-        const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
-        if (BRep_Tool::Degenerated(edge)) continue;
-        const BRepAdaptor_Curve curve(edge);
-        if (curve.GetType() != GeomAbs_BSplineCurve || curve.NbIntervals(GeomAbs_C1) > 1) continue;
-        const int spans = curve.NbIntervals(GeomAbs_C2);
-        TColStd_Array1OfReal breaks(1, spans + 1);
-        curve.Intervals(breaks, GeomAbs_C2);
-        const int points = std::max(kPointsPerSpan, (kPointsPerPiece + spans - 1) / spans);
-        bool seen_inside = false, seen_outside = false;
-        for (int k = 1; k <= spans; ++k)
-            for (int i = 0; i < points; ++i) {
-                const Side side = other(curve.Value(breaks(k) + (i + 0.5) / points * (breaks(k + 1) - breaks(k))));
-                if (side == Side::unknown) return false;
-                seen_inside |= side == Side::inside;
-                seen_outside |= side == Side::outside;
-                if (seen_inside && seen_outside) return true;
-            }
-    }
-    return false;
-}
-
 // How far the kernel may widen an edge's or a vertex's tolerance past the
 // operands' and the fuzzy value before the result is taken for a
 // misreading: it widens them to cover a gap it left, never by tens of times
@@ -659,9 +624,7 @@ public:
         if (leaves_operands_whole(result)) return operands_meet() ? Verdict::untouched : Verdict::sound;
         if (dimension_ == Dimension::area && a_dimension_ == Dimension::area && b_dimension_ == Dimension::area &&
             (crosses_at_a_corner(reading.split_edges[0], sides(1)) ||
-             crosses_at_a_corner(reading.split_edges[1], sides(0)) ||
-             crosses_along_a_smooth_piece(reading.split_edges[0], sides(1)) ||
-             crosses_along_a_smooth_piece(reading.split_edges[1], sides(0))))
+             crosses_at_a_corner(reading.split_edges[1], sides(0))))
             return Verdict::wrong;
         measure_operands();
         const double m = measure(result, dimension_);

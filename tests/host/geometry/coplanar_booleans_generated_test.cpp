@@ -7,8 +7,6 @@
 // clipping one outline with the other, convex, one (a periodic spline's
 // outline, read back densely from the spline, need not be convex; the other
 // outline then is a polygon), the union and the difference from it.
-#include "geometry/bodies.h"
-#include "geometry/booleans.h"
 #include "host_fixture.h"
 #include "host_testing.h"
 #include "omvra.h"
@@ -23,8 +21,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -155,26 +151,6 @@ tag_t sheet_of(const Polygon& polygon, const Frame& frame, Boundary boundary, Po
     return sheet_bounded_by({spline});
 }
 
-// Whether the outline crosses itself in a loop of more than the area: the
-// smaller of the two parts each crossing cuts it into. A loop within the
-// tolerance (a smooth outline turning back on itself at a cusp) may be read
-// as none.
-bool loops_wider_than(const Polygon& outline, double loop_area) {
-    for (const auto& [i, j] : support::self_crossings(outline)) {
-        const Polygon loop(outline.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                           outline.begin() + static_cast<std::ptrdiff_t>(j) + 1);
-        if (std::min(area(loop), std::fabs(signed_area(outline) - signed_area(loop))) > loop_area) return true;
-    }
-    return false;
-}
-
-// The area of a sheet the host made or answered, from its faces'
-// boundaries: the kernel's adaptive integration over the face misreads some
-// faces cut from a periodic spline (by 1.4 mm^2 of 6124 mm^2 where a piece
-// of the spline runs within the tolerance of the other's side), where the
-// boundary gives the area its edges enclose.
-double sheet_area(tag_t sheet) { return host::sheet_area(host::operand_shape(sheet)); }
-
 bool convex(const Polygon& p) {
     for (size_t i = 0; i < p.size(); ++i)
         if (turn(p[i], p[(i + 1) % p.size()], p[(i + 2) % p.size()]) < -1e-9) return false;
@@ -283,19 +259,16 @@ TEST_F(CoplanarBooleanGeneratedTest, UnionIntersectionAndSubtractionMatchPolygon
         // A periodic outline past a sharp corner may loop back across itself:
         // it bounds no region, and no sheet is made of it.
         if (periodic) {
-            double distance = 0.0;
-            ASSERT_EQ(HM_MODL_ask_distance_tolerance(&distance), 0);
-            const double tolerance_area = distance * distance;
             const bool a_periodic = boundary_a == Boundary::periodic_spline;
             const tag_t sheet = a_periodic ? target : tool, other = a_periodic ? tool : target;
             ASSERT_NE(other, 0u);
-            if (loops_wider_than(a_periodic ? outline_a : outline_b, tolerance_area)) {
+            if (support::crosses_itself(a_periodic ? outline_a : outline_b)) {
                 EXPECT_EQ(sheet, 0u) << "a sheet of an outline that crosses itself";
                 HM_OBJ_delete_object(other);
                 if (sheet != 0) HM_OBJ_delete_object(sheet);
                 return;
             }
-            if (sheet == 0) {   // a loop finer than the read-back's steps, or within the tolerance
+            if (sheet == 0) {   // a loop finer than the read-back's steps
                 HM_OBJ_delete_object(other);
                 return skips.skip("the host sees a periodic outline cross itself where its read-back does not");
             }
@@ -342,8 +315,8 @@ TEST_F(CoplanarBooleanGeneratedTest, UnionIntersectionAndSubtractionMatchPolygon
             common = 0.0;
         }
 
-        EXPECT_NEAR(sheet_area(target), a, tolerance + kOutlineArea * a) << "the sheet as made";
-        EXPECT_NEAR(sheet_area(tool), b, tolerance + kOutlineArea * b) << "the sheet as made";
+        EXPECT_NEAR(host_testing::surface_area(target), a, tolerance + kOutlineArea * a) << "the sheet as made";
+        EXPECT_NEAR(host_testing::surface_area(tool), b, tolerance + kOutlineArea * b) << "the sheet as made";
         double slack = tolerance + kOutlineArea * (a + b);
         if (periodic) {
             double distance = 0.0;
@@ -364,10 +337,10 @@ TEST_F(CoplanarBooleanGeneratedTest, UnionIntersectionAndSubtractionMatchPolygon
         const int united = HM_MODL_operations(target, tool, HM_MODL_UNITE);
         if (apart) {
             EXPECT_EQ(united, HM_ERR_GEOMETRY) << "sheets apart are not one sheet";
-            EXPECT_NEAR(sheet_area(target), a, slack);
-        } else if (!refusal(united, sheet_area(target))) {
+            EXPECT_NEAR(host_testing::surface_area(target), a, slack);
+        } else if (!refusal(united, host_testing::surface_area(target))) {
             EXPECT_EQ(united, 0) << "union";
-            EXPECT_NEAR(sheet_area(target), a + b - common, slack) << "union";
+            EXPECT_NEAR(host_testing::surface_area(target), a + b - common, slack) << "union";
         }
         HM_OBJ_delete_object(target);
         if (HM_OBJ_ask_status(tool) == HM_OBJ_ALIVE) HM_OBJ_delete_object(tool);
@@ -375,9 +348,9 @@ TEST_F(CoplanarBooleanGeneratedTest, UnionIntersectionAndSubtractionMatchPolygon
         target = make(true);
         tool = make(false);
         const int intersected = HM_MODL_operations(target, tool, HM_MODL_INTERSECT);
-        if (overlap && !refusal(intersected, sheet_area(target))) {
+        if (overlap && !refusal(intersected, host_testing::surface_area(target))) {
             EXPECT_EQ(intersected, 0) << "intersection";
-            EXPECT_NEAR(sheet_area(target), common, slack) << "intersection";
+            EXPECT_NEAR(host_testing::surface_area(target), common, slack) << "intersection";
         } else if (!overlap) {
             EXPECT_NE(intersected, 0) << "sheets that only touch have no common region";
         }
@@ -389,7 +362,7 @@ TEST_F(CoplanarBooleanGeneratedTest, UnionIntersectionAndSubtractionMatchPolygon
         int count = 0;
         tag_t* pieces = nullptr;
         const int subtracted = HM_MODL_subtract_bodies(target, tool, &count, &pieces);
-        if (refusal(subtracted, sheet_area(target))) {
+        if (refusal(subtracted, host_testing::surface_area(target))) {
             HM_OBJ_delete_object(target);
             HM_OBJ_delete_object(tool);
             return skips.skip("the host refused a Boolean");
@@ -397,7 +370,7 @@ TEST_F(CoplanarBooleanGeneratedTest, UnionIntersectionAndSubtractionMatchPolygon
         ASSERT_EQ(subtracted, 0) << "subtraction";
         double left = 0.0;
         for (int i = 0; i < count; ++i) {
-            left += sheet_area(pieces[i]);
+            left += host_testing::surface_area(pieces[i]);
             if (pieces[i] != target) HM_OBJ_delete_object(pieces[i]);
         }
         SM_free(pieces);
