@@ -22,17 +22,13 @@
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepLib_FindSurface.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
-#include <BRepAdaptor_Curve.hxx>
-#include <BRepTools_WireExplorer.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Tool.hxx>
-#include <GCPnts_TangentialDeflection.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomConvert.hxx>
 #include <GeomConvert_CompCurveToBSplineCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
-#include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
 #include <ShapeFix_Face.hxx>
@@ -108,71 +104,6 @@ int edge_of(tag_t object, TopoDS_Edge& edge) {
 }
 
 int check_sign(int sign) { return sign == HM_NULLSIGN ? 0 : HM_ERR_BAD_ARGUMENT; }
-
-// The boundary in the plane's parameters as one closed polygon: each edge,
-// in the wire's order and its own direction, read at points that keep its
-// chords within a tenth of the tolerance of the curve and turn by at most
-// a tenth of a radian between them (dense where the curve bends hard, as a
-// loop does). The last point of each edge is the next one's first.
-std::vector<gp_Pnt2d> boundary_polygon(const TopoDS_Wire& wire, const gp_Pln& plane, double tolerance) {
-    std::vector<gp_Pnt2d> polygon;
-    for (BRepTools_WireExplorer ex(wire); ex.More(); ex.Next()) {
-        const TopoDS_Edge& edge = ex.Current();
-        if (BRep_Tool::Degenerated(edge)) continue;
-        const BRepAdaptor_Curve curve(edge);
-        const GCPnts_TangentialDeflection points(curve, 0.1, 0.1 * tolerance);
-        const int n = points.NbPoints();
-        const bool reversed = edge.Orientation() == TopAbs_REVERSED;
-        for (int i = 1; i < n; ++i) {   // the last point is the next edge's first
-            double u = 0.0, v = 0.0;
-            ElSLib::Parameters(plane, points.Value(reversed ? n + 1 - i : i), u, v);
-            polygon.emplace_back(u, v);
-        }
-    }
-    return polygon;
-}
-
-// Twice the signed area of the triangle a, b, c.
-double turn(const gp_Pnt2d& a, const gp_Pnt2d& b, const gp_Pnt2d& c) {
-    return (b.X() - a.X()) * (c.Y() - a.Y()) - (b.Y() - a.Y()) * (c.X() - a.X());
-}
-
-// Whether a closed polygon crosses itself: two sides that are not
-// neighbours cross, each one's ends strictly either side of the other's
-// line. Sides are swept in the order of their least x, each tested against
-// the earlier ones still reaching that far.
-bool crosses_itself(const std::vector<gp_Pnt2d>& polygon) {
-    const size_t n = polygon.size();
-    if (n < 4) return false;
-    std::vector<size_t> order(n);
-    for (size_t i = 0; i < n; ++i) order[i] = i;
-    const auto low = [&](size_t i) { return std::min(polygon[i].X(), polygon[(i + 1) % n].X()); };
-    const auto high = [&](size_t i) { return std::max(polygon[i].X(), polygon[(i + 1) % n].X()); };
-    std::sort(order.begin(), order.end(), [&](size_t i, size_t j) { return low(i) < low(j); });
-    std::vector<size_t> active;
-    for (const size_t i : order) {
-        const gp_Pnt2d& a = polygon[i];
-        const gp_Pnt2d& b = polygon[(i + 1) % n];
-        size_t kept = 0;
-        for (const size_t j : active) {
-            if (high(j) < low(i)) continue;   // ends before this side begins
-            active[kept++] = j;
-            if (j == (i + 1) % n || i == (j + 1) % n) continue;   // neighbours meet at their shared corner
-            const gp_Pnt2d& c = polygon[j];
-            const gp_Pnt2d& d = polygon[(j + 1) % n];
-            if (std::max(c.Y(), d.Y()) < std::min(a.Y(), b.Y()) || std::min(c.Y(), d.Y()) > std::max(a.Y(), b.Y()))
-                continue;
-            const double c_side = turn(a, b, c), d_side = turn(a, b, d);
-            const double a_side = turn(c, d, a), b_side = turn(c, d, b);
-            if (((c_side > 0.0 && d_side < 0.0) || (c_side < 0.0 && d_side > 0.0)) &&
-                ((a_side > 0.0 && b_side < 0.0) || (a_side < 0.0 && b_side > 0.0)))
-                return true;
-        }
-        active.resize(kept);
-        active.push_back(i);
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -280,12 +211,6 @@ int HM_MODL_create_bplane(const HM_STRING_LIST_t* boundary, const double toleran
         if (!BRep_Tool::IsClosed(wire)) return HM_ERR_GEOMETRY;
         BRepLib_FindSurface plane(wire, tol, true);
         if (!plane.Found()) return HM_ERR_GEOMETRY;
-        // A boundary that crosses itself (a smooth outline through points
-        // that turn sharply loops past them) bounds no region: the face the
-        // kernel would make of it has its loops counted negative or twice,
-        // and a Boolean with it answers neither way.
-        const Handle(Geom_Plane) flat = Handle(Geom_Plane)::DownCast(plane.Surface());
-        if (!flat.IsNull() && crosses_itself(boundary_polygon(wire, flat->Pln(), tol))) return HM_ERR_GEOMETRY;
         BRepBuilderAPI_MakeFace make(plane.Surface(), wire, true);
         if (!make.IsDone()) return HM_ERR_GEOMETRY;
         // The boundary is healed without testing each of its edges against

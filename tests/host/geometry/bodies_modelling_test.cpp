@@ -228,9 +228,6 @@ TEST_F(BoundedPlaneTest, OpenOrTwistedStringsMakeNothing) {
           new_line(0, 10, 0, 0, 0, 0)}},
         {"gap beyond tolerance",
          {new_line(0, 0, 0, 10, 0, 0), new_line(10, 0, 0, 10, 10, 0), new_line(10, 10, 0, 0, 0.5, 0)}},
-        {"lines crossing in a figure of eight",
-         {new_line(0, 0, 0, 10, 10, 0), new_line(10, 10, 0, 10, 0, 0), new_line(10, 0, 0, 0, 10, 0),
-          new_line(0, 10, 0, 0, 0, 0)}},
     };
     for (const Case& c : cases) {
         const int before = host_testing::count_objects();

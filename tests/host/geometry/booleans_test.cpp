@@ -383,60 +383,56 @@ TEST_F(HostBooleanTest, CoplanarSheetsWithCornersNearTheOthersSidesUniteIntersec
     }
 }
 
-TEST_F(HostBooleanTest, APeriodicOutlineThatLoopsAcrossItselfBoundsNoSheet) {
-    // A closed cubic spline through a polygon's corners and the middles of
-    // its sides, on a plane turned in space far from the origin. Past the
-    // sharp corner of the long thin triangle it overshoots and comes back
-    // across itself in a loop: its read-back crosses itself, and no sheet is
-    // made of it (the kernel's face would count the loop negative, and the
-    // Booleans with a hexagon over it gave a common region of 696 mm^2 by
-    // that count, 916 mm^2 by the loop's true extent). Over a square it
-    // bulges without a loop and bounds the sheet inside its read-back.
+// A Boolean that no way of running reads right is refused, never answered
+// with what the kernel read: a sheet bounded by one periodic spline through
+// the corners and the sides' middles of a narrow triangle, over a hexagon of
+// lines that it overlaps by 696 mm^2, on a slanted plane metres from the
+// origin. The kernel reads the union as the two sheets whole (every way it
+// runs, or with a measure a union cannot give) and the common region as the
+// whole triangle. Areas by hand: the spline's outline read back at 4000
+// points and clipped by the hexagon (the sheets 4991.848 and 112700.963
+// mm^2, 695.978 in common).
+TEST_F(HostBooleanTest, ABooleanReadWrongEveryWayIsRefused) {
     const PlaneFrame frame{{-2600.9534823830145, -1229.3415099273545, 90.209850465578711},
                            {0, 0.36064343189657433, -0.93270376595672699},
                            {-0.98971024026865639, 0.13345697135867501, 0.05160307261324857}};
-    struct Case {
-        const char* name;
-        std::vector<std::array<double, 2>> polygon;
-        bool loops;
-    };
-    const Case cases[] = {
-        {"thin triangle",
-         {{60.094986699420545, -270.29901588939833}, {64.897348249533252, -185.33401352870322},
-          {11.918349845034967, 337.26354982731965}},
-         true},
-        {"square", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    const std::vector<std::array<double, 2>> triangle = {
+        {60.094986699420545, -270.29901588939833}, {64.897348249533252, -185.33401352870322},
+        {11.918349845034967, 337.26354982731965}};
+    const std::vector<std::array<double, 2>> hexagon = {
+        {26.1162903963715, 297.59381994192302},   {-86.130796951194156, 291.65296777985566},
+        {-157.93504077545902, -2.174397021270833}, {-14.706485257772627, -22.120275304439822},
+        {413.56225059195782, 169.89141840866807},  {290.39649597612964, 254.76587532408018}};
+    const auto periodic_sheet = [&] {
         std::vector<host_testing::Point3> points;
-        for (size_t i = 0; i < c.polygon.size(); ++i) {
-            const auto& p = c.polygon[i];
-            const auto& q = c.polygon[(i + 1) % c.polygon.size()];
+        for (size_t i = 0; i < triangle.size(); ++i) {
+            const auto& p = triangle[i];
+            const auto& q = triangle[(i + 1) % triangle.size()];
             points.push_back(frame.at(p));
             points.push_back(frame.at({0.5 * (p[0] + q[0]), 0.5 * (p[1] + q[1])}));
         }
-        const tag_t spline = host_testing::make_spline(points, 3, true);
-        support::Polygon outline;
-        constexpr int kSamples = 4000;
-        for (int i = 0; i < kSamples; ++i) {
-            double p[3];
-            ASSERT_EQ(HM_MODL_evaluate_curve(spline, static_cast<double>(i) / kSamples, 0, p, nullptr), 0);
-            const double d[3] = {p[0] - frame.origin[0], p[1] - frame.origin[1], p[2] - frame.origin[2]};
-            outline.push_back({d[0] * frame.u[0] + d[1] * frame.u[1] + d[2] * frame.u[2],
-                               d[0] * frame.v[0] + d[1] * frame.v[1] + d[2] * frame.v[2]});
-        }
-        EXPECT_EQ(support::crosses_itself(outline), c.loops) << "the read-back";
-        const int before = host_testing::count_objects();
-        const tag_t sheet = sheet_bounded_by(spline);
-        HM_OBJ_delete_object(spline);
-        if (c.loops) {
-            EXPECT_EQ(sheet, 0u) << "no sheet of an outline that crosses itself";
-            EXPECT_EQ(host_testing::count_objects(), before - 1) << "nothing made";
+        return sheet_bounded_by(host_testing::make_spline(points, 3, true));
+    };
+    constexpr double a = 4991.848, b = 112700.963, common = 695.978, kArea = 0.5;
+    struct Case {
+        const char* name;
+        int operation;
+        double area;   // when answered
+    };
+    const Case cases[] = {{"union", HM_MODL_UNITE, a + b - common}, {"intersection", HM_MODL_INTERSECT, common}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tag_t target = periodic_sheet(), tool = lined_sheet(hexagon, frame);
+        ASSERT_NE(target, 0u);
+        ASSERT_NE(tool, 0u);
+        ASSERT_NEAR(host_testing::surface_area(target), a, kArea);
+        const int status = HM_MODL_operations(target, tool, c.operation);
+        if (status == HM_ERR_GEOMETRY) {
+            EXPECT_NEAR(host_testing::surface_area(target), a, kArea) << "refused: the target as it was";
+            EXPECT_EQ(HM_OBJ_ask_status(tool), HM_OBJ_ALIVE) << "refused: the tool as it was";
         } else {
-            ASSERT_NE(sheet, 0u);
-            EXPECT_NEAR(host_testing::surface_area(sheet), support::area(outline), 1e-5 * support::area(outline));
-            HM_OBJ_delete_object(sheet);
+            ASSERT_EQ(status, 0);
+            EXPECT_NEAR(host_testing::surface_area(target), c.area, kArea) << "answered: the area by hand";
         }
     }
 }

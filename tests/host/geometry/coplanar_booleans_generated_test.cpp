@@ -255,26 +255,9 @@ TEST_F(CoplanarBooleanGeneratedTest, UnionIntersectionAndSubtractionMatchPolygon
             return sheet;
         };
         tag_t target = make(true), tool = make(false);
-        const bool periodic = boundary_a == Boundary::periodic_spline || boundary_b == Boundary::periodic_spline;
-        // A periodic outline past a sharp corner may loop back across itself:
-        // it bounds no region, and no sheet is made of it.
-        if (periodic) {
-            const bool a_periodic = boundary_a == Boundary::periodic_spline;
-            const tag_t sheet = a_periodic ? target : tool, other = a_periodic ? tool : target;
-            ASSERT_NE(other, 0u);
-            if (support::crosses_itself(a_periodic ? outline_a : outline_b)) {
-                EXPECT_EQ(sheet, 0u) << "a sheet of an outline that crosses itself";
-                HM_OBJ_delete_object(other);
-                if (sheet != 0) HM_OBJ_delete_object(sheet);
-                return;
-            }
-            if (sheet == 0) {   // a loop finer than the read-back's steps
-                HM_OBJ_delete_object(other);
-                return skips.skip("the host sees a periodic outline cross itself where its read-back does not");
-            }
-        }
         ASSERT_NE(target, 0u);
         ASSERT_NE(tool, 0u);
+        const bool periodic = boundary_a == Boundary::periodic_spline || boundary_b == Boundary::periodic_spline;
         const double a = area(outline_a), b = area(outline_b);
         const double tolerance = 1e-5 * (a + b) + 1e-3;
         // The common region: the convex outlines clipped by each other, a
