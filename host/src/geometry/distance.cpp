@@ -2,6 +2,7 @@
 // minimum distance between two objects.
 #include "core/kernel_guard.h"
 #include "geometry/bodies.h"
+#include "geometry/face_bounds.h"
 #include "geometry/geometry.h"
 
 #include "omvra.h"
@@ -209,10 +210,12 @@ bool extreme_along_curves(const TopoDS_Shape& shape, int axis, int sense, double
 //
 // The kernel's optimal box searches each surface for its extremes and can
 // stop short of one on a freeform surface (an ellipsoid scaled from a sphere
-// lost 0.03 of its 3 mm reach), while its plain box, taken from the exact
-// curves and the surfaces' control nets, always contains the shape but may
-// stand off it. Where the two disagree by more than the resolution, the side
-// is settled by a search along the curves of a shape of curves alone, or by
+// lost 0.03 of its 3 mm reach) or on a torus. The containing box
+// (host::shape_box: the kernel's plain box, taken from the exact curves and
+// the surfaces' control nets, joined with the exact boxes of torus patches,
+// which the plain box can cut short) holds the shape but may stand off it.
+// Where the two disagree by more than the resolution, the side is settled by
+// a search along the curves of a shape of curves alone, or by
 // the minimum distance from a plane outside it, never beyond the containing
 // box.
 bool shape_box(const TopoDS_Shape& shape, bool expand, double lo[3], double hi[3]) {
@@ -221,10 +224,9 @@ bool shape_box(const TopoDS_Shape& shape, bool expand, double lo[3], double hi[3
         box.Add(BRep_Tool::Pnt(TopoDS::Vertex(shape)));
         if (expand) box.Enlarge(BRep_Tool::Tolerance(TopoDS::Vertex(shape)));
     } else if (expand) {
-        BRepBndLib::Add(shape, box, false);
+        box = host::shape_box(shape);
     } else {
-        Bnd_Box container;
-        BRepBndLib::Add(shape, container, false);
+        const Bnd_Box container = host::shape_box(shape);
         BRepBndLib::AddOptimal(shape, box, false, false);
         if (container.IsVoid() || box.IsVoid()) return false;
         double outer_lo[3], outer_hi[3];

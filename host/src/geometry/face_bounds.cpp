@@ -14,6 +14,8 @@
 #include <BRepBndLib.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <ElSLib.hxx>
 #include <gp.hxx>
 #include <gp_Torus.hxx>
@@ -98,6 +100,16 @@ Bnd_Box face_box(const TopoDS_Face& face) {
         add_extremes(torus, p, axis.Dot(frame.XDirection()), axis.Dot(frame.YDirection()), axis.Dot(frame.Direction()),
                      box);
     box.Enlarge(BRep_Tool::Tolerance(face));
+    return box;
+}
+
+Bnd_Box shape_box(const TopoDS_Shape& shape) {
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box, false);
+    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(e.Current());
+        if (BRepAdaptor_Surface(face, false).GetType() == GeomAbs_Torus) box.Add(face_box(face));
+    }
     return box;
 }
 

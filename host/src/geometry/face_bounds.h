@@ -5,6 +5,7 @@
 
 #include <Bnd_Box.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
 
 namespace host {
 
@@ -14,6 +15,10 @@ namespace host {
 // that patch (the kernel's box of a torus patch can fall short of it by a
 // hundred millimetres on tori of metres).
 Bnd_Box face_box(const TopoDS_Face& face);
+
+// A box that holds every point of the shape, widened by its tolerances: the
+// kernel's box of the shape joined with face_box of each face on a torus.
+Bnd_Box shape_box(const TopoDS_Shape& shape);
 
 }  // namespace host
 

@@ -4,6 +4,7 @@
 // sheet's normals.
 #include "core/checks.h"
 #include "core/kernel_guard.h"
+#include "geometry/face_bounds.h"
 #include "geometry/face_projection.h"
 #include "geometry/bodies.h"
 #include "geometry/geometry.h"
@@ -244,8 +245,7 @@ int HM_MODL_ask_face_data(tag_t face, int* type, double point[3], double directi
         direction[0] = normal.X();
         direction[1] = normal.Y();
         direction[2] = normal.Z();
-        Bnd_Box b;
-        BRepBndLib::Add(f, b);
+        const Bnd_Box b = host::face_box(f);
         b.Get(box[0], box[1], box[2], box[3], box[4], box[5]);
         return 0;
     });

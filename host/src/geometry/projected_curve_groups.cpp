@@ -4,13 +4,13 @@
 #include "core/kernel_guard.h"
 #include "geometry/bodies.h"
 #include "geometry/curves_internal.h"
+#include "geometry/face_bounds.h"
 #include "geometry/face_crossings.h"
 
 #include "kestrin.h"
 #include "omvra.h"
 #include "quillon.h"
 
-#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepLib.hxx>
 #include <BRepProj_Projection.hxx>
@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -40,11 +41,27 @@ Handle(Geom_Plane) plane_of(const host::Object& o) {
     return Handle(Geom_Plane)::DownCast(o.surface);
 }
 
+// The faces of a target, each with the box that holds it (made once, asked
+// by every point projected); none for a plane.
+using BoxedFaces = std::vector<std::pair<TopoDS_Face, Bnd_Box>>;
+BoxedFaces boxed_faces(const host::Object& target) {
+    BoxedFaces faces;
+    if (plane_of(target)) return faces;
+    for (TopExp_Explorer e(host::operand_shape(target.tag), TopAbs_FACE); e.More(); e.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(e.Current());
+        Bnd_Box box = host::face_box(face);
+        box.Enlarge(Precision::Confusion());
+        faces.emplace_back(face, box);
+    }
+    return faces;
+}
+
 // Where the line through the point along the direction meets the target (a
-// plane, or a face or body through its faces), nearest to the point first; a
-// hit found twice (on an edge two faces share) counts once. Throws when the
-// kernel cannot tell where the line crosses a face.
-std::vector<gp_Pnt> point_hits(const gp_Pnt& point, const gp_Dir& direction, const host::Object& target) {
+// plane, or a face or body through its faces, given boxed), nearest to the
+// point first; a hit found twice (on an edge two faces share) counts once.
+// Throws when the kernel cannot tell where the line crosses a face.
+std::vector<gp_Pnt> point_hits(const gp_Pnt& point, const gp_Dir& direction, const host::Object& target,
+                               const BoxedFaces& faces) {
     std::vector<std::pair<double, gp_Pnt>> hits;
     if (const Handle(Geom_Plane) plane = plane_of(target)) {
         const gp_Dir normal = plane->Axis().Direction();
@@ -55,12 +72,8 @@ std::vector<gp_Pnt> point_hits(const gp_Pnt& point, const gp_Dir& direction, con
         }
     } else {
         const gp_Lin line(point, direction);
-        for (TopExp_Explorer e(host::operand_shape(target.tag), TopAbs_FACE); e.More(); e.Next()) {
-            const TopoDS_Face& face = TopoDS::Face(e.Current());
+        for (const auto& [face, box] : faces) {
             // Faces the line passes by are not asked (each face asked keeps its intersector).
-            Bnd_Box box;
-            BRepBndLib::Add(face, box);
-            box.Enlarge(Precision::Confusion());
             if (box.IsOut(line)) continue;
             const auto crossings = host::line_face_crossings(face, line, -host::kFarAlongLine, host::kFarAlongLine);
             if (!crossings) throw Standard_Failure("line-face crossings failed");
@@ -130,11 +143,15 @@ int HM_CURVE_create_proj_curves(int curve_count, const tag_t* curves, int target
         }
         const double tolerance = data->tolerance > 0.0 ? data->tolerance : host::distance_tolerance();
         std::vector<tag_t> made;
+        // The boxed faces of each target, made when a point first asks for them.
+        std::vector<std::optional<BoxedFaces>> target_faces(target_objects.size());
         for (const Source& source : sources) {
             const Handle(Geom_Curve)& c = source.curve;
-            for (const host::Object* target : target_objects) {
+            for (size_t t = 0; t < target_objects.size(); ++t) {
+                const host::Object* target = target_objects[t];
                 if (c.IsNull()) {
-                    for (const gp_Pnt& hit : point_hits(source.point, gp_Dir(vector), *target)) {
+                    if (!target_faces[t]) target_faces[t] = boxed_faces(*target);
+                    for (const gp_Pnt& hit : point_hits(source.point, gp_Dir(vector), *target, *target_faces[t])) {
                         host::Object& p = host::create(HM_point_type, 0);
                         p.point = {hit.X(), hit.Y(), hit.Z()};
                         made.push_back(p.tag);

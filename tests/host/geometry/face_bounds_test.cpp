@@ -9,14 +9,19 @@
 #include "host_fixture.h"
 #include "kestrin.h"
 #include "omvra.h"
+#include "quillon.h"
 #include "test_helpers.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <TopoDS.hxx>
+#include <gp.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -89,6 +94,106 @@ TEST_F(FaceBoxGeneratedTest, TheBoxOfATorusPatchHoldsItAndNoMore) {
         }
         HM_OBJ_delete_object(sheet);
     });
+}
+
+// A patch of a torus of major radius 1,500 and tube 400 whose axis leans
+// 0.3 radians from z, over u 1 to 1.5 and v 1.5 to 2, and its point at
+// u 1.01, v 1.83, which the kernel's box of the patch leaves 10.5 mm out
+// (above it). The host's answers that rest on a box of the face must still
+// see that point.
+class TorusBulgeTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        const double R = 1500.0, r = 400.0, lean = 0.3, u = 1.01, v = 1.83;
+        const gp_Dir axis(0, std::sin(lean), std::cos(lean)), x = gp::DX(), y = axis.Crossed(x);
+        const double centre[3] = {0, 0, 0}, a[3] = {axis.X(), axis.Y(), axis.Z()}, xs[3] = {1, 0, 0};
+        sheet = host_testing::make_toroidal_sheet(centre, a, xs, R, r, 1.0, 1.5, 1.5, 2.0);
+        ASSERT_NE(sheet, 0u);
+        const gp_Vec radial = std::cos(u) * gp_Vec(x) + std::sin(u) * gp_Vec(y);
+        normal = std::cos(v) * radial + std::sin(v) * gp_Vec(axis);
+        hit = gp_Pnt(0, 0, 0).Translated(R * radial + r * normal);
+    }
+    void TearDown() override {
+        HM_OBJ_delete_object(sheet);
+        HostTest::TearDown();
+    }
+    tag_t sheet = 0;
+    gp_Vec normal;   // unit, the patch's at the point
+    gp_Pnt hit;
+};
+
+// Projected along a level line (the patch's normal there with its z part
+// taken out), a point 50 mm before the bulging point lands on it first,
+// though the line stays above the kernel's box of the patch all the way.
+TEST_F(TorusBulgeTest, APointProjectedAlongALevelLineLandsWhereThePatchBulges) {
+    const gp_Dir along(normal.X(), normal.Y(), 0.0);
+    const gp_Pnt start = hit.Translated(-50.0 * gp_Vec(along));
+    const tag_t point = host_testing::make_point({start.X(), start.Y(), start.Z()});
+    HM_CURVE_proj_curves_data_t data{};
+    ASSERT_EQ(HM_CURVE_init_proj_curves_data(&data), 0);
+    data.proj_dir_method = HM_PROJ_ALONG_VECTOR;
+    data.proj_vec[0] = along.X();
+    data.proj_vec[1] = along.Y();
+    data.proj_vec[2] = along.Z();
+    tag_t group = 0;
+    ASSERT_EQ(HM_CURVE_create_proj_curves(1, &point, 1, &sheet, 1, &data, &group), 0);
+    tag_t* members = nullptr;
+    int count = 0;
+    ASSERT_EQ(HM_GROUP_ask_group_data(group, &members, &count), 0);
+    ASSERT_GE(count, 1);
+    double p[3];
+    ASSERT_EQ(HM_CURVE_ask_point_data(members[0], p), 0);
+    EXPECT_NEAR(hit.Distance(gp_Pnt(p[0], p[1], p[2])), 0.0, 1e-6);
+    SM_free(members);
+}
+
+// Every box the host gives of the patch or its face holds the point, to 1e-6.
+TEST_F(TorusBulgeTest, TheBoxesOfThePatchHoldThePointWhereItBulges) {
+    struct Way {
+        const char* what;
+        std::function<int(double lo[3], double hi[3])> box;
+    };
+    const tag_t face = faces_of(sheet).at(0);
+    auto aligned = [&](bool expand) {
+        return [&, expand](double lo[3], double hi[3]) {
+            double corner[3], directions[3][3], distances[3];
+            const int r = HM_MODL_ask_bounding_box_aligned(sheet, 0, expand, corner, directions, distances);
+            for (int i = 0; i < 3; ++i) {
+                lo[i] = corner[i];
+                hi[i] = corner[i] + distances[i];
+            }
+            return r;
+        };
+    };
+    const Way ways[] = {
+        {"tight box", [&](double lo[3], double hi[3]) {
+             double b[6];
+             const int r = HM_MODL_ask_bounding_box(sheet, b);
+             std::copy(b, b + 3, lo);
+             std::copy(b + 3, b + 6, hi);
+             return r;
+         }},
+        {"tight aligned box", aligned(false)},
+        {"widened aligned box", aligned(true)},
+        {"face data", [&](double lo[3], double hi[3]) {
+             int type = 0, sense = 0;
+             double point[3], direction[3], b[6], radius = 0, radius2 = 0;
+             const int r = HM_MODL_ask_face_data(face, &type, point, direction, b, &radius, &radius2, &sense);
+             std::copy(b, b + 3, lo);
+             std::copy(b + 3, b + 6, hi);
+             return r;
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        double lo[3], hi[3];
+        ASSERT_EQ(way.box(lo, hi), 0);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_LE(lo[k], hit.Coord(k + 1) + 1e-6) << "coordinate " << k;
+            EXPECT_GE(hi[k], hit.Coord(k + 1) - 1e-6) << "coordinate " << k;
+        }
+    }
 }
 
 }  // namespace
