@@ -950,8 +950,7 @@ bool plain_faces(const TopoDS_Shape& shape, const TopoDS_Face& plane_face, const
         if (creased(face)) return false;
         faces.push_back(face);
     }
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box);
+    const Bnd_Box box = host::shape_box(shape);
     if (faces.empty() || box.IsVoid()) return false;
     double u0, u1, v0, v1, x0, y0, z0, x1, y1, z1;
     BRepTools::UVBounds(plane_face, u0, u1, v0, v1);

@@ -5,6 +5,7 @@
 // patch's points taken densely over its parameters.
 #include "geometry/bodies.h"
 #include "geometry/face_bounds.h"
+#include "geometry/geometry.h"
 #include "generated_cases.h"
 #include "host_fixture.h"
 #include "kestrin.h"
@@ -105,22 +106,27 @@ class TorusBulgeTest : public HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        const double R = 1500.0, r = 400.0, lean = 0.3, u = 1.01, v = 1.83;
-        const gp_Dir axis(0, std::sin(lean), std::cos(lean)), x = gp::DX(), y = axis.Crossed(x);
-        const double centre[3] = {0, 0, 0}, a[3] = {axis.X(), axis.Y(), axis.Z()}, xs[3] = {1, 0, 0};
-        sheet = host_testing::make_toroidal_sheet(centre, a, xs, R, r, 1.0, 1.5, 1.5, 2.0);
-        ASSERT_NE(sheet, 0u);
-        const gp_Vec radial = std::cos(u) * gp_Vec(x) + std::sin(u) * gp_Vec(y);
+        const double u = 1.01, v = 1.83;
+        const gp_Vec radial = std::cos(u) * gp_Vec(gp::DX()) + std::sin(u) * gp_Vec(axis.Crossed(gp::DX()));
         normal = std::cos(v) * radial + std::sin(v) * gp_Vec(axis);
-        hit = gp_Pnt(0, 0, 0).Translated(R * radial + r * normal);
+        hit = gp_Pnt(0, 0, 0).Translated(kR * radial + kr * normal);
+        sheet = patch(0.0);
+        ASSERT_NE(sheet, 0u);
     }
     void TearDown() override {
         HM_OBJ_delete_object(sheet);
         HostTest::TearDown();
     }
+    // The patch, its torus's centre raised by the lift along z.
+    tag_t patch(double lift) const {
+        const double centre[3] = {0, 0, lift}, a[3] = {axis.X(), axis.Y(), axis.Z()}, x[3] = {1, 0, 0};
+        return host_testing::make_toroidal_sheet(centre, a, x, kR, kr, 1.0, 1.5, 1.5, 2.0);
+    }
+    static constexpr double kR = 1500.0, kr = 400.0, kLean = 0.3;
+    const gp_Dir axis{0, std::sin(kLean), std::cos(kLean)};
     tag_t sheet = 0;
     gp_Vec normal;   // unit, the patch's at the point
-    gp_Pnt hit;
+    gp_Pnt hit;      // the point, on the patch not raised
 };
 
 // Projected along a level line (the patch's normal there with its z part
@@ -194,6 +200,37 @@ TEST_F(TorusBulgeTest, TheBoxesOfThePatchHoldThePointWhereItBulges) {
             EXPECT_GE(hi[k], hit.Coord(k + 1) - 1e-6) << "coordinate " << k;
         }
     }
+}
+
+// A plane object's face reaches 100 m from its origin. With the patch
+// raised so that the kernel's box of it tops out 5 mm below the plane face's
+// edge while the patch itself reaches 5.5 mm past it, the plane x = the
+// point's x cuts the patch up to that edge only: no point of the cut lies
+// above it.
+TEST_F(TorusBulgeTest, APlaneFaceCutsARaisedPatchOnlyUpToItsEdge) {
+    const double edge = host::kPlaneHalfSize, lift = edge - 5.0 - 9.12708;
+    const tag_t raised = patch(lift);
+    ASSERT_NE(raised, 0u);
+    const tag_t plane = host_testing::make_plane({hit.X(), 0, 0}, {1, 0, 0});
+    int count = 0;
+    HM_MODL_intersection_t** entries = nullptr;
+    ASSERT_EQ(HM_MODL_intersect_objects(plane, raised, 0.0, &count, &entries), 0);
+    ASSERT_GE(count, 1);
+    double top = -1e300;
+    for (int i = 0; i < count; ++i) {
+        if (entries[i]->kind == HM_INTERSECTION_CURVE) {
+            for (int k = 0; k <= 100; ++k) top = std::max(top, support::curve_point(entries[i]->curve, k / 100.0)[2]);
+            HM_OBJ_delete_object(entries[i]->curve);
+        } else {
+            top = std::max(top, entries[i]->point[2]);
+        }
+        HM_free(entries[i]);
+    }
+    HM_free(entries);
+    EXPECT_LE(top, edge + 1e-6);
+    EXPECT_GE(top, edge - 1e-6) << "the cut reaches the plane face's edge";
+    HM_OBJ_delete_object(plane);
+    HM_OBJ_delete_object(raised);
 }
 
 }  // namespace
