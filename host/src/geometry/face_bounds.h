@@ -1,5 +1,6 @@
-// The box that holds a face, for passing by the faces a curve or a line
-// cannot meet. Internal to the stand-in.
+// The boxes that hold a face or a shape, for passing by the faces a curve or
+// a line cannot meet and for the boxes the host reports. Internal to the
+// stand-in.
 #ifndef CARVELL_HOST_FACE_BOUNDS_H
 #define CARVELL_HOST_FACE_BOUNDS_H
 
