@@ -343,16 +343,24 @@ void complete_shallow(const TopoDS_Face& face, const IntCurvesFace_Intersector& 
 // The curve's point at w, its nearest point of the face (surface parameters
 // u, v) and its height over the face there: the distance, signed by the
 // side of the face's normal the curve's point lies on. False where the
-// face has no nearest point.
+// face has no nearest point. From a side measured close by (`near`), the
+// nearest point is sought from that one's first.
 struct Side {
     double w = 0.0, height = 0.0, u = 0.0, v = 0.0;
     gp_Pnt point;
 };
-bool side_at(const TopoDS_Face& face, const Adaptor3d_Curve& curve, double w, Side& side) {
+bool side_at(const TopoDS_Face& face, const Adaptor3d_Curve& curve, double w, Side& side,
+             const Side* near = nullptr) {
     side.w = w;
     side.point = curve.Value(w);
     gp_Pnt nearest;
-    if (!nearest_on_face(face, side.point, side.u, side.v, nearest)) return false;
+    if (near) {
+        side.u = near->u;
+        side.v = near->v;
+    }
+    if (!(near ? nearest_on_face_from(face, side.point, side.u, side.v, nearest)
+               : nearest_on_face(face, side.point, side.u, side.v, nearest)))
+        return false;
     gp_Pnt on;
     gp_Vec su, sv;
     face_surface(face).D1(side.u, side.v, on, su, sv);
@@ -369,7 +377,7 @@ bool side_change(const TopoDS_Face& face, const Adaptor3d_Curve& curve, Side a, 
         const double w = 0.5 * (a.w + b.w);
         if (w <= a.w || w >= b.w) break;
         Side m;
-        if (!side_at(face, curve, w, m)) return false;
+        if (!side_at(face, curve, w, m, &a)) return false;
         if (m.height == 0.0) {
             at = m;
             return true;
@@ -409,7 +417,7 @@ void complete_on_curve(const TopoDS_Face& face, const IntCurvesFace_Intersector&
     bool have_before = false;
     for (int i = 0; i <= samples; ++i) {
         Side here;
-        if (!side_at(face, *curve, first + (last - first) * i / samples, here)) {
+        if (!side_at(face, *curve, first + (last - first) * i / samples, here, have_before ? &before : nullptr)) {
             have_before = false;
             continue;
         }

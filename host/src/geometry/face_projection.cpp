@@ -204,6 +204,38 @@ bool nearest_on_face(const TopoDS_Face& face, const gp_Pnt& point, double& u, do
     return any;
 }
 
+bool nearest_on_face_from(const TopoDS_Face& face, const gp_Pnt& point, double& u, double& v, gp_Pnt& nearest) {
+    constexpr int kNewtonSteps = 12;
+    FaceProjector& p = with_point_projector(projector_of(face));
+    if (p.surface) {
+        const BRepAdaptor_Surface& surface = face_surface(face);
+        double a = u, b = v;
+        for (int step = 0; step < kNewtonSteps; ++step) {
+            gp_Pnt s;
+            gp_Vec su, sv, suu, svv, suv;
+            surface.D2(a, b, s, su, sv, suu, svv, suv);
+            const gp_Vec r(point, s);
+            const double gu = r.Dot(su), gv = r.Dot(sv);
+            const double huu = su.Dot(su) + r.Dot(suu), hvv = sv.Dot(sv) + r.Dot(svv), huv = su.Dot(sv) + r.Dot(suv);
+            const double det = huu * hvv - huv * huv;
+            if (!(det > 0.0) || !(huu > 0.0)) break;
+            const double du = -(hvv * gu - huv * gv) / det, dv = -(huu * gv - huv * gu) / det;
+            a += du;
+            b += dv;
+            if (!(a >= p.umin && a <= p.umax && b >= p.vmin && b <= p.vmax)) break;
+            if ((su * du + sv * dv).Magnitude() > Precision::Confusion()) continue;
+            if (p.classifier->Perform(gp_Pnt2d(a, b)) == TopAbs_IN) {
+                u = a;
+                v = b;
+                nearest = surface.Value(a, b);
+                return true;
+            }
+            break;
+        }
+    }
+    return nearest_on_face(face, point, u, v, nearest);
+}
+
 IntCurvesFace_Intersector& face_intersector(const TopoDS_Face& face) {
     FaceProjector& p = projector_of(face);
     if (!p.intersector) p.intersector = std::make_unique<IntCurvesFace_Intersector>(face, Precision::Confusion());
