@@ -16,7 +16,6 @@
 #include <TColStd_Array1OfReal.hxx>
 
 #include <algorithm>
-#include <vector>
 
 namespace host {
 
@@ -110,36 +109,23 @@ bool make_chains(const std::vector<Handle(Geom_Curve)>& curves, double tolerance
 Handle(Geom_BSplineCurve) join_chain(const std::vector<Handle(Geom_Curve)>& curves, const Chain& chain,
                                      double tolerance, JoinedParameter parameter) {
     try {
-        std::vector<Handle(Geom_BSplineCurve)> pieces;
+        GeomConvert_CompCurveToBSplineCurve joiner;
+        bool first = true;
         for (const ChainLink& link : chain.links) {
             Handle(Geom_BSplineCurve) piece = to_bspline(curves[link.index]);
             if (piece.IsNull()) return nullptr;
             if (link.reversed) piece->Reverse();
             if (parameter == JoinedParameter::by_length) run_by_length(piece);
-            pieces.push_back(piece);
-        }
-        if (pieces.empty()) return nullptr;
-        // Neighbours are joined in pairs, round after round, so that each
-        // piece's poles are copied once a round, about log2(n) times: the
-        // kernel's joiner copies the whole curve it has at each join, and
-        // one piece after another costs the square of the count (an offset
-        // polygon of 2500 pieces spent a tenth of a second joining). Each
-        // join meets its neighbour at the same end points as one after
-        // another would, and keeps the later piece's first pole there.
-        while (pieces.size() > 1) {
-            std::vector<Handle(Geom_BSplineCurve)> joined;
-            joined.reserve((pieces.size() + 1) / 2);
-            for (size_t i = 0; i + 1 < pieces.size(); i += 2) {
-                GeomConvert_CompCurveToBSplineCurve joiner(pieces[i]);
-                // A minimal multiplicity above any degree keeps every junction
-                // knot as it is: corners stay corners and smooth joins stay exact.
-                if (!joiner.Add(pieces[i + 1], std::max(tolerance, 1.0e-7), true, false, 1000)) return nullptr;
-                joined.push_back(joiner.BSplineCurve());
+            if (first) {
+                joiner = GeomConvert_CompCurveToBSplineCurve(piece);
+                first = false;
+                continue;
             }
-            if (pieces.size() % 2 == 1) joined.push_back(pieces.back());
-            pieces.swap(joined);
+            // A minimal multiplicity above any degree keeps every junction
+            // knot as it is: corners stay corners and smooth joins stay exact.
+            if (!joiner.Add(piece, std::max(tolerance, 1.0e-7), true, false, 1000)) return nullptr;
         }
-        return pieces.front();
+        return first ? nullptr : joiner.BSplineCurve();
     } catch (const Standard_Failure&) {
         return nullptr;
     }
