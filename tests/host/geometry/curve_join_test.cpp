@@ -124,6 +124,66 @@ TEST_F(CurveJoinTest, AutoJoinGivesOneNewCurvePerChain) {
     ExpectNoLeaks();
 }
 
+// A rounded regular polygon of 50 sides: its sides, its corner arcs (rational,
+// of degree 2) and one side as a spline of higher degree, given shuffled with
+// every third piece reversed. The joined curve runs through every piece's
+// middle, and its length is the pieces' (the sides' and a full turn of the
+// corner radius), so that no piece is lost, doubled, turned the wrong way or
+// bent by the weights of the arcs beside it.
+TEST_F(CurveJoinTest, LongChainOfMixedPiecesJoinsThroughEveryPiece) {
+    constexpr int kSides = 50;   // 100 pieces: joined in pairs, 25 leaves one over
+    constexpr double kRadius = 100.0, kCorner = 2.0;
+    const double step = 2.0 * kPi / kSides;
+    // The corner arcs are centred on the vertices of the polygon whose sides
+    // lie the corner radius inside the outline's.
+    const double inner = kRadius - kCorner / std::cos(step / 2.0);
+    std::vector<tag_t> pieces;
+    std::vector<Point3> middles;
+    double length = 2.0 * kPi * kCorner;
+    for (int k = 0; k < kSides; ++k) {
+        const double a0 = k * step, a1 = (k + 1) * step;
+        // Corner k: centre on the vertex's ray, from the normal of side k - 1
+        // to the normal of side k.
+        const Point3 c0 = {inner * std::cos(a0), inner * std::sin(a0), 0.0};
+        const Point3 c1 = {inner * std::cos(a1), inner * std::sin(a1), 0.0};
+        const double n_before = a0 - step / 2.0, n_after = a0 + step / 2.0;
+        pieces.push_back(host_testing::make_arc(c0, kCorner, n_before, n_after));
+        middles.push_back({c0[0] + kCorner * std::cos(a0), c0[1] + kCorner * std::sin(a0), 0.0});
+        const Point3 from = {c0[0] + kCorner * std::cos(n_after), c0[1] + kCorner * std::sin(n_after), 0.0};
+        const Point3 to = {c1[0] + kCorner * std::cos(n_after), c1[1] + kCorner * std::sin(n_after), 0.0};
+        const Point3 middle = {(from[0] + to[0]) / 2, (from[1] + to[1]) / 2, 0.0};
+        if (k == kSides / 2) {
+            // A cubic through the side's straight points: the side itself.
+            pieces.push_back(host_testing::make_spline({from, middle, to}, 3));
+        } else {
+            pieces.push_back(host_testing::make_line(from, to));
+        }
+        middles.push_back(middle);
+        length += std::hypot(to[0] - from[0], to[1] - from[1]);
+    }
+    std::vector<tag_t> given;
+    for (size_t i = 0; i < pieces.size(); ++i) given.push_back(pieces[(i * 37) % pieces.size()]);
+    for (size_t i = 0; i < given.size(); i += 3) {
+        int type = 0, subtype = 0;
+        HM_OBJ_ask_type_and_subtype(given[i], &type, &subtype);
+        if (type == HM_line_type) given[i] = host_testing::make_line(curve_point(given[i], 1.0), curve_point(given[i], 0.0));
+    }
+    tag_t joined = 0;
+    ASSERT_EQ(CRV_JOIN_create_joined_curve(static_cast<int>(given.size()), given.data(), 0.001, 0.01, &joined), 0);
+    double joined_length = 0.0;
+    ASSERT_EQ(HM_CURVE_ask_arc_length(joined, 0.0, 1.0, &joined_length), 0);
+    EXPECT_NEAR(joined_length, length, 1e-6);
+    expect_point(curve_point(joined, 0.0), curve_point(joined, 1.0), 1e-9);
+    for (const Point3& m : middles) {
+        SCOPED_TRACE(::testing::Message() << "piece middle " << m[0] << ", " << m[1]);
+        const tag_t point = host_testing::make_point(m);
+        double distance = 1.0, on_joined[3], on_point[3];
+        ASSERT_EQ(HM_MODL_ask_minimum_dist(joined, point, 0, nullptr, 0, nullptr, &distance, on_joined, on_point), 0);
+        EXPECT_LT(distance, 1e-7);
+    }
+    ExpectNoLeaks();
+}
+
 class CurveLoopTest : public HostTest {};
 
 TEST_F(CurveLoopTest, ClosedLoopsFirstThenOpenChainsInChainOrder) {
