@@ -31,13 +31,9 @@ constexpr double kSamePoint = 1e-6;
 // The boundary's edges are chained into loops at ten times the distance tolerance.
 constexpr double kJoinToleranceFactor = 10.0;
 
-double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 // The unit vector along a x b (zero when they are parallel).
 void unit_cross(const double a[3], const double b[3], double out[3]) {
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
+    detail::cross3(a, b, out);
     const double length = detail::length3(out);
     for (int c = 0; c < 3; ++c) out[c] = length > 0.0 ? out[c] / length : 0.0;
 }
@@ -116,12 +112,9 @@ bool longest_loop(const std::vector<tag_t>& edges, double tolerance, Points& poi
 
 // The foot of the point on the segment a-b as its share along it, and its distance.
 double foot_on_segment(const double p[3], const double a[3], const double b[3], double& share) {
-    double ab[3], ap[3];
-    for (int c = 0; c < 3; ++c) ab[c] = b[c] - a[c], ap[c] = p[c] - a[c];
-    const double length2 = dot(ab, ab);
-    share = length2 > 0.0 ? std::clamp(dot(ap, ab) / length2, 0.0, 1.0) : 0.0;
+    share = detail::share_along_segment3(a, b, p);
     double foot[3];
-    for (int c = 0; c < 3; ++c) foot[c] = a[c] + share * ab[c];
+    for (int c = 0; c < 3; ++c) foot[c] = a[c] + share * (b[c] - a[c]);
     return detail::distance3(p, foot);
 }
 
@@ -259,7 +252,8 @@ bool outline_crosses_itself(const std::vector<Points>& loops, const double norma
         for (std::size_t i = 0; i < n; ++i) {
             const double* p = ring[i].data();
             const double* q = ring[(i + 1) % n].data();
-            segments.push_back({{dot(p, u), dot(p, v)}, {dot(q, u), dot(q, v)}, l, i, n});
+            using detail::dot3;
+            segments.push_back({{dot3(p, u), dot3(p, v)}, {dot3(q, u), dot3(q, v)}, l, i, n});
             const Point2& a = segments.back().a;
             if (first) low[0] = high[0] = a.first, low[1] = high[1] = a.second, first = false;
             low[0] = std::min(low[0], a.first), high[0] = std::max(high[0], a.first);

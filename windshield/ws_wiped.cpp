@@ -35,19 +35,13 @@ constexpr int kMaxBisections = 60;
 enum WipedCode { kWipedOk = 0, kTwoWipersFailed = 4, kOneWiperFailed = 5 };
 constexpr int kOneWiper = 2;
 
-double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-void cross(const double a[3], const double b[3], double out[3]) {
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
 // The part of v normal to the unit normal n.
 void in_plane(const double v[3], const double n[3], double out[3]) {
-    const double d = dot(v, n);
+    const double d = detail::dot3(v, n);
     for (int i = 0; i < 3; ++i) out[i] = v[i] - d * n[i];
 }
 void unit(double v[3]) {
-    const double l = std::sqrt(dot(v, v));
+    const double l = std::sqrt(detail::dot3(v, v));
     if (l > 0.0)
         for (int i = 0; i < 3; ++i) v[i] /= l;
 }
@@ -95,7 +89,7 @@ tag_t blade_section(const SweepSetting& s, const double tip[3], double blade_ang
     for (int i = 0; i < 3; ++i) to_pivot[i] = s.pivot[i] - tip[i];
     in_plane(to_pivot, s.normal, w);
     HM_VD_vec3_rotate(w, s.normal, blade_angle, blade);
-    cross(s.normal, blade, plane_normal);
+    detail::cross3(s.normal, blade, plane_normal);
     std::vector<tag_t> pieces = plane_section(tip, plane_normal, s.sheet, s.tolerance);
     if (pieces.size() == 1) return pieces[0];
     tag_t section = 0;
@@ -117,7 +111,7 @@ void ws_ask_arm_tip(const SweepSetting& s, tag_t sphere_face, const double refer
                     double blade_angle, Step& step) {
     double arm[3] = {0, 0, 0}, plane_normal[3];
     HM_VD_vec3_rotate(reference, s.normal, angle, arm);
-    cross(s.normal, arm, plane_normal);
+    detail::cross3(s.normal, arm, plane_normal);
     // The arm's circle on the sphere (the kernel may hand it over in pieces
     // split at the sphere's seam: each piece is examined).
     const std::vector<tag_t> circles = plane_section(s.pivot, plane_normal, sphere_face, s.tolerance);
@@ -244,7 +238,7 @@ bool sweep_setting(const Frame& frame, tag_t sheet, const double normal[3], cons
     if (HM_MODL_ask_body_faces(sheet, faces.out())) return false;
     s.faces = faces.items();
     // The normal points forward (against the vehicle x axis).
-    if (dot(s.normal, frame.x_axis()) > 0.0)
+    if (detail::dot3(s.normal, frame.x_axis()) > 0.0)
         for (double& c : s.normal) c = -c;
     unit(s.normal);
     double minus_y[3];

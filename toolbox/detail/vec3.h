@@ -23,15 +23,31 @@ inline double distance3(const double* a, const double* b) {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-// Distance of the point p from the segment a-b (from a when a and b coincide).
-inline double distance_to_segment3(const double* a, const double* b, const double* p) {
+inline double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// The cross product a x b into out (which may be neither a nor b).
+inline void cross3(const double* a, const double* b, double* out) {
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+// The foot of the point p on the segment a-b as its share of the way from a
+// to b, in [0, 1] (0 when a and b coincide).
+inline double share_along_segment3(const double* a, const double* b, const double* p) {
     double ab[3], ap[3];
     for (int c = 0; c < 3; ++c) ab[c] = b[c] - a[c], ap[c] = p[c] - a[c];
-    const double length2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
-    double s = length2 > 0.0 ? (ap[0] * ab[0] + ap[1] * ab[1] + ap[2] * ab[2]) / length2 : 0.0;
-    s = s < 0.0 ? 0.0 : (s > 1.0 ? 1.0 : s);
-    const double d[3] = {ap[0] - s * ab[0], ap[1] - s * ab[1], ap[2] - s * ab[2]};
-    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const double length2 = dot3(ab, ab);
+    const double s = length2 > 0.0 ? dot3(ap, ab) / length2 : 0.0;
+    return s < 0.0 ? 0.0 : (s > 1.0 ? 1.0 : s);
+}
+
+// Distance of the point p from the segment a-b (from a when a and b coincide).
+inline double distance_to_segment3(const double* a, const double* b, const double* p) {
+    const double s = share_along_segment3(a, b, p);
+    double d[3];
+    for (int c = 0; c < 3; ++c) d[c] = p[c] - a[c] - s * (b[c] - a[c]);
+    return std::sqrt(dot3(d, d));
 }
 
 // Reverses the order of the n points of the row in place by swapping
