@@ -30,7 +30,9 @@
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom_Plane.hxx>
+#include <Geom_CylindricalSurface.hxx>
 #include <Geom_SphericalSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
 #include <Precision.hxx>
 #include <ShapeExtend.hxx>
 #include <ShapeUpgrade_ShapeDivideClosedEdges.hxx>
@@ -54,6 +56,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <memory>
 #include <vector>
@@ -355,12 +358,11 @@ bool plane_face_area(const TopoDS_Face& face, double& area) {
     return any && area > 0.0;
 }
 
-}  // namespace
-
-// The integral of sin v du along a curve in a sphere's parameters, by Gauss
-// points on each span of the curve, each span halved until ten points and
-// twice ten agree.
-double sine_v_du(const Geom2d_Curve& curve, double from, double to, int depth = 0) {
+// The integral of g(v) du along a curve in a surface's parameters, by
+// Gauss points on each span of the curve, each span halved until ten points
+// and twice ten agree (g of the order of one).
+template <typename G>
+double g_v_du(const Geom2d_Curve& curve, double from, double to, const G& g, int depth = 0) {
     constexpr int kOrder = 10;
     static const struct Rule {
         math_Vector points{1, kOrder}, weights{1, kOrder};
@@ -376,7 +378,7 @@ double sine_v_du(const Geom2d_Curve& curve, double from, double to, int depth = 
             gp_Pnt2d p;
             gp_Vec2d d;
             curve.D1(mid + half * rule.points(i), p, d);
-            sum += rule.weights(i) * std::sin(p.Y()) * d.X();
+            sum += rule.weights(i) * g(p.Y()) * d.X();
         }
         return sum * half;
     };
@@ -384,20 +386,58 @@ double sine_v_du(const Geom2d_Curve& curve, double from, double to, int depth = 
     const double whole = gauss(from, to), halves = gauss(from, mid) + gauss(mid, to);
     if (depth >= 12 || std::fabs(whole - halves) <= 1.0e-13 * (std::fabs(to - from) + std::fabs(halves)))
         return halves;
-    return sine_v_du(curve, from, mid, depth + 1) + sine_v_du(curve, mid, to, depth + 1);
+    return g_v_du(curve, from, mid, g, depth + 1) + g_v_du(curve, mid, to, g, depth + 1);
 }
 
-// The area of a face on a sphere from its boundary in the sphere's
-// parameters: the area element R^2 cos v du dv is the curl of -R^2 sin v du,
-// so the area is -R^2 times the integral of sin v du round the face's
-// parameter wires, the degenerate edges at the poles included. False when an
-// edge has no curve on the sphere or the placement scales.
-bool sphere_face_area(const TopoDS_Face& face, double& area) {
+// The area element of a surface whose element depends on v alone, as
+// scale^2 f(v) du dv, with G(v) an integral of f (G' = f).
+struct AreaElement {
+    double scale = 0.0;
+    std::function<double(double)> integral_of_f;
+};
+
+// The area element of a sphere (R^2 cos v), a torus whose tube does not
+// pass through its axis (r (R + r cos v), R >= r) and a cylinder (R), in the
+// surface's own placement; false for any other surface or a placement that
+// scales.
+bool area_element(const TopoDS_Face& face, AreaElement& element) {
     TopLoc_Location location;
-    const Handle(Geom_SphericalSurface) sphere =
-        Handle(Geom_SphericalSurface)::DownCast(BRep_Tool::Surface(face, location));
-    if (sphere.IsNull() || std::fabs(std::fabs(location.Transformation().ScaleFactor()) - 1.0) > 1.0e-12)
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+    if (surface.IsNull() || std::fabs(std::fabs(location.Transformation().ScaleFactor()) - 1.0) > 1.0e-12)
         return false;
+    if (const Handle(Geom_SphericalSurface) sphere = Handle(Geom_SphericalSurface)::DownCast(surface);
+        !sphere.IsNull()) {
+        element = {sphere->Radius(), [](double v) { return std::sin(v); }};
+        return true;
+    }
+    if (const Handle(Geom_ToroidalSurface) torus = Handle(Geom_ToroidalSurface)::DownCast(surface);
+        !torus.IsNull()) {
+        // A spindle torus (R < r) folds its element's sign where the tube
+        // crosses the axis: measured by the adaptive integration.
+        const double major = torus->MajorRadius(), minor = torus->MinorRadius();
+        if (major < minor) return false;
+        const double ratio = major / minor;
+        element = {minor, [ratio](double v) { return ratio * v + std::sin(v); }};
+        return true;
+    }
+    if (const Handle(Geom_CylindricalSurface) cylinder = Handle(Geom_CylindricalSurface)::DownCast(surface);
+        !cylinder.IsNull()) {
+        const double radius = cylinder->Radius();
+        element = {radius, [radius](double v) { return v / radius; }};
+        return true;
+    }
+    return false;
+}
+
+// The area of a face on a sphere, a torus or a cylinder from its boundary
+// in the surface's parameters: an area element scale^2 f(v) du dv is the
+// curl of -scale^2 G(v) du (G' = f), so the area is -scale^2 times the
+// integral of G(v) du round the face's parameter wires, the degenerate edges
+// at a sphere's poles included. False for any other surface, or when an
+// edge has no curve on the surface.
+bool revolved_face_area(const TopoDS_Face& face, double& area) {
+    AreaElement element;
+    if (!area_element(face, element)) return false;
     const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
     double sum = 0.0;
     for (TopExp_Explorer wires(forward, TopAbs_WIRE); wires.More(); wires.Next())
@@ -415,13 +455,15 @@ bool sphere_face_area(const TopoDS_Face& face, double& area) {
             }
             breaks.push_back(last);
             double along = 0.0;
-            for (size_t k = 0; k + 1 < breaks.size(); ++k) along += sine_v_du(*curve, breaks[k], breaks[k + 1]);
+            for (size_t k = 0; k + 1 < breaks.size(); ++k)
+                along += g_v_du(*curve, breaks[k], breaks[k + 1], element.integral_of_f);
             sum += edge.Orientation() == TopAbs_REVERSED ? -along : along;
         }
-    const double r = sphere->Radius();
-    area = -r * r * sum;
+    area = -element.scale * element.scale * sum;
     return area >= 0.0;
 }
+
+}  // namespace
 
 double sheet_area(const TopoDS_Shape& shape) {
     double total = 0.0;
@@ -432,7 +474,7 @@ double sheet_area(const TopoDS_Shape& shape) {
     for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
         double area = 0.0;
         const TopoDS_Face& face = TopoDS::Face(ex.Current());
-        if (plane_face_area(face, area) || sphere_face_area(face, area)) {
+        if (plane_face_area(face, area) || revolved_face_area(face, area)) {
             total += area;
         } else {
             builder.Add(others, ex.Current());

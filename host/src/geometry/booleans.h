@@ -25,8 +25,9 @@ TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, Bo
 
 // The area of a shape's faces as the Boolean's checks measure it: a plane
 // face from its boundary, exactly where that is of lines, circles, polylines
-// and non-rational splines, a face on a sphere from its boundary in the
-// sphere's parameters, any other face by the kernel's adaptive integration.
+// and non-rational splines, a face on a sphere, a torus (not a spindle one)
+// or a cylinder from its boundary in the surface's parameters, any other
+// face by the kernel's adaptive integration.
 double sheet_area(const TopoDS_Shape& shape);
 
 // How many times the kernel's Boolean has run (test hook): a result judged

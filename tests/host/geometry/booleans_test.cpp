@@ -22,6 +22,12 @@
 #include <BRep_Builder.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Circle.hxx>
+#include <Geom_ToroidalSurface.hxx>
+#include <Geom2d_Line.hxx>
+#include <BRepLib.hxx>
+#include <gp_Dir2d.hxx>
+#include <gp_Pnt2d.hxx>
+#include <gp_Vec2d.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
@@ -651,6 +657,82 @@ TEST_F(HostBooleanTest, SheetAreaMeasuresSphereFacesFromTheirBoundaries) {
         {"the same on a left-handed sphere", patch(indirect, 0.1, 0.5, -0.2, 0.15), band(0.1, 0.5, -0.2, 0.15)},
         {"cap to the pole", patch(tilted, 0.0, 2.0 * M_PI, 0.3, M_PI / 2), band(0.0, 2.0 * M_PI, 0.3, M_PI / 2)},
         {"whole sphere", patch(gp_Ax3(), 0.0, 2.0 * M_PI, -M_PI / 2, M_PI / 2), 4.0 * M_PI * r * r},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.shape.IsNull());
+        EXPECT_NEAR(host::sheet_area(c.shape), c.area, 1e-9 * c.area);
+    }
+}
+
+// The area the checks measure of a face on a torus or a cylinder, from its
+// boundary in the surface's parameters: patches of u and v, a band round a
+// torus's tube and the whole torus with their seams, a triangle of the
+// torus's parameters whose slanted side is no iso-curve, on surfaces placed
+// anywhere, either way round, and a patch of a spindle torus (measured by
+// the adaptive integration). Areas by hand: a torus's element is
+// r (R + r cos v) du dv, a cylinder's R du dv.
+TEST_F(HostBooleanTest, SheetAreaMeasuresTorusAndCylinderFacesFromTheirBoundaries) {
+    const gp_Ax3 tilted(gp_Pnt(-40, 700, 120), gp_Dir(1, 2, -1), gp_Dir(2, -1, 0));
+    const gp_Ax3 indirect(gp_Pnt(5, 6, 7), gp_Dir(0, 0, 1), gp_Dir(0, -1, 0));   // left-handed
+    const auto torus = [](const gp_Ax3& axes, double major, double minor, double u0, double u1, double v0,
+                          double v1) {
+        const Handle(Geom_ToroidalSurface) surface = new Geom_ToroidalSurface(axes, major, minor);
+        return TopoDS_Shape(BRepBuilderAPI_MakeFace(surface, u0, u1, v0, v1, 1e-7).Face());
+    };
+    const auto torus_patch = [](double major, double minor, double u0, double u1, double v0, double v1) {
+        return minor * (u1 - u0) * (major * (v1 - v0) + minor * (std::sin(v1) - std::sin(v0)));
+    };
+    // The triangle (u0, v0), (u1, v0), (u1, v1) of the torus's parameters.
+    const auto torus_triangle = [](const gp_Ax3& axes, double major, double minor, double u0, double u1, double v0,
+                                   double v1) {
+        const Handle(Geom_ToroidalSurface) surface = new Geom_ToroidalSurface(axes, major, minor);
+        const gp_Pnt2d corners[3] = {gp_Pnt2d(u0, v0), gp_Pnt2d(u1, v0), gp_Pnt2d(u1, v1)};
+        BRepBuilderAPI_MakeWire wire;
+        for (int i = 0; i < 3; ++i) {
+            const gp_Pnt2d& a = corners[i];
+            const gp_Pnt2d& b = corners[(i + 1) % 3];
+            const Handle(Geom2d_Line) line = new Geom2d_Line(a, gp_Dir2d(gp_Vec2d(a, b)));
+            wire.Add(BRepBuilderAPI_MakeEdge(line, surface, 0.0, a.Distance(b)).Edge());
+        }
+        TopoDS_Wire outline = wire.Wire();
+        BRepLib::BuildCurves3d(outline);
+        return TopoDS_Shape(BRepBuilderAPI_MakeFace(surface, outline, Standard_True).Face());
+    };
+    const auto triangle_area = [](double major, double minor, double u0, double u1, double v0, double v1) {
+        const double du = u1 - u0, dv = v1 - v0;
+        return minor * (major * du * dv / 2.0 +
+                        minor * (du / dv * (std::cos(v0) - std::cos(v1)) - du * std::sin(v0)));
+    };
+    const auto cylinder = [](const gp_Ax3& axes, double radius, double u0, double u1, double v0, double v1) {
+        return TopoDS_Shape(BRepBuilderAPI_MakeFace(gp_Cylinder(axes, radius), u0, u1, v0, v1).Face());
+    };
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        double area;
+    };
+    const Case cases[] = {
+        {"glass-sized patch of a horn torus", torus(tilted, 2000, 2000, -0.2, 0.2, -0.25, 0.25),
+         torus_patch(2000, 2000, -0.2, 0.2, -0.25, 0.25)},
+        {"the same turned over", torus(tilted, 2000, 2000, -0.2, 0.2, -0.25, 0.25).Reversed(),
+         torus_patch(2000, 2000, -0.2, 0.2, -0.25, 0.25)},
+        {"patch of a ring torus on its inner side", torus(gp_Ax3(), 300, 80, 0.5, 2.0, 2.0, 3.5),
+         torus_patch(300, 80, 0.5, 2.0, 2.0, 3.5)},
+        {"the same on a left-handed torus", torus(indirect, 300, 80, 0.5, 2.0, 2.0, 3.5),
+         torus_patch(300, 80, 0.5, 2.0, 2.0, 3.5)},
+        {"band round the tube", torus(tilted, 300, 80, 1.0, 1.5, 0.0, 2.0 * M_PI),
+         torus_patch(300, 80, 1.0, 1.5, 0.0, 2.0 * M_PI)},
+        {"whole torus", torus(gp_Ax3(), 300, 80, 0.0, 2.0 * M_PI, 0.0, 2.0 * M_PI), 4.0 * M_PI * M_PI * 300 * 80},
+        {"triangle with a slanted side", torus_triangle(tilted, 300, 80, 0.2, 1.4, -0.9, 1.1),
+         triangle_area(300, 80, 0.2, 1.4, -0.9, 1.1)},
+        {"the same turned over", torus_triangle(tilted, 300, 80, 0.2, 1.4, -0.9, 1.1).Reversed(),
+         triangle_area(300, 80, 0.2, 1.4, -0.9, 1.1)},
+        {"patch of a spindle torus off its fold", torus(tilted, 1500, 4000, -0.2, 0.2, -0.15, 0.15),
+         torus_patch(1500, 4000, -0.2, 0.2, -0.15, 0.15)},
+        {"patch of a tilted cylinder", cylinder(tilted, 40, 0.3, 1.9, -20, 55), 40 * 1.6 * 75},
+        {"the same on a left-handed cylinder", cylinder(indirect, 40, 0.3, 1.9, -20, 55), 40 * 1.6 * 75},
+        {"whole cylinder", cylinder(tilted, 40, 0.0, 2.0 * M_PI, 0, 90), 2.0 * M_PI * 40 * 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
