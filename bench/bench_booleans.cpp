@@ -1,7 +1,8 @@
-// The host's Booleans of coplanar sheets: the Boolean with its judge (the
-// result checked against its operands, run again other ways where the
-// first reading is doubtful) beside the kernel's Boolean alone, on the
-// sheets the vision views are made of.
+// The host's Booleans of sheets: the Boolean with its judge (the result
+// checked against its operands, run again other ways where the first
+// reading is doubtful) beside the kernel's Boolean alone, on the coplanar
+// sheets the vision views are made of and on patches of a windshield's
+// glass.
 //
 // The sheets are outlines of one spline with C0 corners, as the mirror
 // engines draw their views and images: the view of one eye past a head
@@ -19,8 +20,11 @@
 // images one after another (the third is read wrong first and run again on
 // outlines split at their corners); common_eyes, the eyes' views in common
 // (the fuzzy reading finds no overlap and is run again without the fuzzy
-// value). Set-up checks each library area against the area by hand and
-// prints the kernel's beside it.
+// value); unite_glass, two overlapping patches of a torus glass (the
+// windshield example's: 1450 mm across, 950 mm up, radii 4000 and 2000 mm)
+// united, as the wiped share of a test area unites them (the judge
+// measures the torus faces from their boundaries). Set-up checks each
+// library area against the area by hand and prints the kernel's beside it.
 // Baseline: the kernel's BRepAlgoAPI_Fuse, BRepAlgoAPI_Cut or BRepAlgoAPI_Common of the same shapes, once, with the host's fuzzy value.
 #include "geometry/bodies.h"
 #include "geometry/booleans.h"
@@ -86,6 +90,22 @@ const Corners kImages[] = {
 const Corners kLeftEye = {{-3.98217, 9.46869}, {6.07329, 9.85913}, {5.96204, 12.47206}, {-4.03862, 12.36953}};
 const Corners kRightEye = {{-6.29920, 9.40291}, {4.27317, 9.81027}, {4.17424, 12.47902}, {-6.33668, 12.37503}};
 
+// A patch of the glass's torus (about the slope line, its tube the radius
+// top to bottom: major 4000 - 2000 mm, minor 2000 mm) between the turns
+// across and up; and its area by hand, r (u1 - u0) (R (v1 - v0) + r (sin v1 - sin v0)).
+constexpr double kGlassMajor = 2000.0, kGlassMinor = 2000.0;
+TopoDS_Shape glass_patch(double u0, double u1, double v0, double v1) {
+    const double centre[3] = {0.0, 0.0, 0.0}, axis[3] = {0.0, 0.0, 1.0}, x_dir[3] = {1.0, 0.0, 0.0};
+    const tag_t sheet = host_testing::make_toroidal_sheet(centre, axis, x_dir, kGlassMajor, kGlassMinor, u0, u1, v0, v1);
+    return sheet ? host::find_body(sheet)->shape : TopoDS_Shape();
+}
+double glass_patch_area(double u0, double u1, double v0, double v1) {
+    return kGlassMinor * (u1 - u0) * (kGlassMajor * (v1 - v0) + kGlassMinor * (std::sin(v1) - std::sin(v0)));
+}
+// Half the glass's turn across (1450 mm on the 4000 mm row) and up (950 mm
+// on the 2000 mm tube).
+constexpr double kHalfAcross = 725.0 / 4000.0, kHalfUp = 475.0 / 2000.0;
+
 struct Case {
     std::string name;
     host::BooleanKind kind;
@@ -132,6 +152,9 @@ int main(int argc, char** argv) {
          view_less_first - 39.08 * 227.01 - 0.5 * 39.08 * 25.43 - 0.5 * 39.08 * 0.9},
         {"common_eyes", host::BooleanKind::intersect, cornered_sheet(kLeftEye), {cornered_sheet(kRightEye)},
          22.746951},
+        {"unite_glass", host::BooleanKind::unite, glass_patch(-kHalfAcross, 0.3 * kHalfAcross, -kHalfUp, kHalfUp),
+         {glass_patch(-0.3 * kHalfAcross, kHalfAcross, -kHalfUp, kHalfUp)},
+         glass_patch_area(-kHalfAcross, kHalfAcross, -kHalfUp, kHalfUp)},
     };
     std::vector<carvell_bench::Ratio> ratios;
     bool all_right = true;
