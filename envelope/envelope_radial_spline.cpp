@@ -12,8 +12,11 @@
 #include "toolbox/detail/sweep_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <vector>
@@ -150,6 +153,98 @@ int walk_outline(const std::vector<P2>& pts, int start, int end, double reach, s
     return 0;
 }
 
+// The coarse-to-fine search of a spline for the place nearest a point: the
+// spline at steps of a twentieth of its parameter, then at tenths of the step
+// about the nearest sample, until a sample lies within a quarter of a unit
+// of the point or the step is finer than 4e-5. Each parameter the searches
+// of one spline ask is evaluated once: the searches for the points of a
+// section's cloud ask the same first samples, and mostly the same finer ones.
+class SplineNearest {
+public:
+    explicit SplineNearest(tag_t spline) {
+        if (ENVELOPE_CHECK("eval_spline_pt", HM_EVAL_initialize(spline, &e_)) != 0) e_ = nullptr;
+    }
+    ~SplineNearest() {
+        if (e_) HM_EVAL_free(e_);
+    }
+    SplineNearest(const SplineNearest&) = delete;
+    SplineNearest& operator=(const SplineNearest&) = delete;
+    bool usable() const { return e_ != nullptr; }
+    // The nearest place's parameter and point; kFailed (the finest sample's
+    // bracket and the last sample) when no sample came within the quarter.
+    int find(const double point[3], double* t, double nearest[3]) {
+        if (!e_) return kFailed;
+        double lo = 0.0, hi = 1.0, step = 0.05, best_t = 0.0, best = 1e300;
+        double sample[3] = {0, 0, 0};
+        for (;;) {
+            hi += 1e-5;
+            for (double s = lo; s <= hi; s += step) {
+                const double u = std::clamp(s, 0.0, 1.0);
+                at(u, sample);
+                const double d = vec3_distance(sample, point);
+                if (d < 0.25) {
+                    *t = u;
+                    for (int i = 0; i < 3; ++i) nearest[i] = sample[i];
+                    return 0;
+                }
+                if (d < best) {
+                    best = d;
+                    best_t = s;
+                }
+            }
+            lo = std::max(0.0, best_t - step);
+            hi = std::min(1.0, best_t + step);
+            step = (hi - lo) / 10.0;
+            if (!(step > 4e-5)) break;
+        }
+        *t = lo;
+        for (int i = 0; i < 3; ++i) nearest[i] = sample[i];
+        return kFailed;
+    }
+
+private:
+    // The spline's point at u; a failed evaluation leaves `point` as the
+    // evaluator left it and is asked again next time.
+    void at(double u, double point[3]) {
+        std::uint64_t key = 0;
+        std::memcpy(&key, &u, sizeof key);
+        size_t slot = place(key);
+        if (known_[slot].used) {
+            for (int i = 0; i < 3; ++i) point[i] = known_[slot].point[i];
+            return;
+        }
+        if (HM_EVAL_evaluate(e_, 0, u, point, nullptr) != 0) return;
+        if (2 * (count_ + 1) > known_.size()) {
+            grow();
+            slot = place(key);
+        }
+        known_[slot] = {true, key, {point[0], point[1], point[2]}};
+        ++count_;
+    }
+    // The slot of the parameter's bits: where it is known, or the free slot
+    // it would take (open addressing, at most half the slots used).
+    size_t place(std::uint64_t key) const {
+        const size_t mask = known_.size() - 1;
+        size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (known_[slot].used && known_[slot].key != key) slot = (slot + 1) & mask;
+        return slot;
+    }
+    void grow() {
+        std::vector<Known> old(known_.size() * 2);
+        old.swap(known_);
+        for (const Known& k : old)
+            if (k.used) known_[place(k.key)] = k;
+    }
+    struct Known {
+        bool used = false;
+        std::uint64_t key = 0;
+        double point[3] = {0, 0, 0};
+    };
+    HM_EVAL_p_t e_ = nullptr;
+    std::vector<Known> known_ = std::vector<Known>(256);
+    size_t count_ = 0;
+};
+
 // One refinement pass over the marked segments; true when a point went in.
 bool refine_outline(tag_t spline, const std::vector<P2>& pts, double reach, std::vector<P2>* outline,
                     std::vector<bool>* marks) {
@@ -160,6 +255,12 @@ bool refine_outline(tag_t spline, const std::vector<P2>& pts, double reach, std:
     }
     const double cx = 0.5 * (lo[0] + hi[0]), cy = 0.5 * (lo[1] + hi[1]);
     const double radius = reach / 2.1;
+    // A cloud point's nearest place on the spline (its parameter and point),
+    // found once in the pass however many marked segments reach it.
+    SplineNearest search(spline);
+    if (!search.usable()) return false;
+    std::vector<char> found(pts.size(), 0);
+    std::vector<std::array<double, 4>> nearest(pts.size());
     bool inserted = false;
     for (size_t k = 0; k + 1 < outline->size(); ++k) {
         if (!(*marks)[k]) continue;
@@ -171,8 +272,12 @@ bool refine_outline(tag_t spline, const std::vector<P2>& pts, double reach, std:
             const P2 q = pts[i];
             if (std::hypot(q.x - m.x, q.y - m.y) > radius) continue;
             const double qp[3] = {q.x, q.y, 0.0};
-            double t = 0.0, s[3], point[3], tangent[3];
-            (void)eval_spline_pt(spline, qp, &t, s);
+            if (!found[i]) {
+                (void)search.find(qp, &nearest[i][0], &nearest[i][1]);
+                found[i] = 1;
+            }
+            const double t = nearest[i][0], *s = &nearest[i][1];
+            double point[3], tangent[3];
             if (eval_spline(spline, t, point, tangent) != 0) continue;
             double nu[2] = {-tangent[1], tangent[0]};
             if (nu[0] * (s[0] - cx) + nu[1] * (s[1] - cy) < 0.0) nu[0] = -nu[0], nu[1] = -nu[1];
@@ -245,36 +350,8 @@ int eval_spline(tag_t spline, double t, double point[3], double tangent[3]) {
 }
 
 int eval_spline_pt(tag_t spline, const double point[3], double* t, double nearest[3]) {
-    HM_EVAL_p_t e = nullptr;
-    if (ENVELOPE_CHECK("eval_spline_pt", HM_EVAL_initialize(spline, &e)) != 0) return kFailed;
-    double lo = 0.0, hi = 1.0, step = 0.05, best_t = 0.0, best = 1e300;
-    double sample[3] = {0, 0, 0};
-    int result = kFailed;
-    for (;;) {
-        hi += 1e-5;
-        for (double s = lo; s <= hi; s += step) {
-            (void)HM_EVAL_evaluate(e, 0, std::clamp(s, 0.0, 1.0), sample, nullptr);
-            const double d = vec3_distance(sample, point);
-            if (d < 0.25) {
-                *t = std::clamp(s, 0.0, 1.0);
-                for (int i = 0; i < 3; ++i) nearest[i] = sample[i];
-                HM_EVAL_free(e);
-                return 0;
-            }
-            if (d < best) {
-                best = d;
-                best_t = s;
-            }
-        }
-        lo = std::max(0.0, best_t - step);
-        hi = std::min(1.0, best_t + step);
-        step = (hi - lo) / 10.0;
-        if (!(step > 4e-5)) break;
-    }
-    *t = lo;
-    for (int i = 0; i < 3; ++i) nearest[i] = sample[i];
-    HM_EVAL_free(e);
-    return result;
+    SplineNearest search(spline);
+    return search.find(point, t, nearest);
 }
 
 int find_new_end_pt(tag_t spline, double* t, double direction, double target) {

@@ -11,6 +11,7 @@
 // the system log says how closely it does. The strings serve the sheet
 // alone and leave the part with it.
 #include "envelope_internal.h"
+#include "envelope_outline.h"
 
 #include "belmorra.h"
 #include "elvosk.h"
@@ -69,10 +70,6 @@ constexpr int kHoldRounds = 3;
 // Directions about the section's middle in which only the outermost
 // crossing of the swept tire is measured (half a degree each).
 constexpr int kHoldDirections = 360;
-
-struct P3 {
-    double v[3];
-};
 
 // Points of a curve at equal steps of its parameter.
 bool sample_curve(tag_t curve, int n, std::vector<P3>* out) {
@@ -138,18 +135,6 @@ bool curve_in_section(const tire_envelope_params_s* p, tag_t curve, double a, st
         local->push_back({{rel[1], vec3_dot(rel, A), 0.0}});
     }
     return true;
-}
-
-double point_to_polyline(const P3& q, const std::vector<P3>& line) {
-    double best = 1e300;
-    for (size_t i = 0; i + 1 < line.size(); ++i) {
-        const double* a = line[i].v;
-        const double* b = line[i + 1].v;
-        const double dx = b[0] - a[0], dy = b[1] - a[1], l2 = dx * dx + dy * dy;
-        const double t = l2 > 0.0 ? std::clamp(((q.v[0] - a[0]) * dx + (q.v[1] - a[1]) * dy) / l2, 0.0, 1.0) : 0.0;
-        best = std::min(best, std::hypot(q.v[0] - a[0] - t * dx, q.v[1] - a[1] - t * dy));
-    }
-    return best;
 }
 
 // The swept tire's section at angle a as loft points; false when it cannot
@@ -290,82 +275,12 @@ private:
 // How far apart two section outlines lie: the farthest point of either from
 // the other.
 double outline_gap(const std::vector<P3>& a, const std::vector<P3>& b) {
+    Outline from_a(a), from_b(b);
     double gap = 0.0;
-    for (const P3& q : a) gap = std::max(gap, point_to_polyline(q, b));
-    for (const P3& q : b) gap = std::max(gap, point_to_polyline(q, a));
+    for (const P3& q : a) gap = std::max(gap, from_b.distance(q.v[0], q.v[1]));
+    for (const P3& q : b) gap = std::max(gap, from_a.distance(q.v[0], q.v[1]));
     return gap;
 }
-
-// How far a point of the half-plane stands out through a section outline
-// running from one end over the crown to the other: its distance from the
-// nearest place of the outline, positive on the side away from the spindle.
-class Outline {
-public:
-    explicit Outline(std::vector<P3> points) : points_(std::move(points)) {
-        // The side of the crown's segment that faces away from the axis.
-        size_t crown = 0;
-        for (size_t i = 0; i + 1 < points_.size(); ++i)
-            if (points_[i].v[1] + points_[i + 1].v[1] > points_[crown].v[1] + points_[crown + 1].v[1]) crown = i;
-        sense_ = normal(crown)[1] >= 0.0 ? 1.0 : -1.0;
-    }
-    // The signed distance of (x, y) from the outline: positive outside.
-    // Distances are compared squared, and the side is read at the nearest
-    // segment alone.
-    double outside(double x, double y) const {
-        double best = 1e300, near_t = 0.0, near_ex = 0.0, near_ey = 0.0;
-        size_t near = 0;
-        for (size_t i = 0; i + 1 < points_.size(); ++i) {
-            const double* a = points_[i].v;
-            const double* b = points_[i + 1].v;
-            const double dx = b[0] - a[0], dy = b[1] - a[1], l2 = dx * dx + dy * dy;
-            const double t = l2 > 0.0 ? std::clamp(((x - a[0]) * dx + (y - a[1]) * dy) / l2, 0.0, 1.0) : 0.0;
-            const double ex = x - a[0] - t * dx, ey = y - a[1] - t * dy;
-            const double d = ex * ex + ey * ey;
-            if (d < best) {
-                best = d;
-                near = i;
-                near_t = t;
-                near_ex = ex;
-                near_ey = ey;
-            }
-        }
-        if (best == 1e300) return -1e300;
-        // Beside a segment the normal tells the side; past a corner the
-        // bisector of the two segments' normals does.
-        const std::array<double, 2> n = near_t <= 0.0 && near > 0                    ? bisector(near - 1, near)
-                                        : near_t >= 1.0 && near + 2 < points_.size() ? bisector(near, near + 1)
-                                                                                       : normal(near);
-        return (near_ex * n[0] + near_ey * n[1] >= 0.0 ? 1.0 : -1.0) * std::sqrt(best);
-    }
-    // The outline moved out by `by` along its normals at its points.
-    std::vector<P3> moved_out(double by) const {
-        std::vector<P3> out = points_;
-        const size_t n = points_.size();
-        for (size_t j = 0; j < n; ++j) {
-            const std::array<double, 2> m = j == 0 ? normal(0) : j + 1 == n ? normal(n - 2) : bisector(j - 1, j);
-            out[j].v[0] += by * m[0];
-            out[j].v[1] += by * m[1];
-        }
-        return out;
-    }
-
-private:
-    // Unit normal of segment i, facing away from the spindle.
-    std::array<double, 2> normal(size_t i) const {
-        const double dx = points_[i + 1].v[0] - points_[i].v[0], dy = points_[i + 1].v[1] - points_[i].v[1];
-        const double l = std::hypot(dx, dy);
-        if (!(l > 0.0)) return {0.0, 0.0};
-        return {sense_ * dy / l, -sense_ * dx / l};
-    }
-    std::array<double, 2> bisector(size_t i, size_t k) const {
-        const std::array<double, 2> a = normal(i), b = normal(k);
-        const double l = std::hypot(a[0] + b[0], a[1] + b[1]);
-        if (!(l > 0.0)) return a;
-        return {(a[0] + b[0]) / l, (a[1] + b[1]) / l};
-    }
-    std::vector<P3> points_;
-    double sense_ = 1.0;
-};
 
 // The swept tire's outermost crossings with the half-plane at a (lateral
 // offset, distance along A), one a direction about the section's middle,
@@ -413,7 +328,7 @@ std::vector<std::array<double, 2>> stand_out(const tire_envelope_params_s* p, Sw
     for (int i = 0;; ++i) {
         const double a = std::min(first + i * kHoldStep, last);
         while (k + 2 < sections.size() && sections[k + 1].angle < a) ++k;
-        const Outline outline(blend.at(k, a));
+        Outline outline(blend.at(k, a));
         auto cut = crossings->find(a);
         if (cut == crossings->end()) cut = crossings->emplace(a, outermost_crossings(p, swept, a, floor)).first;
         double most = -1e300;

@@ -1,6 +1,7 @@
 // The envelope sheet through section curves, and the placeholder block of a
 // failed sheet.
 #include "envelope_fixtures.h"
+#include "envelope_outline.h"
 
 #include "tire_envelope.h"
 
@@ -109,6 +110,38 @@ TEST_F(SheetTest, NothingIsMadeWithoutTheFlagOrWithOneCurve) {
     gen_tire_envelope(nullptr, 2, curves.data());
     gen_tire_envelope(params_.get(), 2, nullptr);
     EXPECT_EQ(host_testing::session_depth(), 0);
+}
+
+// A U-shaped outline: up the right arm x = 100 from y = 0, over the crown
+// y = 100 and down the left arm x = -100, points 10 apart. Each point is
+// measured from the nearest place of the whole outline, whichever point was
+// measured before: after one by the foot of the right arm, one by the foot
+// of the left arm lies 10 inside, not 190 (its distance from the right arm,
+// where every step along the outline first leads away from it).
+TEST_F(SheetTest, AnOutlineMeasuresEachPointFromItsNearestPlace) {
+    std::vector<P3> u;
+    for (int y = 0; y < 100; y += 10) u.push_back({{100.0, static_cast<double>(y), 0.0}});
+    for (int x = 100; x > -100; x -= 10) u.push_back({{static_cast<double>(x), 100.0, 0.0}});
+    for (int y = 100; y >= 0; y -= 10) u.push_back({{-100.0, static_cast<double>(y), 0.0}});
+    struct Case {
+        const char* what;
+        double x, y, outside;
+    };
+    const Case cases[] = {
+        {"inside, by the foot of the right arm", 95.0, 5.0, -5.0},
+        {"inside, by the foot of the left arm", -90.0, 10.0, -10.0},
+        {"above the crown", 0.0, 130.0, 30.0},
+        {"just under the crown", 3.0, 99.0, -1.0},
+        {"beside the right arm", 105.0, 50.0, 5.0},
+        {"past the left corner", -110.0, 110.0, std::sqrt(200.0)},
+        {"inside, by the foot of the right arm again", 97.0, 2.0, -3.0},
+    };
+    Outline outline(u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(outline.outside(c.x, c.y), c.outside, 1e-9);
+        EXPECT_NEAR(outline.distance(c.x, c.y), std::fabs(c.outside), 1e-9);
+    }
 }
 
 }  // namespace

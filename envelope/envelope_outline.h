@@ -1,0 +1,210 @@
+// A section outline in its half-plane, running from one end over the crown
+// to the other: how far a point of the half-plane stands out through it, and
+// the outline moved out along its normals. The tire envelope sheet measures
+// how closely it holds the swept tire with it.
+#ifndef CARVELL_ENVELOPE_OUTLINE_H
+#define CARVELL_ENVELOPE_OUTLINE_H
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace carvell::envelope {
+
+// A point of a section's half-plane: lateral offset, distance along the
+// section's axis, and 0.
+struct P3 {
+    double v[3];
+};
+
+// How far a point of the half-plane stands out through a section outline
+// running from one end over the crown to the other: its distance from the
+// nearest place of the outline, positive on the side away from the spindle.
+// The outline's segments are held in a tree of boxes, so that a point is
+// measured against the few segments whose boxes lie as near as the nearest
+// segment found so far, starting from the segment nearest the point before
+// (the points measured come in turn about the section, as the outline runs).
+class Outline {
+public:
+    explicit Outline(std::vector<P3> points) : points_(std::move(points)) {
+        const size_t n = points_.size() < 2 ? 0 : points_.size() - 1;
+        for (size_t i = 0; i < n; ++i) {
+            const double* a = points_[i].v;
+            const double* b = points_[i + 1].v;
+            const double dx = b[0] - a[0], dy = b[1] - a[1];
+            segments_.push_back({a[0], a[1], dx, dy, dx * dx + dy * dy});
+        }
+        // The side of the crown's segment that faces away from the axis.
+        size_t crown = 0;
+        for (size_t i = 0; i + 1 < points_.size(); ++i)
+            if (points_[i].v[1] + points_[i + 1].v[1] > points_[crown].v[1] + points_[crown + 1].v[1]) crown = i;
+        for (size_t i = 0; i < n; ++i) normals_.push_back(normal(i));
+        if (n > 0 && !(normals_[crown][1] >= 0.0)) {
+            sense_ = -1.0;
+            for (auto& m : normals_) m = {-m[0], -m[1]};
+        }
+        if (n > 0) build(0, n);
+    }
+    // The signed distance of (x, y) from the outline: positive outside.
+    // Distances are compared squared, the first nearest segment in the
+    // outline's order is taken, and the side is read at it alone.
+    double outside(double x, double y) {
+        const Nearest near = nearest(x, y, false);
+        if (near.d == 1e300) return -1e300;
+        // Beside a segment the normal tells the side; past a corner the
+        // bisector of the two segments' normals does.
+        const std::array<double, 2> n = near.t <= 0.0 && near.i > 0                    ? bisector(near.i - 1, near.i)
+                                        : near.t >= 1.0 && near.i + 1 < segments_.size() ? bisector(near.i, near.i + 1)
+                                                                                           : normals_[near.i];
+        return (near.ex * n[0] + near.ey * n[1] >= 0.0 ? 1.0 : -1.0) * std::sqrt(near.d);
+    }
+    // The distance of (x, y) from the outline: the least of its distances
+    // from the segments, each measured as their length.
+    double distance(double x, double y) { return nearest(x, y, true).length; }
+    // The outline moved out by `by` along its normals at its points.
+    std::vector<P3> moved_out(double by) const {
+        std::vector<P3> out = points_;
+        const size_t n = points_.size();
+        if (n < 2) return out;
+        for (size_t j = 0; j < n; ++j) {
+            const std::array<double, 2> m = j == 0 ? normals_[0] : j + 1 == n ? normals_[n - 2] : bisector(j - 1, j);
+            out[j].v[0] += by * m[0];
+            out[j].v[1] += by * m[1];
+        }
+        return out;
+    }
+
+private:
+    struct Segment {
+        double ax, ay, dx, dy, l2;
+    };
+    // A box round the segments begin to end - 1 (a leaf), or round its two
+    // children.
+    struct Box {
+        size_t begin = 0, end = 0;
+        size_t left = 0, right = 0;
+        double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    };
+    // Segments in a leaf box.
+    static constexpr size_t kLeafSegments = 4;
+    // A box is passed over only when it lies farther than the nearest
+    // segment measured by more than this (part units), far more than the
+    // rounding of coordinates of a few metres: the nearest segment is never
+    // passed over.
+    static constexpr double kRoundOff = 1e-9;
+    // The nearest segment in the outline's order found so far, and how far
+    // the nearest segment measured lies at most (its squared distance and
+    // the distance a box may lie within to be visited).
+    struct Nearest {
+        double d = 1e300, t = 0.0, ex = 0.0, ey = 0.0;
+        size_t i = 0;
+        double bound = 1e300, reach = 1e300, length = 1e300;
+        void within(double squared) {
+            if (!(squared < bound)) return;
+            bound = squared;
+            reach = std::sqrt(squared) + kRoundOff;
+        }
+    };
+
+    size_t build(size_t begin, size_t end) {
+        const size_t at = boxes_.size();
+        boxes_.emplace_back();
+        Box box;
+        box.begin = begin;
+        box.end = end;
+        for (size_t i = begin; i <= end; ++i)
+            for (int c = 0; c < 2; ++c) {
+                box.lo[c] = std::min(box.lo[c], points_[i].v[c]);
+                box.hi[c] = std::max(box.hi[c], points_[i].v[c]);
+            }
+        if (end - begin > kLeafSegments) {
+            const size_t mid = begin + (end - begin) / 2;
+            box.left = build(begin, mid);
+            box.right = build(mid, end);
+        }
+        boxes_[at] = box;
+        return at;
+    }
+    // The squared distance of (x, y) from segment i, as search measures it.
+    double squared(size_t i, double x, double y) const {
+        const Segment& s = segments_[i];
+        const double t = s.l2 > 0.0 ? std::clamp(((x - s.ax) * s.dx + (y - s.ay) * s.dy) / s.l2, 0.0, 1.0) : 0.0;
+        const double ex = x - s.ax - t * s.dx, ey = y - s.ay - t * s.dy;
+        return ex * ex + ey * ey;
+    }
+    // The nearest segment, bounded first from the segment nearest the point
+    // before, along the outline while the next segment lies nearer; with
+    // `lengths`, the least distance of a segment measured too.
+    Nearest nearest(double x, double y, bool lengths) {
+        Nearest near;
+        if (segments_.empty()) return near;
+        size_t from = last_;
+        double d = squared(from, x, y);
+        for (double e; from > 0 && (e = squared(from - 1, x, y)) < d; --from) d = e;
+        for (double e; from + 1 < segments_.size() && (e = squared(from + 1, x, y)) < d; ++from) d = e;
+        near.within(d);
+        search(x, y, lengths, &near);
+        if (near.d < 1e300) last_ = near.i;
+        return near;
+    }
+    // Visits the boxes in the outline's order, passing over those that lie
+    // farther than the bound.
+    void search(double x, double y, bool lengths, Nearest* near) const {
+        size_t stack[64];   // a tree of halves is never that deep
+        size_t top = 0;
+        stack[top++] = 0;
+        while (top > 0) {
+            const Box& box = boxes_[stack[--top]];
+            const double bx = std::max(std::max(box.lo[0] - x, x - box.hi[0]), 0.0);
+            const double by = std::max(std::max(box.lo[1] - y, y - box.hi[1]), 0.0);
+            if (bx * bx + by * by > near->reach * near->reach) continue;
+            if (box.left != box.right) {
+                stack[top++] = box.right;
+                stack[top++] = box.left;
+                continue;
+            }
+            for (size_t i = box.begin; i < box.end; ++i) {
+                const Segment& s = segments_[i];
+                const double t =
+                    s.l2 > 0.0 ? std::clamp(((x - s.ax) * s.dx + (y - s.ay) * s.dy) / s.l2, 0.0, 1.0) : 0.0;
+                const double ex = x - s.ax - t * s.dx, ey = y - s.ay - t * s.dy;
+                const double d = ex * ex + ey * ey;
+                if (lengths) near->length = std::min(near->length, std::hypot(ex, ey));
+                if (d < near->d) {
+                    near->d = d;
+                    near->t = t;
+                    near->ex = ex;
+                    near->ey = ey;
+                    near->i = i;
+                    near->within(d);
+                }
+            }
+        }
+    }
+    // Unit normal of segment i, facing away from the spindle.
+    std::array<double, 2> normal(size_t i) const {
+        const double dx = points_[i + 1].v[0] - points_[i].v[0], dy = points_[i + 1].v[1] - points_[i].v[1];
+        const double l = std::hypot(dx, dy);
+        if (!(l > 0.0)) return {0.0, 0.0};
+        return {sense_ * dy / l, -sense_ * dx / l};
+    }
+    std::array<double, 2> bisector(size_t i, size_t k) const {
+        const std::array<double, 2> a = normals_[i], b = normals_[k];
+        const double l = std::hypot(a[0] + b[0], a[1] + b[1]);
+        if (!(l > 0.0)) return a;
+        return {(a[0] + b[0]) / l, (a[1] + b[1]) / l};
+    }
+    std::vector<P3> points_;
+    std::vector<Segment> segments_;
+    std::vector<std::array<double, 2>> normals_;
+    std::vector<Box> boxes_;
+    double sense_ = 1.0;
+    size_t last_ = 0;
+};
+
+}  // namespace carvell::envelope
+
+#endif
