@@ -402,9 +402,10 @@ bool change_accounted(const std::vector<FaceCrossing>& kernel, double a, double 
 // kernel's crossings do not account for, bisected to a point on the face,
 // with the face's classification of its nearest point. `speed` bounds the
 // curve's speed (distance a unit of its parameter), 0 where no bound is
-// known: the face is no nearer to a point of the curve than the height of
-// a sample less the way run since, so where it is known the samples that
-// no crossing can lie before are passed by.
+// known. Where it is known, no crossing lies nearer a sample along the
+// curve than the sample's height (the curve closes the distance to the
+// face no faster than it runs): the samples within that reach are passed
+// by, and the sampling ends where the reach passes the curve's end.
 void complete_on_curve(const TopoDS_Face& face, const IntCurvesFace_Intersector& intersector,
                        const Handle(Adaptor3d_Curve)& curve, double first, double last, double speed,
                        std::vector<FaceCrossing>& out) {
@@ -451,9 +452,12 @@ void complete_on_curve(const TopoDS_Face& face, const IntCurvesFace_Intersector&
         }
         before = here;
         have_before = true;
-        // The samples within the height's reach lie off the face.
-        const double reach = spacing > 0.0 ? std::floor(std::fabs(here.height) / spacing) : 0.0;
-        i = i < samples ? static_cast<int>(std::min<double>(samples, i + std::max(1.0, reach))) : i + 1;
+        // The samples within the height's reach lie off the face; where the
+        // reach passes the curve's end, no crossing is left to find.
+        const double reach =
+            spacing > 0.0 && std::isfinite(here.height) ? std::floor(std::fabs(here.height) / spacing) : 0.0;
+        if (reach > samples - i) break;
+        i += std::max(1, static_cast<int>(reach));
     }
 }
 
