@@ -389,18 +389,33 @@ bool side_change(const TopoDS_Face& face, const Adaptor3d_Curve& curve, Side a, 
     return true;
 }
 
+// Whether the crossings found by the kernel between the samples at a and b
+// account for a change of side there: an odd number of them cross (a touch
+// leaves the curve on its side).
+bool change_accounted(const std::vector<FaceCrossing>& kernel, double a, double b) {
+    const auto crossing = [&](const FaceCrossing& x) { return !x.tangent && x.w >= a && x.w <= b; };
+    return std::count_if(kernel.begin(), kernel.end(), crossing) % 2 == 1;
+}
+
 // The crossings of the curve with the face that the kernel's answer lacks:
-// each change of the curve's side between samples along it, bisected to a
-// point on the face, with the face's classification of its nearest point.
+// each change of the curve's side between samples along it that the
+// kernel's crossings do not account for, bisected to a point on the face,
+// with the face's classification of its nearest point. `speed` bounds the
+// curve's speed (distance a unit of its parameter), 0 where no bound is
+// known. Where it is known, no crossing lies nearer a sample along the
+// curve than the sample's height (the curve closes the distance to the
+// face no faster than it runs): the samples within that reach are passed
+// by, and the sampling ends where the reach passes the curve's end.
 void complete_on_curve(const TopoDS_Face& face, const IntCurvesFace_Intersector& intersector,
-                       const Handle(Adaptor3d_Curve)& curve, double first, double last,
+                       const Handle(Adaptor3d_Curve)& curve, double first, double last, double speed,
                        std::vector<FaceCrossing>& out) {
     const int spans = curve->NbIntervals(GeomAbs_C2);
     const int samples = std::max(kCurveSamples, kSamplesPerSpan * spans);
-    const size_t found = out.size();
+    const double spacing = speed * (last - first) / samples;
+    const std::vector<FaceCrossing> kernel(out.begin(), out.end());
     auto add = [&](const Side& at) {
         if (std::fabs(at.height) > kOnFace) return;   // past the face's edge
-        const bool known = std::any_of(out.begin(), out.begin() + found, [&](const FaceCrossing& x) {
+        const bool known = std::any_of(kernel.begin(), kernel.end(), [&](const FaceCrossing& x) {
             return x.point.Distance(at.point) <= kSamePoint;
         });
         if (known) return;
@@ -415,10 +430,11 @@ void complete_on_curve(const TopoDS_Face& face, const IntCurvesFace_Intersector&
     };
     Side before;
     bool have_before = false;
-    for (int i = 0; i <= samples; ++i) {
+    for (int i = 0; i <= samples;) {
         Side here;
         if (!side_at(face, *curve, first + (last - first) * i / samples, here, have_before ? &before : nullptr)) {
             have_before = false;
+            ++i;
             continue;
         }
         // Two samples both on the face: the curve runs in it there, and
@@ -430,11 +446,18 @@ void complete_on_curve(const TopoDS_Face& face, const IntCurvesFace_Intersector&
             // nothing crossed
         } else if (here.height == 0.0) {
             add(here);
-        } else if (changed && side_change(face, *curve, before, here, at)) {
+        } else if (changed && !change_accounted(kernel, before.w, here.w) &&
+                   side_change(face, *curve, before, here, at)) {
             add(at);
         }
         before = here;
         have_before = true;
+        // The samples within the height's reach lie off the face; where the
+        // reach passes the curve's end, no crossing is left to find.
+        const double reach =
+            spacing > 0.0 && std::isfinite(here.height) ? std::floor(std::fabs(here.height) / spacing) : 0.0;
+        if (reach > samples - i) break;
+        i += std::max(1, static_cast<int>(reach));
     }
 }
 
@@ -484,7 +507,8 @@ void complete_along_shallow(const TopoDS_Face& face, const IntCurvesFace_Interse
     double from = 0.0, to = 0.0;
     if (!shallow || !stretch_in_box(face, line, first, last, from, to)) return;
     const Handle(Adaptor3d_Curve) stretch = new GeomAdaptor_Curve(new Geom_Line(line), from, to);
-    complete_on_curve(face, intersector, stretch, from, to, out);
+    // The stretch's parameter is the length along it.
+    complete_on_curve(face, intersector, stretch, from, to, 1.0, out);
 }
 
 // By ascending curve parameter, each crossing once.
@@ -533,7 +557,7 @@ std::optional<std::vector<FaceCrossing>> curve_face_crossings(const TopoDS_Face&
     intersector.Perform(curve, first, last);
     if (!kernel_answered(intersector)) return std::nullopt;
     take_kernel_answer(intersector, out);
-    complete_on_curve(face, intersector, curve, first, last, out);
+    complete_on_curve(face, intersector, curve, first, last, 0.0, out);
     return in_order(std::move(out));
 }
 
