@@ -18,6 +18,8 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BndLib_Add3dCurve.hxx>
+#include <Extrema_GenLocateExtPS.hxx>
+#include <Extrema_POnSurf.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAdaptor_Curve.hxx>
@@ -165,6 +167,36 @@ constexpr int kPieceChecks = 4;
 // holds the piece.
 constexpr double kOnFaceShare = 0.1;
 
+// The foot on the face's surface of a point of a piece lying on the face.
+// With `from_near` set, (u, v) is the foot of a point close by along the
+// piece, and the kernel's local search by Newton's steps from there gives
+// the foot where it settles inside the face's parameter box within the
+// tolerance of the point; otherwise, and where it does not settle, the
+// face's full nearest-point search. A point of the piece on the face's own
+// edge has its foot there too: the local search asks no classification of
+// the foot in the face, which the full search's answer on the edge costs.
+// A wrong foot cannot pass: the curve through the feet is measured against
+// the piece.
+bool foot_on_face(const TopoDS_Face& face, const gp_Pnt& point, bool from_near, double tolerance, double& u,
+                  double& v) {
+    if (from_near) {
+        Extrema_GenLocateExtPS local(host::face_surface(face));
+        local.Perform(point, u, v);
+        if (local.IsDone() && local.SquareDistance() <= tolerance * tolerance) {
+            double a = 0.0, b = 0.0, umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
+            local.Point().Parameter(a, b);
+            host::face_parameter_box(face, umin, umax, vmin, vmax);
+            if (a >= umin && a <= umax && b >= vmin && b <= vmax) {
+                u = a;
+                v = b;
+                return true;
+            }
+        }
+    }
+    gp_Pnt foot;
+    return host::nearest_on_face(face, point, u, v, foot);
+}
+
 // The curve on the face's surface of a piece of a cutting curve lying on
 // the face: through the feet of its points, over its own parameters;
 // null where no such curve holds the piece within a share of the
@@ -175,17 +207,24 @@ Handle(Geom2d_Curve) curve_on_face(const TopoDS_Edge& piece, const TopoDS_Face& 
     const Handle(Geom_Curve) curve = BRep_Tool::Curve(piece, first, last);
     const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
     if (curve.IsNull() || surface.IsNull() || !(last > first)) return nullptr;
+    Handle(TColgp_HArray1OfPnt2d) before;   // the feet of the round before
     for (int n = kPieceFeet; n <= kMostPieceFeet; n = 2 * n - 1) {
         Handle(TColgp_HArray1OfPnt2d) feet = new TColgp_HArray1OfPnt2d(1, n);
         Handle(TColStd_HArray1OfReal) at = new TColStd_HArray1OfReal(1, n);
         for (int k = 0; k < n; ++k) {
             const double t = first + (last - first) * k / (n - 1);
-            double u = 0.0, v = 0.0;
-            gp_Pnt foot;
-            if (!host::nearest_on_face(face, curve->Value(t), u, v, foot)) return nullptr;
-            feet->SetValue(k + 1, gp_Pnt2d(u, v));
             at->SetValue(k + 1, t);
+            // A doubled round keeps the feet it had at every other point.
+            if (!before.IsNull() && k % 2 == 0) {
+                feet->SetValue(k + 1, before->Value(k / 2 + 1));
+                continue;
+            }
+            double u = 0.0, v = 0.0;
+            if (k > 0) feet->Value(k).Coord(u, v);
+            if (!foot_on_face(face, curve->Value(t), k > 0, tolerance, u, v)) return nullptr;
+            feet->SetValue(k + 1, gp_Pnt2d(u, v));
         }
+        before = feet;
         Geom2dAPI_Interpolate through(feet, at, false, Precision::PConfusion());
         through.Perform();
         if (!through.IsDone()) return nullptr;
