@@ -27,7 +27,8 @@ public:
     // The tree over the points (their index is their place in the vector).
     explicit SweepTree(std::vector<P2> points) : points_(std::move(points)), order_(points_.size()) {
         for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
-        if (!order_.empty()) build(0, static_cast<int>(order_.size()));
+        std::vector<double> along(points_.size());
+        if (!order_.empty()) build(0, static_cast<int>(order_.size()), along);
     }
 
     // Hands `visit` every point that may lie within `reach` of `centre` and
@@ -68,7 +69,9 @@ private:
         bool turns;   // false: every box may hold the best turn
     };
 
-    int build(int begin, int end) {
+    // `along` is scratch: each point's place along the box's length, kept
+    // while its box is halved.
+    int build(int begin, int end, std::vector<double>& along) {
         Node node{begin, end, -1, -1, {0, 0}, {1, 0}, {0, 0}, {0, 0}};
         // The frame: the points' mean, and the principal direction of their spread.
         const double count = end - begin;
@@ -87,6 +90,7 @@ private:
         node.hi[0] = node.hi[1] = -std::numeric_limits<double>::infinity();
         for (int i = begin; i < end; ++i) {
             const P2 f = in_frame(node, points_[order_[i]]);
+            along[order_[i]] = f[0];
             for (int k = 0; k < 2; ++k) {
                 node.lo[k] = std::min(node.lo[k], f[k]);
                 node.hi[k] = std::max(node.hi[k], f[k]);
@@ -106,9 +110,9 @@ private:
         // Halves along the box's length.
         const int mid = begin + (end - begin) / 2;
         std::nth_element(order_.begin() + begin, order_.begin() + mid, order_.begin() + end,
-                         [&](int a, int b) { return in_frame(node, points_[a])[0] < in_frame(node, points_[b])[0]; });
-        const int left = build(begin, mid);
-        const int right = build(mid, end);
+                         [&](int a, int b) { return along[a] < along[b]; });
+        const int left = build(begin, mid, along);
+        const int right = build(mid, end, along);
         nodes_[at].left = left;
         nodes_[at].right = right;
         return at;

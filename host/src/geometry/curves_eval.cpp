@@ -74,18 +74,44 @@ Object& store_curve(const Handle(Geom_Curve)& curve) {
     return o;
 }
 
+namespace {
+
+// Every evaluator is one of these: a B-spline's also holds an adaptor whose
+// span cache makes repeated evaluation within one span cheap, where the
+// curve itself works each point out from its poles and knots. The cache is
+// the evaluator's own, so one evaluator is used by one thread at a time.
+struct CachedEvaluator : HM_EVAL_s {
+    CachedEvaluator(const Handle(Geom_Curve)& c, double first, double last) : HM_EVAL_s{c, first, last} {
+        if (basis_of(c)->IsKind(STANDARD_TYPE(Geom_BSplineCurve))) adaptor.Load(c);
+    }
+    GeomAdaptor_Curve adaptor;   // loaded for a B-spline only
+};
+
+const GeomAdaptor_Curve* spline_adaptor(const HM_EVAL_s* evaluator) {
+    const GeomAdaptor_Curve& a = static_cast<const CachedEvaluator*>(evaluator)->adaptor;
+    return a.Curve().IsNull() ? nullptr : &a;
+}
+
+}  // namespace
+
 HM_EVAL_s* new_evaluator(const Handle(Geom_Curve)& curve) {
     if (curve.IsNull()) return nullptr;
     const double first = curve->FirstParameter(), last = curve->LastParameter();
-    void* memory = SM_alloc(sizeof(HM_EVAL_s));
+    void* memory = SM_alloc(sizeof(CachedEvaluator));
     if (!memory) return nullptr;
-    return new (memory) HM_EVAL_s{curve, first, last};
+    try {
+        return new (memory) CachedEvaluator(curve, first, last);
+    } catch (...) {
+        SM_free(memory);
+        throw;
+    }
 }
 
 void free_evaluator(HM_EVAL_s* evaluator) {
     if (!evaluator) return;
-    evaluator->~HM_EVAL_s();
-    SM_free(evaluator);
+    CachedEvaluator* e = static_cast<CachedEvaluator*>(evaluator);
+    e->~CachedEvaluator();
+    SM_free(e);
 }
 
 bool checked_kernel_parameter(const Handle(Geom_Curve)& curve, double t, double& u) {
@@ -269,33 +295,37 @@ inline bool kernel_parameter_in(const Handle(Geom_Curve)& curve, double u0, doub
     return (parm >= 0.0 && parm <= 1.0) || host::checked_kernel_parameter(curve, parm, u);
 }
 
-// The point alone, the common request: one kernel call.
-inline int point_at(const Handle(Geom_Curve)& curve, double u0, double u1, double parm, double point[3]) {
+// The point alone, the common request: one kernel call, on `shape` (the
+// curve itself or an adaptor of it).
+template <typename Shape>
+inline int point_at(const Handle(Geom_Curve)& curve, const Shape& shape, double u0, double u1, double parm,
+                    double point[3]) {
     double u = 0.0;
     if (!kernel_parameter_in(curve, u0, u1, parm, u)) return HM_ERR_BAD_ARGUMENT;
     gp_Pnt p;
-    curve->D0(u, p);
+    shape.D0(u, p);
     host::put(p, point);
     return 0;
 }
 
 // The point and the first n derivatives (1 to 3, with respect to the
 // normalised parameter); no derivative beyond those asked is evaluated.
-int point_and_derivatives_at(const Handle(Geom_Curve)& curve, double u0, double u1, int n, double parm,
-                             double point[3], double derivatives[]) {
+template <typename Shape>
+int point_and_derivatives_at(const Handle(Geom_Curve)& curve, const Shape& shape, double u0, double u1, int n,
+                             double parm, double point[3], double derivatives[]) {
     double u = 0.0;
     if (!kernel_parameter_in(curve, u0, u1, parm, u)) return HM_ERR_BAD_ARGUMENT;
     gp_Pnt p;
     gp_Vec d[3];
     switch (n) {
     case 1:
-        curve->D1(u, p, d[0]);
+        shape.D1(u, p, d[0]);
         break;
     case 2:
-        curve->D2(u, p, d[0], d[1]);
+        shape.D2(u, p, d[0], d[1]);
         break;
     default:
-        curve->D3(u, p, d[0], d[1], d[2]);
+        shape.D3(u, p, d[0], d[1], d[2]);
         break;
     }
     host::put(p, point);
@@ -308,11 +338,18 @@ int point_and_derivatives_at(const Handle(Geom_Curve)& curve, double u0, double 
 }
 
 // The point and the first n derivatives (0 to 3) at a normalised parameter
-// of the curve bounded by the kernel parameters [u0, u1].
+// of the curve bounded by the kernel parameters [u0, u1], evaluated on
+// `shape` (the curve itself or an adaptor of it).
+template <typename Shape>
+inline int evaluate_on(const Handle(Geom_Curve)& curve, const Shape& shape, double u0, double u1, int n, double parm,
+                       double point[3], double derivatives[]) {
+    return n == 0 ? point_at(curve, shape, u0, u1, parm, point)
+                  : point_and_derivatives_at(curve, shape, u0, u1, n, parm, point, derivatives);
+}
+
 inline int evaluate_at(const Handle(Geom_Curve)& curve, double u0, double u1, int n, double parm, double point[3],
                        double derivatives[]) {
-    return n == 0 ? point_at(curve, u0, u1, parm, point)
-                  : point_and_derivatives_at(curve, u0, u1, n, parm, point, derivatives);
+    return evaluate_on(curve, *curve, u0, u1, n, parm, point, derivatives);
 }
 
 inline int evaluate_at(const Handle(Geom_Curve)& curve, int n, double parm, double point[3], double derivatives[]) {
@@ -396,6 +433,9 @@ int HM_EVAL_evaluate(HM_EVAL_p_t evaluator, int n_derivatives, double parm, doub
     return host::guarded(__func__, [&]() -> int {
         if (!evaluator || !point || (n_derivatives > 0 && !derivatives)) return HM_ERR_NULL_POINTER;
         if (n_derivatives < 0 || n_derivatives > 3) return HM_ERR_BAD_ARGUMENT;
+        if (const GeomAdaptor_Curve* adaptor = host::spline_adaptor(evaluator))
+            return evaluate_on(evaluator->curve, *adaptor, evaluator->first, evaluator->last, n_derivatives, parm,
+                               point, derivatives);
         return evaluate_at(evaluator->curve, evaluator->first, evaluator->last, n_derivatives, parm, point,
                            derivatives);
     });
