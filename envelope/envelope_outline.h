@@ -14,8 +14,8 @@
 
 namespace carvell::envelope {
 
-// A point of a section's half-plane: lateral offset, distance along the
-// section's axis, and 0.
+// A point: in a section's half-plane (lateral offset, distance along the
+// section's axis, and 0) or in the vehicle frame.
 struct P3 {
     double v[3];
 };
@@ -52,7 +52,7 @@ public:
     // Distances are compared squared, the first nearest segment in the
     // outline's order is taken, and the side is read at it alone.
     double outside(double x, double y) {
-        const Nearest near = nearest(x, y, false);
+        const Nearest near = nearest(x, y);
         if (near.d == 1e300) return -1e300;
         // Beside a segment the normal tells the side; past a corner the
         // bisector of the two segments' normals does.
@@ -61,9 +61,8 @@ public:
                                                                                            : normals_[near.i];
         return (near.ex * n[0] + near.ey * n[1] >= 0.0 ? 1.0 : -1.0) * std::sqrt(near.d);
     }
-    // The distance of (x, y) from the outline: the least of its distances
-    // from the segments, each measured as their length.
-    double distance(double x, double y) { return nearest(x, y, true).length; }
+    // The distance of (x, y) from the outline.
+    double distance(double x, double y) { return std::sqrt(nearest(x, y).d); }
     // The outline moved out by `by` along its normals at its points.
     std::vector<P3> moved_out(double by) const {
         std::vector<P3> out = points_;
@@ -95,13 +94,17 @@ private:
     // rounding of coordinates of a few metres: the nearest segment is never
     // passed over.
     static constexpr double kRoundOff = 1e-9;
+    // A segment's nearest place to a point: its share t along the segment,
+    // the offset (ex, ey) from there to the point and its square d.
+    struct Foot {
+        double d = 1e300, t = 0.0, ex = 0.0, ey = 0.0;
+    };
     // The nearest segment in the outline's order found so far, and how far
     // the nearest segment measured lies at most (its squared distance and
     // the distance a box may lie within to be visited).
-    struct Nearest {
-        double d = 1e300, t = 0.0, ex = 0.0, ey = 0.0;
+    struct Nearest : Foot {
         size_t i = 0;
-        double bound = 1e300, reach = 1e300, length = 1e300;
+        double bound = 1e300, reach = 1e300;
         void within(double squared) {
             if (!(squared < bound)) return;
             bound = squared;
@@ -128,31 +131,33 @@ private:
         boxes_[at] = box;
         return at;
     }
-    // The squared distance of (x, y) from segment i, as search measures it.
-    double squared(size_t i, double x, double y) const {
+    // The nearest place of segment i to (x, y).
+    Foot foot(size_t i, double x, double y) const {
         const Segment& s = segments_[i];
-        const double t = s.l2 > 0.0 ? std::clamp(((x - s.ax) * s.dx + (y - s.ay) * s.dy) / s.l2, 0.0, 1.0) : 0.0;
-        const double ex = x - s.ax - t * s.dx, ey = y - s.ay - t * s.dy;
-        return ex * ex + ey * ey;
+        Foot f;
+        f.t = s.l2 > 0.0 ? std::clamp(((x - s.ax) * s.dx + (y - s.ay) * s.dy) / s.l2, 0.0, 1.0) : 0.0;
+        f.ex = x - s.ax - f.t * s.dx;
+        f.ey = y - s.ay - f.t * s.dy;
+        f.d = f.ex * f.ex + f.ey * f.ey;
+        return f;
     }
     // The nearest segment, bounded first from the segment nearest the point
-    // before, along the outline while the next segment lies nearer; with
-    // `lengths`, the least distance of a segment measured too.
-    Nearest nearest(double x, double y, bool lengths) {
+    // before, along the outline while the next segment lies nearer.
+    Nearest nearest(double x, double y) {
         Nearest near;
         if (segments_.empty()) return near;
         size_t from = last_;
-        double d = squared(from, x, y);
-        for (double e; from > 0 && (e = squared(from - 1, x, y)) < d; --from) d = e;
-        for (double e; from + 1 < segments_.size() && (e = squared(from + 1, x, y)) < d; ++from) d = e;
+        double d = foot(from, x, y).d;
+        for (double e; from > 0 && (e = foot(from - 1, x, y).d) < d; --from) d = e;
+        for (double e; from + 1 < segments_.size() && (e = foot(from + 1, x, y).d) < d; ++from) d = e;
         near.within(d);
-        search(x, y, lengths, &near);
+        search(x, y, &near);
         if (near.d < 1e300) last_ = near.i;
         return near;
     }
     // Visits the boxes in the outline's order, passing over those that lie
     // farther than the bound.
-    void search(double x, double y, bool lengths, Nearest* near) const {
+    void search(double x, double y, Nearest* near) const {
         size_t stack[64];   // a tree of halves is never that deep
         size_t top = 0;
         stack[top++] = 0;
@@ -167,19 +172,11 @@ private:
                 continue;
             }
             for (size_t i = box.begin; i < box.end; ++i) {
-                const Segment& s = segments_[i];
-                const double t =
-                    s.l2 > 0.0 ? std::clamp(((x - s.ax) * s.dx + (y - s.ay) * s.dy) / s.l2, 0.0, 1.0) : 0.0;
-                const double ex = x - s.ax - t * s.dx, ey = y - s.ay - t * s.dy;
-                const double d = ex * ex + ey * ey;
-                if (lengths) near->length = std::min(near->length, std::hypot(ex, ey));
-                if (d < near->d) {
-                    near->d = d;
-                    near->t = t;
-                    near->ex = ex;
-                    near->ey = ey;
+                const Foot f = foot(i, x, y);
+                if (f.d < near->d) {
+                    static_cast<Foot&>(*near) = f;
                     near->i = i;
-                    near->within(d);
+                    near->within(f.d);
                 }
             }
         }
