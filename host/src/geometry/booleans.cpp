@@ -18,6 +18,7 @@
 #include <BRepBndLib.hxx>
 #include <BRepTopAdaptor_FClass2d.hxx>
 #include <ElSLib.hxx>
+#include <Extrema_ExtPC.hxx>
 #include <gp_Pnt2d.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
@@ -58,6 +59,7 @@
 #include <cstring>
 #include <functional>
 #include <utility>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -542,7 +544,7 @@ public:
                 planar_ = false;
                 return;
             }
-            faces_.push_back({plane->Pln(), std::make_unique<BRepTopAdaptor_FClass2d>(face, tolerance)});
+            faces_.push_back({face, plane->Pln(), std::make_unique<BRepTopAdaptor_FClass2d>(face, tolerance)});
         }
     }
     Side operator()(const gp_Pnt& point) const {
@@ -559,14 +561,53 @@ public:
         return inside ? Side::inside : Side::outside;
     }
 
+    // How far the point lies from the sheet's boundary: the least distance
+    // to its edges, measured only to the edges whose boxes come nearer than
+    // the nearest edge yet. The boundary's edges and boxes are read at the
+    // first call.
+    double boundary_distance(const gp_Pnt& point) const {
+        if (!edges_read_) read_edges();
+        double nearest = std::numeric_limits<double>::max();
+        Bnd_Box at;
+        at.Add(point);
+        for (const BoundaryEdge& e : edges_) {
+            if (e.box.Distance(at) >= nearest) continue;
+            const double first = e.curve.FirstParameter(), last = e.curve.LastParameter();
+            nearest = std::min({nearest, point.Distance(e.curve.Value(first)), point.Distance(e.curve.Value(last))});
+            const Extrema_ExtPC extrema(point, e.curve, first, last);
+            if (!extrema.IsDone()) continue;
+            for (int i = 1; i <= extrema.NbExt(); ++i)
+                if (extrema.IsMin(i)) nearest = std::min(nearest, std::sqrt(extrema.SquareDistance(i)));
+        }
+        return nearest;
+    }
+
 private:
     struct PlaneFace {
+        TopoDS_Face face;
         gp_Pln plane;
         std::unique_ptr<BRepTopAdaptor_FClass2d> classifier;
     };
+    struct BoundaryEdge {
+        BRepAdaptor_Curve curve;
+        Bnd_Box box;
+    };
+    void read_edges() const {
+        edges_read_ = true;
+        for (const PlaneFace& f : faces_)
+            for (TopExp_Explorer ex(f.face, TopAbs_EDGE); ex.More(); ex.Next()) {
+                const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+                if (BRep_Tool::Degenerated(edge)) continue;
+                BoundaryEdge e{BRepAdaptor_Curve(edge), Bnd_Box()};
+                BRepBndLib::Add(edge, e.box, false);
+                edges_.push_back(std::move(e));
+            }
+    }
     double tolerance_;
     bool planar_ = true;
     std::vector<PlaneFace> faces_;
+    mutable bool edges_read_ = false;
+    mutable std::vector<BoundaryEdge> edges_;
 };
 
 // Whether a piece the kernel split an operand's edge into runs from one
@@ -611,11 +652,85 @@ bool crosses_at_a_corner(const TopoDS_Shape& pieces, const PlaneSheetSides& othe
     return false;
 }
 
+// The area a piece the kernel split an operand's smooth spline edge into
+// (a periodic outline's, with no corner inside) puts on the wrong side of
+// the other operand, the largest of any piece: where the spline crosses a
+// side of the other at a shallow angle, or close by the other's corner, the
+// kernel may miss the crossing and leave the piece whole across it, so that
+// the sliver between them falls to both faces of a union or to neither of a
+// common region, every measure within its bounds. A piece split right lies,
+// between its ends, wholly inside the other, wholly outside it or along its
+// boundary; one seen on both sides misplaces the region between it and the
+// other's boundary on its lesser side, summed from each point's distance to
+// the boundary over the stretch of the piece it stands for. A point within
+// the tolerance of the other's boundary lies on it as far as the part can
+// tell and counts on neither side. Judged at points along the piece, at
+// least kPointsPerSpan in each span between its knots and kPointsPerPiece in
+// all, against sheets of plane faces only; distances measured only for a
+// piece seen on both sides.
+double misplaced_by_a_smooth_piece(const TopoDS_Shape& pieces, const PlaneSheetSides& other, double tolerance) {
+    constexpr int kPointsPerPiece = 128, kPointsPerSpan = 4;
+    double misplaced = 0.0;
+    for (TopExp_Explorer ex(pieces, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+        if (BRep_Tool::Degenerated(edge)) continue;
+        const BRepAdaptor_Curve curve(edge);
+        if (curve.GetType() != GeomAbs_BSplineCurve || curve.NbIntervals(GeomAbs_C1) > 1) continue;
+        const int spans = curve.NbIntervals(GeomAbs_C2);
+        TColStd_Array1OfReal breaks(1, spans + 1);
+        curve.Intervals(breaks, GeomAbs_C2);
+        const int points = std::max(kPointsPerSpan, (kPointsPerPiece + spans - 1) / spans);
+        struct Sample {
+            double t, step;   // the parameter, and the span of parameter it stands for
+            Side side;
+        };
+        std::vector<Sample> samples;
+        bool seen_inside = false, seen_outside = false;
+        for (int k = 1; k <= spans; ++k) {
+            const double step = (breaks(k + 1) - breaks(k)) / points;
+            for (int i = 0; i < points; ++i) {
+                const double t = breaks(k) + (i + 0.5) * step;
+                const Side side = other(curve.Value(t));
+                if (side == Side::unknown) return 0.0;
+                seen_inside |= side == Side::inside;
+                seen_outside |= side == Side::outside;
+                samples.push_back({t, step, side});
+            }
+        }
+        if (!seen_inside || !seen_outside) continue;
+        double inside = 0.0, outside = 0.0;
+        for (const Sample& s : samples) {
+            if (s.side == Side::on) continue;
+            gp_Pnt p;
+            gp_Vec along;
+            curve.D1(s.t, p, along);
+            const double d = other.boundary_distance(p);
+            if (d <= tolerance) continue;
+            (s.side == Side::inside ? inside : outside) += d * along.Magnitude() * s.step;
+        }
+        misplaced = std::max(misplaced, std::min(inside, outside));
+    }
+    return misplaced;
+}
+
 // How far the kernel may widen an edge's or a vertex's tolerance past the
 // operands' and the fuzzy value before the result is taken for a
 // misreading: it widens them to cover a gap it left, never by tens of times
 // for a true crossing.
 constexpr double kToleranceGrowth = 10.0;
+
+// The most area a reading may put on the wrong side of an operand along a
+// smooth piece of an edge: a reading is taken for wrong when the sliver it
+// misplaces is past both a share of the slack its measure is allowed and a
+// share of the overlap it reads. Where two views' outlines run a tenth of a
+// millimetre apart and cross at a shallow angle, the kernel may miss a
+// crossing every way it runs and misplace slivers a few tenths wide (1.7 to
+// 95 mm^2 of views of 1e5 mm^2 that overlap almost whole, under a
+// thousandth of the overlap), which the measures cannot tell from the
+// outlines' own rounding; a sliver a reading hangs on (a periodic outline
+// bulging past the other's side, 4.8 mm^2 misplaced of an overlap of 8.2,
+// seven tenths of the slack of sheets of 6.7e4 mm^2) is past both.
+constexpr double kMisplacedShareOfSlack = 0.5, kMisplacedShareOfOverlap = 0.01;
 
 // The fuzzy value of the last way a Boolean is run, as a share of the part's
 // distance tolerance: fine enough that stretches of two outlines a hair
@@ -664,12 +779,18 @@ public:
         if (result.IsNull()) return Verdict::wrong;
         if (dimension_ == Dimension::none) return widened(result) ? Verdict::widened : Verdict::sound;
         if (leaves_operands_whole(result)) return operands_meet() ? Verdict::untouched : Verdict::sound;
-        if (dimension_ == Dimension::area && a_dimension_ == Dimension::area && b_dimension_ == Dimension::area &&
-            (crosses_at_a_corner(reading.split_edges[0], sides(1)) ||
-             crosses_at_a_corner(reading.split_edges[1], sides(0))))
-            return Verdict::wrong;
+        double misplaced = 0.0;
+        if (dimension_ == Dimension::area && a_dimension_ == Dimension::area && b_dimension_ == Dimension::area) {
+            if (crosses_at_a_corner(reading.split_edges[0], sides(1)) ||
+                crosses_at_a_corner(reading.split_edges[1], sides(0)))
+                return Verdict::wrong;
+            misplaced = std::max(misplaced_by_a_smooth_piece(reading.split_edges[0], sides(1), tolerance_),
+                                 misplaced_by_a_smooth_piece(reading.split_edges[1], sides(0), tolerance_));
+        }
         measure_operands();
         const double m = measure(result, dimension_);
+        if (misplaced > kMisplacedShareOfSlack * slack_ && misplaced > kMisplacedShareOfOverlap * overlap_read(m))
+            return Verdict::wrong;
         bool unchanged = false;
         switch (kind_) {
         case BooleanKind::unite:
@@ -692,6 +813,18 @@ public:
         }
         if (widened(result)) return Verdict::widened;
         return unchanged && operands_meet() ? Verdict::untouched : Verdict::sound;
+    }
+
+    // The region the operands share as the result of measure m reads it:
+    // what a union has less than both, an intersection itself, what a
+    // subtraction takes off.
+    double overlap_read(double m) const {
+        switch (kind_) {
+        case BooleanKind::unite: return a_ + b_ - m;
+        case BooleanKind::intersect: return m;
+        case BooleanKind::subtract: return a_ - m;
+        }
+        return 0.0;
     }
 
     // An edge or a vertex of the result far looser than any of the
