@@ -243,6 +243,9 @@ private:
     std::vector<double> area_, length_;
 };
 
+// The chord of the boundary's finer read, as a share of the tolerance.
+constexpr double kFineReadShare = 0.1;
+
 // Whether a loop is no wider than the tolerance on the whole: twice its
 // area over its length round (a strip's width, two thirds of a lens's).
 bool within(double area2, double length, double tolerance) { return std::fabs(area2) <= tolerance * length; }
@@ -408,7 +411,12 @@ int HM_MODL_create_bplane(const HM_STRING_LIST_t* boundary, const double toleran
         // kernel would make of it has its loops counted negative or twice,
         // and a Boolean with it answers neither way.
         const Handle(Geom_Plane) flat = Handle(Geom_Plane)::DownCast(plane.Surface());
-        if (!flat.IsNull() && crosses_itself(boundary_polygon(wire, flat->Pln(), tol), tol)) return HM_ERR_GEOMETRY;
+        // A crossing found on the boundary read at the tolerance is judged on
+        // it read ten times as fine, where the width of a loop near the
+        // tolerance is not lost in the chords.
+        if (!flat.IsNull() && !self_crossings(boundary_polygon(wire, flat->Pln(), tol)).empty() &&
+            crosses_itself(boundary_polygon(wire, flat->Pln(), kFineReadShare * tol), tol))
+            return HM_ERR_GEOMETRY;
         BRepBuilderAPI_MakeFace make(plane.Surface(), wire, true);
         if (!make.IsDone()) return HM_ERR_GEOMETRY;
         // The boundary is healed without testing each of its edges against
