@@ -35,7 +35,11 @@
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Precision.hxx>
+#include <ShapeBuild_Edge.hxx>
+#include <ShapeBuild_ReShape.hxx>
 #include <ShapeExtend.hxx>
+#include <TopoDS_Wire.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <ShapeUpgrade_ShapeDivideClosedEdges.hxx>
 #include <ShapeUpgrade_ShapeDivideContinuity.hxx>
 #include <Standard_Failure.hxx>
@@ -652,6 +656,37 @@ bool crosses_at_a_corner(const TopoDS_Shape& pieces, const PlaneSheetSides& othe
     return false;
 }
 
+// How near the other's boundary a crossing settled on one outline must lie,
+// as a share of the tolerance: the two outlines meet there as far as any
+// measure of the part can tell.
+constexpr double kSettledShare = 1.0e-3;
+
+// Where the curve crosses the other sheet's boundary between parameters a
+// and b, at whose points it lies on either side of that boundary: the point
+// of the curve nearest the boundary (a golden-section search of the
+// distance, which falls to naught at the crossing and grows on either side
+// of it), taken when it lies on the boundary to a thousandth of the
+// tolerance. False where the curve comes no nearer (it turns back inside
+// the bracket, or the boundary has a corner there).
+bool settle_crossing(const BRepAdaptor_Curve& curve, double a, double b, const PlaneSheetSides& other,
+                     double tolerance, gp_Pnt& crossing) {
+    const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
+    auto gap = [&](double t) { return other.boundary_distance(curve.Value(t)); };
+    double x1 = b - ratio * (b - a), x2 = a + ratio * (b - a);
+    double g1 = gap(x1), g2 = gap(x2);
+    for (int i = 0; i < 100 && b - a > Precision::PConfusion() * 1.0e-3; ++i) {
+        if (g1 <= g2) {
+            b = x2, x2 = x1, g2 = g1;
+            x1 = b - ratio * (b - a), g1 = gap(x1);
+        } else {
+            a = x1, x1 = x2, g1 = g2;
+            x2 = a + ratio * (b - a), g2 = gap(x2);
+        }
+    }
+    crossing = curve.Value(0.5 * (a + b));
+    return other.boundary_distance(crossing) <= kSettledShare * tolerance;
+}
+
 // The area a piece the kernel split an operand's smooth spline edge into
 // (a periodic outline's, with no corner inside) puts on the wrong side of
 // the other operand, the largest of any piece: where the spline crosses a
@@ -664,11 +699,14 @@ bool crosses_at_a_corner(const TopoDS_Shape& pieces, const PlaneSheetSides& othe
 // other's boundary on its lesser side, summed from each point's distance to
 // the boundary over the stretch of the piece it stands for. A point within
 // the tolerance of the other's boundary lies on it as far as the part can
-// tell and counts on neither side. Judged at points along the piece, at
-// least kPointsPerSpan in each span between its knots and kPointsPerPiece in
-// all, against sheets of plane faces only; distances measured only for a
-// piece seen on both sides.
-double misplaced_by_a_smooth_piece(const TopoDS_Shape& pieces, const PlaneSheetSides& other, double tolerance) {
+// tell and counts on neither side, so that any area past that band is
+// misplaced. Judged at points along the piece, at least kPointsPerSpan in
+// each span between its knots and kPointsPerPiece in all, against sheets of
+// plane faces only; distances measured only for a piece seen on both sides.
+// Where such a piece passes from one side to the other between two points,
+// the crossing it missed is settled there and added to `crossings` (once).
+double misplaced_by_a_smooth_piece(const TopoDS_Shape& pieces, const PlaneSheetSides& other, double tolerance,
+                                   std::vector<gp_Pnt>& crossings) {
     constexpr int kPointsPerPiece = 128, kPointsPerSpan = 4;
     double misplaced = 0.0;
     for (TopExp_Explorer ex(pieces, TopAbs_EDGE); ex.More(); ex.Next()) {
@@ -708,9 +746,77 @@ double misplaced_by_a_smooth_piece(const TopoDS_Shape& pieces, const PlaneSheetS
             if (d <= tolerance) continue;
             (s.side == Side::inside ? inside : outside) += d * along.Magnitude() * s.step;
         }
+        if (std::min(inside, outside) <= 0.0) continue;
         misplaced = std::max(misplaced, std::min(inside, outside));
+        const Sample* last = nullptr;   // the last sample off the boundary
+        for (const Sample& s : samples) {
+            if (s.side == Side::on) continue;
+            if (last && last->side != s.side) {
+                gp_Pnt crossing;
+                if (settle_crossing(curve, last->t, s.t, other, tolerance, crossing) &&
+                    std::none_of(crossings.begin(), crossings.end(),
+                                 [&](const gp_Pnt& c) { return c.Distance(crossing) <= tolerance; }))
+                    crossings.push_back(crossing);
+            }
+            last = &s;
+        }
     }
     return misplaced;
+}
+
+// The sheet with each boundary edge that passes through one of the points
+// (to kSettledShare of the tolerance) split there, the new vertex on the
+// edge's own curve: the crossings of two outlines the kernel missed become
+// vertices of both, which it joins. A point within the tolerance of an
+// edge's end is that end already. The sheet as it is when no edge passes
+// through a point; a null shape when the kernel cannot rebuild it.
+TopoDS_Shape split_at(const TopoDS_Shape& sheet, const std::vector<gp_Pnt>& points, double tolerance) {
+    try {
+        Handle(ShapeBuild_ReShape) reshape = new ShapeBuild_ReShape;
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(sheet, TopAbs_EDGE, edges);
+        BRep_Builder builder;
+        for (int i = 1; i <= edges.Extent(); ++i) {
+            const TopoDS_Edge edge = TopoDS::Edge(edges(i).Oriented(TopAbs_FORWARD));
+            if (BRep_Tool::Degenerated(edge)) continue;
+            const BRepAdaptor_Curve curve(edge);
+            const double first = curve.FirstParameter(), last = curve.LastParameter();
+            const gp_Pnt start = curve.Value(first), end = curve.Value(last);
+            std::vector<double> at;
+            for (const gp_Pnt& p : points) {
+                if (p.Distance(start) <= tolerance || p.Distance(end) <= tolerance) continue;
+                const Extrema_ExtPC extrema(p, curve, first, last);
+                if (!extrema.IsDone()) continue;
+                for (int k = 1; k <= extrema.NbExt(); ++k)
+                    if (extrema.IsMin(k) && std::sqrt(extrema.SquareDistance(k)) <= kSettledShare * tolerance)
+                        at.push_back(extrema.Point(k).Parameter());
+            }
+            if (at.empty()) continue;
+            std::sort(at.begin(), at.end());
+            TopoDS_Vertex from, to;
+            TopExp::Vertices(edge, from, to);
+            TopoDS_Wire pieces;
+            builder.MakeWire(pieces);
+            double u = first;
+            TopoDS_Vertex v = from;
+            for (size_t k = 0; k <= at.size(); ++k) {
+                const double w = k < at.size() ? at[k] : last;
+                if (w - u <= Precision::PConfusion()) continue;
+                TopoDS_Vertex next = to;
+                if (k < at.size())
+                    builder.MakeVertex(next, curve.Value(w), std::max(BRep_Tool::Tolerance(edge), Precision::Confusion()));
+                TopoDS_Edge piece = ShapeBuild_Edge().CopyReplaceVertices(edge, v, next);
+                builder.Range(piece, u, w);
+                builder.Add(pieces, piece);
+                u = w;
+                v = next;
+            }
+            reshape->Replace(edge, pieces);
+        }
+        return reshape->Apply(sheet);
+    } catch (const Standard_Failure&) {
+        return TopoDS_Shape();
+    }
 }
 
 // How far the kernel may widen an edge's or a vertex's tolerance past the
@@ -718,19 +824,6 @@ double misplaced_by_a_smooth_piece(const TopoDS_Shape& pieces, const PlaneSheetS
 // misreading: it widens them to cover a gap it left, never by tens of times
 // for a true crossing.
 constexpr double kToleranceGrowth = 10.0;
-
-// The most area a reading may put on the wrong side of an operand along a
-// smooth piece of an edge: a reading is taken for wrong when the sliver it
-// misplaces is past both a share of the slack its measure is allowed and a
-// share of the overlap it reads. Where two views' outlines run a tenth of a
-// millimetre apart and cross at a shallow angle, the kernel may miss a
-// crossing every way it runs and misplace slivers a few tenths wide (1.7 to
-// 95 mm^2 of views of 1e5 mm^2 that overlap almost whole, under a
-// thousandth of the overlap), which the measures cannot tell from the
-// outlines' own rounding; a sliver a reading hangs on (a periodic outline
-// bulging past the other's side, 4.8 mm^2 misplaced of an overlap of 8.2,
-// seven tenths of the slack of sheets of 6.7e4 mm^2) is past both.
-constexpr double kMisplacedShareOfSlack = 0.5, kMisplacedShareOfOverlap = 0.01;
 
 // The fuzzy value of the last way a Boolean is run, as a share of the part's
 // distance tolerance: fine enough that stretches of two outlines a hair
@@ -779,18 +872,17 @@ public:
         if (result.IsNull()) return Verdict::wrong;
         if (dimension_ == Dimension::none) return widened(result) ? Verdict::widened : Verdict::sound;
         if (leaves_operands_whole(result)) return operands_meet() ? Verdict::untouched : Verdict::sound;
-        double misplaced = 0.0;
         if (dimension_ == Dimension::area && a_dimension_ == Dimension::area && b_dimension_ == Dimension::area) {
             if (crosses_at_a_corner(reading.split_edges[0], sides(1)) ||
                 crosses_at_a_corner(reading.split_edges[1], sides(0)))
                 return Verdict::wrong;
-            misplaced = std::max(misplaced_by_a_smooth_piece(reading.split_edges[0], sides(1), tolerance_),
-                                 misplaced_by_a_smooth_piece(reading.split_edges[1], sides(0), tolerance_));
+            // Both operands' pieces are read, each adding the crossings it shows.
+            const double misplaced_a = misplaced_by_a_smooth_piece(reading.split_edges[0], sides(1), tolerance_, crossings_);
+            const double misplaced_b = misplaced_by_a_smooth_piece(reading.split_edges[1], sides(0), tolerance_, crossings_);
+            if (misplaced_a > 0.0 || misplaced_b > 0.0) return Verdict::wrong;
         }
         measure_operands();
         const double m = measure(result, dimension_);
-        if (misplaced > kMisplacedShareOfSlack * slack_ && misplaced > kMisplacedShareOfOverlap * overlap_read(m))
-            return Verdict::wrong;
         bool unchanged = false;
         switch (kind_) {
         case BooleanKind::unite:
@@ -813,18 +905,6 @@ public:
         }
         if (widened(result)) return Verdict::widened;
         return unchanged && operands_meet() ? Verdict::untouched : Verdict::sound;
-    }
-
-    // The region the operands share as the result of measure m reads it:
-    // what a union has less than both, an intersection itself, what a
-    // subtraction takes off.
-    double overlap_read(double m) const {
-        switch (kind_) {
-        case BooleanKind::unite: return a_ + b_ - m;
-        case BooleanKind::intersect: return m;
-        case BooleanKind::subtract: return a_ - m;
-        }
-        return 0.0;
     }
 
     // An edge or a vertex of the result far looser than any of the
@@ -852,6 +932,11 @@ public:
         overlap_ = boundary_inside(target_, sides(1)) || boundary_inside(tool_, sides(0)) ? 1 : 0;
         return overlap_ == 1;
     }
+
+    // Where the readings judged so far put a smooth piece of one operand's
+    // edge across the other's boundary without a vertex: the crossings the
+    // kernel missed, settled on both outlines.
+    const std::vector<gp_Pnt>& missed_crossings() const { return crossings_; }
 
 private:
     // Where points lie against the target (0) or the tool (1), made once.
@@ -927,6 +1012,7 @@ private:
     int meet_ = -1;
     std::unique_ptr<PlaneSheetSides> sides_[2];
     int overlap_ = -1;
+    std::vector<gp_Pnt> crossings_;
 };
 
 }  // namespace
@@ -944,7 +1030,9 @@ private:
 // operands' boundaries split at their corners and closed edges, and the
 // first sound result is taken; one that no such way reads sound, nor
 // untouched or widened within its bounds, is run once more with a fuzzy
-// value a hundredth of the tolerance. A result that every way leaves the operands
+// value a hundredth of the tolerance, then, where a reading left a smooth
+// piece of an outline whole across the other's side, with both outlines
+// split where they cross. A result that every way leaves the operands
 // whole where they only touch stands (the one that joins them where they
 // touch, if any way does), then a widened one within its bounds. A result
 // that no way makes sound, untouched or widened within its bounds (every
@@ -1011,6 +1099,22 @@ TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, Bo
     if (standing.IsNull() && tolerance > 0.0) {
         const Reading fine = run_boolean(target, tool, kind, kFineFuzzyShare * tolerance);
         if (settled(fine)) return fine.shape;
+    }
+    // Still nothing: outlines a tenth of a millimetre apart that cross at a
+    // shallow angle near a corner (two eyes' views of one glass), where
+    // every way above missed a crossing and left a smooth piece whole
+    // across the other's side. The crossings the judge settled apart from
+    // the kernel are made vertices of both outlines, which it then joins;
+    // run only where the Boolean would otherwise be refused.
+    if (standing.IsNull() && !judge.missed_crossings().empty()) {
+        const std::vector<gp_Pnt> crossings = judge.missed_crossings();
+        const double at = std::max(tolerance, Precision::Confusion());
+        const TopoDS_Shape cut_target = split_at(plain_target.IsNull() ? target : plain_target, crossings, at);
+        const TopoDS_Shape cut_tool = split_at(plain_tool.IsNull() ? tool : plain_tool, crossings, at);
+        if (!cut_target.IsNull() && !cut_tool.IsNull()) {
+            const Reading cut = run_boolean(cut_target, cut_tool, kind, tolerance);
+            if (settled(cut)) return cut.shape;
+        }
     }
     return standing;
 }
