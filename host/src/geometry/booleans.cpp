@@ -665,16 +665,18 @@ constexpr double kSettledShare = 1.0e-3;
 // and b, at whose points it lies on either side of that boundary: the point
 // of the curve nearest the boundary (a golden-section search of the
 // distance, which falls to naught at the crossing and grows on either side
-// of it), taken when it lies on the boundary to a thousandth of the
-// tolerance. False where the curve comes no nearer (it turns back inside
-// the bracket, or the boundary has a corner there).
+// of it), searched until it lies on the boundary to a hundredth of what is
+// asked and taken when it lies there to a thousandth of the tolerance.
+// False where the curve comes no nearer (it turns back inside the bracket,
+// or the boundary has a corner there).
 bool settle_crossing(const BRepAdaptor_Curve& curve, double a, double b, const PlaneSheetSides& other,
                      double tolerance, gp_Pnt& crossing) {
     const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
     auto gap = [&](double t) { return other.boundary_distance(curve.Value(t)); };
     double x1 = b - ratio * (b - a), x2 = a + ratio * (b - a);
     double g1 = gap(x1), g2 = gap(x2);
-    for (int i = 0; i < 100 && b - a > Precision::PConfusion() * 1.0e-3; ++i) {
+    const double settled = kSettledShare * tolerance;
+    for (int i = 0; i < 100 && std::min(g1, g2) > 0.01 * settled; ++i) {
         if (g1 <= g2) {
             b = x2, x2 = x1, g2 = g1;
             x1 = b - ratio * (b - a), g1 = gap(x1);
@@ -683,8 +685,8 @@ bool settle_crossing(const BRepAdaptor_Curve& curve, double a, double b, const P
             x2 = a + ratio * (b - a), g2 = gap(x2);
         }
     }
-    crossing = curve.Value(0.5 * (a + b));
-    return other.boundary_distance(crossing) <= kSettledShare * tolerance;
+    crossing = curve.Value(g1 <= g2 ? x1 : x2);
+    return std::min(g1, g2) <= settled;
 }
 
 // The area a piece the kernel split an operand's smooth spline edge into
@@ -1030,9 +1032,9 @@ private:
 // operands' boundaries split at their corners and closed edges, and the
 // first sound result is taken; one that no such way reads sound, nor
 // untouched or widened within its bounds, is run once more with a fuzzy
-// value a hundredth of the tolerance, then, where a reading left a smooth
-// piece of an outline whole across the other's side, with both outlines
-// split where they cross. A result that every way leaves the operands
+// value a hundredth of the tolerance, then, for a union where a reading
+// left a smooth piece of an outline whole across the other's side, with
+// both outlines split where they cross. A result that every way leaves the operands
 // whole where they only touch stands (the one that joins them where they
 // touch, if any way does), then a widened one within its bounds. A result
 // that no way makes sound, untouched or widened within its bounds (every
@@ -1105,8 +1107,12 @@ TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, Bo
     // every way above missed a crossing and left a smooth piece whole
     // across the other's side. The crossings the judge settled apart from
     // the kernel are made vertices of both outlines, which it then joins;
-    // run only where the Boolean would otherwise be refused.
-    if (standing.IsNull() && !judge.missed_crossings().empty()) {
+    // run only where a union would otherwise be refused. A union's measure
+    // is held from below by the larger operand; a difference or a common
+    // region the kernel reads from the split outlines may lose a region
+    // that its measure's bounds cannot show (a periodic outline less a
+    // cornered one, 50 mm^2 left of 1108), and is refused.
+    if (kind == BooleanKind::unite && standing.IsNull() && !judge.missed_crossings().empty()) {
         const std::vector<gp_Pnt> crossings = judge.missed_crossings();
         const double at = std::max(tolerance, Precision::Confusion());
         const TopoDS_Shape cut_target = split_at(plain_target.IsNull() ? target : plain_target, crossings, at);
