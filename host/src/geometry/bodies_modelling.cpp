@@ -109,19 +109,15 @@ int edge_of(tag_t object, TopoDS_Edge& edge) {
 
 int check_sign(int sign) { return sign == HM_NULLSIGN ? 0 : HM_ERR_BAD_ARGUMENT; }
 
-// The boundary in the plane's parameters as one closed polygon: each edge,
-// in the wire's order and its own direction, read at points that keep its
-// chords within the tolerance of the curve and turn by at most a fifth of a
-// radian between them (dense where the curve bends hard, as a loop does;
-// a loop narrower than the tolerance may be passed over). The last point
-// of each edge is the next one's first.
-std::vector<gp_Pnt2d> boundary_polygon(const TopoDS_Wire& wire, const gp_Pln& plane, double tolerance) {
+}  // namespace
+
+std::vector<gp_Pnt2d> host::boundary_polygon(const TopoDS_Wire& wire, const gp_Pln& plane, double deflection) {
     std::vector<gp_Pnt2d> polygon;
     for (BRepTools_WireExplorer ex(wire); ex.More(); ex.Next()) {
         const TopoDS_Edge& edge = ex.Current();
         if (BRep_Tool::Degenerated(edge)) continue;
         const BRepAdaptor_Curve curve(edge);
-        const GCPnts_TangentialDeflection points(curve, 0.2, tolerance);
+        const GCPnts_TangentialDeflection points(curve, 0.2, deflection);
         const int n = points.NbPoints();
         const bool reversed = edge.Orientation() == TopAbs_REVERSED;
         for (int i = 1; i < n; ++i) {   // the last point is the next edge's first
@@ -132,6 +128,8 @@ std::vector<gp_Pnt2d> boundary_polygon(const TopoDS_Wire& wire, const gp_Pln& pl
     }
     return polygon;
 }
+
+namespace {
 
 // Twice the signed area of the triangle a, b, c.
 double turn(const gp_Pnt2d& a, const gp_Pnt2d& b, const gp_Pnt2d& c) {
@@ -414,8 +412,8 @@ int HM_MODL_create_bplane(const HM_STRING_LIST_t* boundary, const double toleran
         // A crossing found on the boundary read at the tolerance is judged on
         // it read ten times as fine, where the width of a loop near the
         // tolerance is not lost in the chords.
-        if (!flat.IsNull() && !self_crossings(boundary_polygon(wire, flat->Pln(), tol)).empty() &&
-            crosses_itself(boundary_polygon(wire, flat->Pln(), kFineReadShare * tol), tol))
+        if (!flat.IsNull() && !self_crossings(host::boundary_polygon(wire, flat->Pln(), tol)).empty() &&
+            crosses_itself(host::boundary_polygon(wire, flat->Pln(), kFineReadShare * tol), tol))
             return HM_ERR_GEOMETRY;
         BRepBuilderAPI_MakeFace make(plane.Surface(), wire, true);
         if (!make.IsDone()) return HM_ERR_GEOMETRY;

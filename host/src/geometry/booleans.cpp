@@ -586,7 +586,85 @@ public:
         return nearest;
     }
 
+    // Where the point lies against the sheet read as polygons, and how far
+    // from their sides (`distance`): each face's wires read once, at the
+    // first call, at chords within kPolygonShare of the tolerance of the
+    // edges, and a point's side found by the parity of the sides a ray
+    // from it crosses. A point farther than the tolerance and that
+    // deflection from every side lies on the same side of the true
+    // boundary; one nearer lies `on` it. Cheap where the exact classifier
+    // slows, near the boundary; for many points that need no finer answer.
+    Side polygon_side(const gp_Pnt& point, double& distance) const {
+        if (!planar_) return Side::unknown;
+        if (!polygons_read_) read_polygons();
+        const double deflection = kPolygonShare * tolerance_;
+        distance = std::numeric_limits<double>::max();
+        bool inside = false;
+        for (size_t f = 0; f < faces_.size(); ++f) {
+            if (faces_[f].plane.Distance(point) > tolerance_) continue;
+            double u = 0.0, v = 0.0;
+            ElSLib::Parameters(faces_[f].plane, point, u, v);
+            bool crossed = false;
+            for (const SideRun& run : runs_) {
+                if (run.face != f) continue;
+                const double dx = std::max({run.low.X() - u, u - run.high.X(), 0.0});
+                const double dy = std::max({run.low.Y() - v, v - run.high.Y(), 0.0});
+                const bool near = dx * dx + dy * dy < distance * distance;
+                const bool ray = v >= run.low.Y() && v <= run.high.Y() && u <= run.high.X();
+                if (!near && !ray) continue;
+                const std::vector<gp_Pnt2d>& ring = rings_[run.ring];
+                for (size_t k = run.first; k < run.last; ++k) {
+                    const gp_Pnt2d& a = ring[k];
+                    const gp_Pnt2d& b = ring[(k + 1) % ring.size()];
+                    if (near) distance = std::min(distance, segment_distance(u, v, a, b));
+                    // Half-open in v, so that a ray through a vertex counts once.
+                    if ((a.Y() > v) != (b.Y() > v) &&
+                        u < a.X() + (v - a.Y()) * (b.X() - a.X()) / (b.Y() - a.Y()))
+                        crossed = !crossed;
+                }
+            }
+            inside |= crossed;
+        }
+        if (distance <= tolerance_ + deflection) return Side::on;
+        return inside ? Side::inside : Side::outside;
+    }
+
 private:
+    // The share of the tolerance the polygons' chords may stray from the edges.
+    static constexpr double kPolygonShare = 0.1;
+    // Consecutive sides of one face's wire read as a polygon, boxed together.
+    static constexpr size_t kSidesPerRun = 16;
+    struct SideRun {
+        size_t face, ring, first, last;   // sides first .. last - 1 of the ring
+        gp_XY low, high;
+    };
+    static double segment_distance(double u, double v, const gp_Pnt2d& a, const gp_Pnt2d& b) {
+        const gp_XY ab = b.XY() - a.XY(), ap = gp_XY(u, v) - a.XY();
+        const double length2 = ab.SquareModulus();
+        const double t = length2 > 0.0 ? std::clamp(ap.Dot(ab) / length2, 0.0, 1.0) : 0.0;
+        return (ap - t * ab).Modulus();
+    }
+    void read_polygons() const {
+        polygons_read_ = true;
+        for (size_t f = 0; f < faces_.size(); ++f)
+            for (TopExp_Explorer ex(faces_[f].face, TopAbs_WIRE); ex.More(); ex.Next()) {
+                std::vector<gp_Pnt2d> ring =
+                    host::boundary_polygon(TopoDS::Wire(ex.Current()), faces_[f].plane, kPolygonShare * tolerance_);
+                if (ring.size() < 2) continue;
+                for (size_t first = 0; first < ring.size(); first += kSidesPerRun) {
+                    SideRun run{f, rings_.size(), first, std::min(first + kSidesPerRun, ring.size()), ring[first].XY(),
+                                ring[first].XY()};
+                    for (size_t k = first; k <= run.last; ++k) {
+                        const gp_XY& p = ring[k % ring.size()].XY();
+                        run.low.SetCoord(std::min(run.low.X(), p.X()), std::min(run.low.Y(), p.Y()));
+                        run.high.SetCoord(std::max(run.high.X(), p.X()), std::max(run.high.Y(), p.Y()));
+                    }
+                    runs_.push_back(run);
+                }
+                rings_.push_back(std::move(ring));
+            }
+    }
+
     struct PlaneFace {
         TopoDS_Face face;
         gp_Pln plane;
@@ -612,6 +690,9 @@ private:
     std::vector<PlaneFace> faces_;
     mutable bool edges_read_ = false;
     mutable std::vector<BoundaryEdge> edges_;
+    mutable bool polygons_read_ = false;
+    mutable std::vector<std::vector<gp_Pnt2d>> rings_;
+    mutable std::vector<SideRun> runs_;
 };
 
 // Whether a piece the kernel split an operand's edge into runs from one
@@ -722,6 +803,7 @@ double misplaced_by_a_smooth_piece(const TopoDS_Shape& pieces, const PlaneSheetS
         const int points = std::max(kPointsPerSpan, (kPointsPerPiece + spans - 1) / spans);
         struct Sample {
             double t, step;   // the parameter, and the span of parameter it stands for
+            double distance;  // from the other's boundary
             Side side;
         };
         std::vector<Sample> samples;
@@ -730,11 +812,12 @@ double misplaced_by_a_smooth_piece(const TopoDS_Shape& pieces, const PlaneSheetS
             const double step = (breaks(k + 1) - breaks(k)) / points;
             for (int i = 0; i < points; ++i) {
                 const double t = breaks(k) + (i + 0.5) * step;
-                const Side side = other(curve.Value(t));
+                double distance = 0.0;
+                const Side side = other.polygon_side(curve.Value(t), distance);
                 if (side == Side::unknown) return 0.0;
                 seen_inside |= side == Side::inside;
                 seen_outside |= side == Side::outside;
-                samples.push_back({t, step, side});
+                samples.push_back({t, step, distance, side});
             }
         }
         if (!seen_inside || !seen_outside) continue;
@@ -744,9 +827,7 @@ double misplaced_by_a_smooth_piece(const TopoDS_Shape& pieces, const PlaneSheetS
             gp_Pnt p;
             gp_Vec along;
             curve.D1(s.t, p, along);
-            const double d = other.boundary_distance(p);
-            if (d <= tolerance) continue;
-            (s.side == Side::inside ? inside : outside) += d * along.Magnitude() * s.step;
+            (s.side == Side::inside ? inside : outside) += s.distance * along.Magnitude() * s.step;
         }
         if (std::min(inside, outside) <= 0.0) continue;
         misplaced = std::max(misplaced, std::min(inside, outside));
