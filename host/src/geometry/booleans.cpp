@@ -780,12 +780,13 @@ bool settle_crossing(const BRepAdaptor_Curve& curve, double a, double b, const P
 // between its ends, wholly inside the other, wholly outside it or along its
 // boundary; one seen on both sides misplaces the region between it and the
 // other's boundary on its lesser side, summed from each point's distance to
-// the boundary over the stretch of the piece it stands for. A point within
-// the tolerance of the other's boundary lies on it as far as the part can
-// tell and counts on neither side, so that any area past that band is
-// misplaced. Judged at points along the piece, at least kPointsPerSpan in
+// the boundary over the stretch of the piece it stands for. The points are
+// placed against the other's boundary read once as polygons: a point within
+// the tolerance and the polygons' deflection of it lies on it as far as the
+// part can tell and counts on neither side, so that any area past that band
+// is misplaced. Judged at points along the piece, at least kPointsPerSpan in
 // each span between its knots and kPointsPerPiece in all, against sheets of
-// plane faces only; distances measured only for a piece seen on both sides.
+// plane faces only.
 // Where such a piece passes from one side to the other between two points,
 // the crossing it missed is settled there and added to `crossings` (once).
 double misplaced_by_a_smooth_piece(const TopoDS_Shape& pieces, const PlaneSheetSides& other, double tolerance,
