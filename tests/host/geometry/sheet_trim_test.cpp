@@ -565,8 +565,10 @@ TEST_F(HostSheetTrimTest, ACurveOnACurvedSheetIsOneEdgeAcrossItsCornersThatItsCu
             std::vector<double> at;
             for (int k = 0; k <= 4000; ++k) at.push_back(first + (last - first) * k / 4000);
             for (int i = 1; i < curve->NbKnots(); ++i)
-                for (double hair : {-1e-9, 0.0, 1e-9})
-                    if (curve->Knot(i) + hair > first && curve->Knot(i) + hair < last) at.push_back(curve->Knot(i) + hair);
+                for (double hair : {-1e-9, 0.0, 1e-9}) {
+                    const double t = curve->Knot(i) + hair;
+                    if (t > first && t < last) at.push_back(t);
+                }
             double worst = 0.0;
             for (double t : at) {
                 const gp_Pnt2d uv = on_face->Value(t);
@@ -583,7 +585,9 @@ TEST_F(HostSheetTrimTest, ACurveOnACurvedSheetIsOneEdgeAcrossItsCornersThatItsCu
 // ones or a sharp one), from (s, t) = (0.2, 0.3) to (0.7, its last t), and
 // the straight lines along the saddle up s = 0.7 to t = 0.8, back along
 // t = 0.8 and down s = 0.2. The region kept is the loop's, or with key 0
-// the rest: areas by quadrature of the area element
+// the rest, or where a line along the saddle crosses the bottom at its
+// first corner (inside the edge), the loop's part before the line: areas
+// by quadrature of the area element
 // 10^4 sqrt(1 + 0.16 (s^2 + t^2)) between the bottom and t = 0.8.
 TEST_F(HostSheetTrimTest, ALoopWithCornersInsideItsEdgesCutsACurvedSheetWhereItLies) {
     auto on_saddle = [](double s, double t) { return host_testing::Point3{100 * s, 100 * t, 40 * s * t}; };
@@ -621,11 +625,14 @@ TEST_F(HostSheetTrimTest, ALoopWithCornersInsideItsEdgesCutsACurvedSheetWhereItL
         const char* name;
         std::vector<SaddlePoint> bottom;
         int key;
+        bool crossed;   // a line along the saddle, s = the first corner's, crosses the bottom there
     } cases[] = {
-        {"slight corners, the loop's region", kSlightBends, 1},
-        {"slight corners, the rest", kSlightBends, 0},
-        {"a sharp corner, the loop's region", kSharpBend, 1},
-        {"a sharp corner, the rest", kSharpBend, 0},
+        {"slight corners, the loop's region", kSlightBends, 1, false},
+        {"slight corners, the rest", kSlightBends, 0, false},
+        {"a sharp corner, the loop's region", kSharpBend, 1, false},
+        {"a sharp corner, the rest", kSharpBend, 0, false},
+        {"a slight corner crossed, the loop's part before it", kSlightBends, 1, true},
+        {"a sharp corner crossed, the loop's part before it", kSharpBend, 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -635,19 +642,23 @@ TEST_F(HostSheetTrimTest, ALoopWithCornersInsideItsEdgesCutsACurvedSheetWhereItL
         host::Object& bottom = host::create(HM_spline_type, 0);
         bottom.curve = curve_on_saddle(c.bottom);
         const double end_t = c.bottom.back()[1];
-        const tag_t loop[4] = {bottom.tag, host_testing::make_line(on_saddle(0.7, end_t), on_saddle(0.7, 0.8)),
-                               host_testing::make_line(on_saddle(0.7, 0.8), on_saddle(0.2, 0.8)),
-                               host_testing::make_line(on_saddle(0.2, 0.8), on_saddle(0.2, 0.3))};
+        std::vector<tag_t> loop = {bottom.tag, host_testing::make_line(on_saddle(0.7, end_t), on_saddle(0.7, 0.8)),
+                                   host_testing::make_line(on_saddle(0.7, 0.8), on_saddle(0.2, 0.8)),
+                                   host_testing::make_line(on_saddle(0.2, 0.8), on_saddle(0.2, 0.3))};
+        const double corner_s = c.bottom[1][0];
+        if (c.crossed) loop.push_back(host_testing::make_line(on_saddle(corner_s, 0.0), on_saddle(corner_s, 0.8)));
         std::vector<HM_MODL_trim_object_t> bounds;
         for (tag_t curve : loop) bounds.push_back({curve, 1});
-        const host_testing::Point3 inside = on_saddle(0.45, 0.6);
+        const host_testing::Point3 inside = on_saddle(c.crossed ? 0.5 * (0.2 + corner_s) : 0.45, 0.6);
         int gaps = -1;
         double* gap_points = nullptr;
-        ASSERT_EQ(HM_MODL_trim_sheet(sheet, 4, bounds.data(), nullptr, c.key, 1, inside.data(), 0.01, &gaps,
-                                     &gap_points),
+        ASSERT_EQ(HM_MODL_trim_sheet(sheet, static_cast<int>(bounds.size()), bounds.data(), nullptr, c.key, 1,
+                                     inside.data(), 0.01, &gaps, &gap_points),
                   0);
         EXPECT_EQ(gaps, 0);
-        const double area = c.key == 1 ? loop_area(c.bottom) : whole - loop_area(c.bottom);
+        const std::vector<SaddlePoint> kept_bottom =
+            c.crossed ? std::vector<SaddlePoint>(c.bottom.begin(), c.bottom.begin() + 2) : c.bottom;
+        const double area = c.key == 1 ? loop_area(kept_bottom) : whole - loop_area(kept_bottom);
         EXPECT_NEAR(host_testing::surface_area(sheet), area, 1e-5 * area);
     }
 }
