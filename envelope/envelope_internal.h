@@ -73,18 +73,24 @@ int read_tire_file(tire_envelope_params_s* p);
 int create_spline_thru_pts(int count, const double* points, tag_t* spline);
 int create_profile_spline(tire_envelope_params_s* p, const double design_direction[3], tag_t* profile_spline,
                           tag_t* wheel_line, tag_t* tire_line, tag_t* spindle_line);
-// Circle frames (12 doubles each) and radii of every record x profile point.
+// The swept tire's circles, one for every record x profile point: the frame
+// (12 doubles) that takes a point into the circle's plane, the frame that
+// takes it back out (its inverse, worked out once for all the sections that
+// cut the circle) and the circle's radius.
+struct CircleFrames {
+    std::vector<double> frames, backs, radii;
+};
 int build_circle_frames(const tire_envelope_params_s* p, const double* points, const double* directions,
-                        int record_count, std::vector<double>* frames, std::vector<double>* radii);
-int intersect_section_circles(int circle_count, const double A[3], const double B[3], const double* frames,
-                              const double* radii, const double design_point[3], std::vector<double>* points);
+                        int record_count, CircleFrames* circles);
+int intersect_section_circles(const CircleFrames& circles, const double A[3], const double B[3],
+                              const double design_point[3], std::vector<double>* points);
 // The swept tire of the run that made a block's sections: its spindle-points
 // copy read again into a scratch block (the run's design point, side and
 // search radius kept) and the circles of its prepared profile. Quiet; false
 // when the copy cannot be read or no longer matches the block.
 struct SweptCircles {
     tire_envelope_params_s scratch;
-    std::vector<double> frames, radii;
+    CircleFrames circles;
 };
 bool load_swept_circles(const tire_envelope_params_s* p, SweptCircles* swept);
 // The section spline of the swept tire at angle a (degrees), made quietly in
