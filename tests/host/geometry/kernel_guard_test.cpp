@@ -4,6 +4,7 @@
 // refused, and bounding boxes contain their bodies.
 #include "core/kernel_guard.h"
 #include "core/model.h"
+#include "geometry/bodies.h"
 #include "host_fixture.h"
 #include "omvra.h"
 #include "kestrin.h"
@@ -13,7 +14,11 @@
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Standard_ConstructionError.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Pln.hxx>
 
@@ -535,6 +540,27 @@ TEST_F(BodyBoxTest, SplineSheetBoxReachesTheSheetWhereItsPolesStandOff) {
         double box[6];
         ASSERT_EQ(HM_MODL_ask_bounding_box(sheet, box), 0);
         for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], b.box[i], 1e-6) << i;
+    }
+    // The raised patch's face over the quarter u, v in [0, 1/4] alone (the
+    // surface's corner; x = 10 u, y = 10 v): its box is the quarter's, up to
+    // z = 4 u (1 - u) v (1 - v) at its far corner, not the whole surface's.
+    {
+        SCOPED_TRACE("a face over a quarter of the raised patch");
+        TColgp_Array2OfPnt net(1, 3, 1, 3);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) net(i + 1, j + 1) = gp_Pnt(5.0 * i, 5.0 * j, i == 1 && j == 1 ? 1.0 : 0.0);
+        TColStd_Array1OfReal knots(1, 2);
+        TColStd_Array1OfInteger mults(1, 2);
+        knots(1) = 0.0;
+        knots(2) = 1.0;
+        mults(1) = mults(2) = 3;
+        const Handle(Geom_BSplineSurface) surface = new Geom_BSplineSurface(net, knots, knots, mults, mults, 2, 2);
+        const tag_t sheet = host::make_body(BRepBuilderAPI_MakeFace(surface, 0.0, 0.25, 0.0, 0.25, 1e-7).Face(), "SHEET");
+        ASSERT_NE(sheet, 0u);
+        double box[6];
+        ASSERT_EQ(HM_MODL_ask_bounding_box(sheet, box), 0);
+        const double expected[6] = {0, 0, 0, 2.5, 2.5, 4 * 0.25 * 0.75 * 0.25 * 0.75};
+        for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], expected[i], 1e-6) << i;
     }
     std::mt19937_64 random(20261213u);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
