@@ -13,7 +13,6 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
-#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <BSplCLib.hxx>
@@ -223,7 +222,7 @@ double least_net_height(const Geom_BSplineSurface& surface, int u0, int u1, int 
 }
 
 // Lowers `least` to the least height of a patch of a B-spline surface whose
-// poles all bear on it: its points on a grid of fifths stand over the least
+// poles all bear on it: its points on a five by five grid stand over the least
 // height and its poles under it; quartered until the two meet within the
 // resolution, a quarter whose poles stand no lower than the least found
 // passed over.
@@ -284,7 +283,8 @@ void lower_on_surface(const Geom_BSplineSurface& surface, const gp_XYZ& origin, 
     std::vector<double> heights(static_cast<size_t>(nu) * nv);
     for (int i = 1; i <= nu; ++i)
         for (int j = 1; j <= nv; ++j)
-            heights[(i - 1) * nv + (j - 1)] = (net(net.LowerRow() + i - 1, net.LowerCol() + j - 1).XYZ() - origin).Dot(normal);
+            heights[(i - 1) * nv + (j - 1)] =
+                (net(net.LowerRow() + i - 1, net.LowerCol() + j - 1).XYZ() - origin).Dot(normal);
     std::vector<Patch> patches;
     for (int s = du + 1; s <= nu; ++s) {
         if (!(fu(fu.Lower() + s - 1) < fu(fu.Lower() + s))) continue;

@@ -534,7 +534,8 @@ TEST_F(BodyBoxTest, SplineSheetBoxReachesTheSheetWhereItsPolesStandOff) {
         SCOPED_TRACE(b.what);
         std::vector<double> poles;
         for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) poles.insert(poles.end(), {5.0 * i, 5.0 * j, i == 1 && j == 1 ? b.middle : 0.0});
+            for (int j = 0; j < 3; ++j)
+                poles.insert(poles.end(), {5.0 * i, 5.0 * j, i == 1 && j == 1 ? b.middle : 0.0});
         const tag_t sheet = host_testing::make_bspline_sheet(3, 3, poles.data(), 2, 2);
         ASSERT_NE(sheet, 0u);
         double box[6];
@@ -555,7 +556,8 @@ TEST_F(BodyBoxTest, SplineSheetBoxReachesTheSheetWhereItsPolesStandOff) {
         knots(2) = 1.0;
         mults(1) = mults(2) = 3;
         const Handle(Geom_BSplineSurface) surface = new Geom_BSplineSurface(net, knots, knots, mults, mults, 2, 2);
-        const tag_t sheet = host::make_body(BRepBuilderAPI_MakeFace(surface, 0.0, 0.25, 0.0, 0.25, 1e-7).Face(), "SHEET");
+        const TopoDS_Face quarter = BRepBuilderAPI_MakeFace(surface, 0.0, 0.25, 0.0, 0.25, 1e-7).Face();
+        const tag_t sheet = host::make_body(quarter, "SHEET");
         ASSERT_NE(sheet, 0u);
         double box[6];
         ASSERT_EQ(HM_MODL_ask_bounding_box(sheet, box), 0);
