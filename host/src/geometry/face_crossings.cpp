@@ -404,8 +404,9 @@ bool change_accounted(const std::vector<FaceCrossing>& kernel, double a, double 
 // curve's speed (distance a unit of its parameter), 0 where no bound is
 // known. Where it is known, no crossing lies nearer a sample along the
 // curve than the sample's height (the curve closes the distance to the
-// face no faster than it runs): the samples within that reach are passed
-// by, and the sampling ends where the reach passes the curve's end.
+// face no faster than it runs): the samples within that reach lie on the
+// sample's side and are passed by, the next measured is the first at or
+// past it, and the sampling ends where the reach passes the curve's end.
 void complete_on_curve(const TopoDS_Face& face, const IntCurvesFace_Intersector& intersector,
                        const Handle(Adaptor3d_Curve)& curve, double first, double last, double speed,
                        std::vector<FaceCrossing>& out) {
@@ -452,10 +453,12 @@ void complete_on_curve(const TopoDS_Face& face, const IntCurvesFace_Intersector&
         }
         before = here;
         have_before = true;
-        // The samples within the height's reach lie off the face; where the
-        // reach passes the curve's end, no crossing is left to find.
+        // The samples nearer than the height lie on this one's side of the
+        // face: the next worth measuring is the first at or past the
+        // height's reach, and where that passes the curve's end, no crossing
+        // is left to find.
         const double reach =
-            spacing > 0.0 && std::isfinite(here.height) ? std::floor(std::fabs(here.height) / spacing) : 0.0;
+            spacing > 0.0 && std::isfinite(here.height) ? std::ceil(std::fabs(here.height) / spacing) : 1.0;
         if (reach > samples - i) break;
         i += std::max(1, static_cast<int>(reach));
     }

@@ -22,6 +22,7 @@
 #include <TopoDS.hxx>
 #include <gp_Pnt2d.hxx>
 
+#include <algorithm>
 #include <limits>
 #include <list>
 #include <memory>
@@ -50,6 +51,9 @@ struct FaceProjector {
     double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
     bool projector_made = false;   // the point projector is set up when first needed
     bool surface = false;          // false: the face has no surface to project on
+    // Whether a foot may be held on the parameter box's edges in u and in v:
+    // not on a closed surface's, where the face may run across its seam.
+    bool u_edges = false, v_edges = false;
     GeomAPI_ProjectPointOnSurf projector;
     std::unique_ptr<BRepTopAdaptor_FClass2d> classifier;
     bool edges_made = false;   // the edges are gathered when first needed
@@ -92,6 +96,8 @@ FaceProjector& with_point_projector(FaceProjector& p) {
         p.projector.SetExtremaFlag(Extrema_ExtFlag_MIN);
         p.projector.Init(surface, p.umin, p.umax, p.vmin, p.vmax, Precision::Confusion(), Extrema_ExtAlgo_Tree);
         p.classifier = std::make_unique<BRepTopAdaptor_FClass2d>(p.face, Precision::PConfusion());
+        p.u_edges = !surface->IsUClosed() && !surface->IsUPeriodic();
+        p.v_edges = !surface->IsVClosed() && !surface->IsVPeriodic();
         p.surface = true;
     }
     return p;
@@ -209,6 +215,8 @@ bool nearest_on_face_from(const TopoDS_Face& face, const gp_Pnt& point, double& 
     FaceProjector& p = with_point_projector(projector_of(face));
     if (p.surface) {
         const BRepAdaptor_Surface& surface = face_surface(face);
+        // Across a closed surface's seam a step out of the box ends the steps.
+        const bool u_edges = p.u_edges, v_edges = p.v_edges;
         double a = u, b = v;
         for (int step = 0; step < kNewtonSteps; ++step) {
             gp_Pnt s;
@@ -217,14 +225,39 @@ bool nearest_on_face_from(const TopoDS_Face& face, const gp_Pnt& point, double& 
             const gp_Vec r(point, s);
             const double gu = r.Dot(su), gv = r.Dot(sv);
             const double huu = su.Dot(su) + r.Dot(suu), hvv = sv.Dot(sv) + r.Dot(svv), huv = su.Dot(sv) + r.Dot(suv);
-            const double det = huu * hvv - huv * huv;
-            if (!(det > 0.0) || !(huu > 0.0)) break;
-            const double du = -(hvv * gu - huv * gv) / det, dv = -(huu * gv - huv * gu) / det;
-            a += du;
-            b += dv;
+            // A parameter at the box's edge where the distance falls outward
+            // is held there: the point's foot lies past the edge, its nearest
+            // point about here on the edge. The other steps along the edge.
+            const bool hold_u = u_edges && ((a <= p.umin && gu > 0.0) || (a >= p.umax && gu < 0.0));
+            const bool hold_v = v_edges && ((b <= p.vmin && gv > 0.0) || (b >= p.vmax && gv < 0.0));
+            double du = 0.0, dv = 0.0;
+            if (!hold_u && !hold_v) {
+                const double det = huu * hvv - huv * huv;
+                if (!(det > 0.0) || !(huu > 0.0)) break;
+                du = -(hvv * gu - huv * gv) / det;
+                dv = -(huu * gv - huv * gu) / det;
+            } else if (!hold_u) {
+                if (!(huu > 0.0)) break;
+                du = -gu / huu;
+            } else if (!hold_v) {
+                if (!(hvv > 0.0)) break;
+                dv = -gv / hvv;
+            }
+            // A step out of the box is cut at its edge, from where the
+            // steps go on.
+            const double next_a = u_edges ? std::clamp(a + du, p.umin, p.umax) : a + du;
+            const double next_b = v_edges ? std::clamp(b + dv, p.vmin, p.vmax) : b + dv;
+            du = next_a - a;
+            dv = next_b - b;
+            a = next_a;
+            b = next_b;
             if (!(a >= p.umin && a <= p.umax && b >= p.vmin && b <= p.vmax)) break;
             if ((su * du + sv * dv).Magnitude() > Precision::Confusion()) continue;
-            if (p.classifier->Perform(gp_Pnt2d(a, b)) == TopAbs_IN) {
+            // Settled: a foot inside the face, or one held on the box's edge
+            // where the face's boundary runs along it.
+            const bool on_box_edge = a <= p.umin || a >= p.umax || b <= p.vmin || b >= p.vmax;
+            const TopAbs_State state = p.classifier->Perform(gp_Pnt2d(a, b));
+            if (state == TopAbs_IN || (state == TopAbs_ON && on_box_edge)) {
                 u = a;
                 v = b;
                 nearest = surface.Value(a, b);
