@@ -12,6 +12,8 @@
 #include <BRep_Tool.hxx>
 #include <Extrema_ExtPC.hxx>
 #include <Geom2d_Curve.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_Surface.hxx>
 #include <IntCurvesFace_Intersector.hxx>
@@ -23,6 +25,7 @@
 #include <gp_Pnt2d.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <list>
 #include <memory>
@@ -38,6 +41,10 @@ constexpr size_t kKeptFaces = 32;
 // fundamental form is flat (rounding of a point equally far from a whole
 // circle of the surface), not a maximum.
 constexpr double kFlatHessian = 1e-9;
+// A foot this far inside a face that is its whole parameter box (a share of
+// the box's range) is inside the face: well past the classifier's tolerance
+// of its boundary.
+constexpr double kInsideBox = 1e-6;
 
 // An edge of the face: its curve in space and its curve on the face's
 // surface over the same parameters.
@@ -54,6 +61,7 @@ struct FaceProjector {
     // Whether a foot may be held on the parameter box's edges in u and in v:
     // not on a closed surface's, where the face may run across its seam.
     bool u_edges = false, v_edges = false;
+    bool whole_box = false;   // the face is its whole parameter box
     GeomAPI_ProjectPointOnSurf projector;
     std::unique_ptr<BRepTopAdaptor_FClass2d> classifier;
     bool edges_made = false;   // the edges are gathered when first needed
@@ -83,6 +91,29 @@ FaceProjector& projector_of(const TopoDS_Face& face) {
     return p;
 }
 
+// Whether the face is the whole of its parameter box: one wire, each edge
+// of which runs along a side of the box (its curve on the surface a line
+// from the box's edge to the same edge).
+bool face_is_its_box(const FaceProjector& p) {
+    int wires = 0;
+    for (TopExp_Explorer w(p.face, TopAbs_WIRE); w.More(); w.Next()) ++wires;
+    if (wires != 1) return false;
+    const double tolerance = Precision::PConfusion();
+    const auto on = [&](double x, double side) { return std::fabs(x - side) <= tolerance; };
+    for (TopExp_Explorer e(p.face, TopAbs_EDGE); e.More(); e.Next()) {
+        double first = 0.0, last = 0.0;
+        Handle(Geom2d_Curve) on_surface = BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Current()), p.face, first, last);
+        while (!on_surface.IsNull() && on_surface->IsKind(STANDARD_TYPE(Geom2d_TrimmedCurve)))
+            on_surface = Handle(Geom2d_TrimmedCurve)::DownCast(on_surface)->BasisCurve();
+        if (on_surface.IsNull() || !on_surface->IsKind(STANDARD_TYPE(Geom2d_Line))) return false;
+        const gp_Pnt2d a = on_surface->Value(first), b = on_surface->Value(last);
+        const bool along_side = (on(a.X(), p.umin) && on(b.X(), p.umin)) || (on(a.X(), p.umax) && on(b.X(), p.umax)) ||
+                                (on(a.Y(), p.vmin) && on(b.Y(), p.vmin)) || (on(a.Y(), p.vmax) && on(b.Y(), p.vmax));
+        if (!along_side) return false;
+    }
+    return true;
+}
+
 // The face's point projector, set up when a point is first projected on the
 // face (a face that only lines are shot at never pays for it).
 FaceProjector& with_point_projector(FaceProjector& p) {
@@ -98,6 +129,7 @@ FaceProjector& with_point_projector(FaceProjector& p) {
         p.classifier = std::make_unique<BRepTopAdaptor_FClass2d>(p.face, Precision::PConfusion());
         p.u_edges = !surface->IsUClosed() && !surface->IsUPeriodic();
         p.v_edges = !surface->IsVClosed() && !surface->IsVPeriodic();
+        p.whole_box = face_is_its_box(p);
         p.surface = true;
     }
     return p;
@@ -256,7 +288,10 @@ bool nearest_on_face_from(const TopoDS_Face& face, const gp_Pnt& point, double& 
             // Settled: a foot inside the face, or one held on the box's edge
             // where the face's boundary runs along it.
             const bool on_box_edge = a <= p.umin || a >= p.umax || b <= p.vmin || b >= p.vmax;
-            const TopAbs_State state = p.classifier->Perform(gp_Pnt2d(a, b));
+            const double margin_u = kInsideBox * (p.umax - p.umin), margin_v = kInsideBox * (p.vmax - p.vmin);
+            const bool well_inside = p.whole_box && a > p.umin + margin_u && a < p.umax - margin_u &&
+                                     b > p.vmin + margin_v && b < p.vmax - margin_v;
+            const TopAbs_State state = well_inside ? TopAbs_IN : p.classifier->Perform(gp_Pnt2d(a, b));
             if (state == TopAbs_IN || (state == TopAbs_ON && on_box_edge)) {
                 u = a;
                 v = b;

@@ -135,4 +135,34 @@ TEST_F(FaceProjectorTest, APointPastACurvedSheetsEdgeHasItsNearestPointFoundFrom
     HM_OBJ_delete_object(sheet);
 }
 
+// A cylinder of diameter 100 about the z axis from z = 0 to 50, and its top
+// face, the disc of radius 50 at z = 50, whose parameter box is the square
+// about it. The point (45, 45, 60) lies over that square's corner, off the
+// disc: its nearest point of the face is on the rim, at 45 degrees:
+// (25 sqrt 2, 25 sqrt 2, 50). Asked from the foot of a point over the disc
+// near there, as a curve's side of a face is sampled, the plane's foot
+// inside the box is off the face, and the rim's point is found.
+TEST_F(FaceProjectorTest, APointOverADiscsParameterBoxButOffTheDiscHasItsNearestPointOnTheRim) {
+    const double base[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    const tag_t cylinder = host_testing::make_cylinder(base, axis, 100.0, 50.0);
+    ASSERT_NE(cylinder, 0u);
+    const TopoDS_Face* top = nullptr;
+    double u = 0.0, v = 0.0;
+    for (const tag_t f : faces_of(cylinder)) {
+        const TopoDS_Face& face = TopoDS::Face(host::find_face(f)->shape);
+        gp_Pnt nearest;
+        if (host::nearest_on_face(face, gp_Pnt(30, 30, 60), u, v, nearest) &&
+            nearest.Distance(gp_Pnt(30, 30, 50)) < 1e-9) {
+            top = &face;
+            break;
+        }
+    }
+    ASSERT_NE(top, nullptr) << "the top face";
+    gp_Pnt nearest;
+    ASSERT_TRUE(host::nearest_on_face_from(*top, gp_Pnt(45, 45, 60), u, v, nearest));
+    const double rim = 25.0 * std::sqrt(2.0);
+    EXPECT_NEAR(nearest.Distance(gp_Pnt(rim, rim, 50)), 0.0, 1e-6);
+    HM_OBJ_delete_object(cylinder);
+}
+
 }  // namespace
