@@ -40,6 +40,21 @@ namespace {
 
 class HostSheetTrimTest : public HostTest {};
 
+// Trims the sheet by the closed loop of curves, each taken along its own
+// sense, to the region about the point (key 1) or the rest (key 0) at a
+// tolerance of 0.01: the trim's status, or -1 where it closed the loop only
+// across gaps.
+int trim_by_loop(tag_t sheet, const std::vector<tag_t>& loop, int key, const host_testing::Point3& at) {
+    std::vector<HM_MODL_trim_object_t> bounds;
+    for (tag_t curve : loop) bounds.push_back({curve, 1});
+    int gaps = -1;
+    double* gap_points = nullptr;
+    const int status = HM_MODL_trim_sheet(sheet, static_cast<int>(bounds.size()), bounds.data(), nullptr, key, 1,
+                                          at.data(), 0.01, &gaps, &gap_points);
+    SM_free(gap_points);
+    return status != 0 ? status : gaps == 0 ? 0 : -1;
+}
+
 // The 100 x 100 square in z = 0 cut by a loop about the point (30, 20):
 // x from 20 to 60 and y from the bottom edge (within `off` of it: inside
 // the square when positive) up to 40. The side along the bottom edge is a
@@ -473,14 +488,7 @@ TEST_F(HostSheetTrimTest, ALoopLyingOnACurvedSheetCutsItWhereItLies) {
             inside = on_cylinder(0.9, 45.0);
         }
         ASSERT_NE(sheet, 0u);
-        std::vector<HM_MODL_trim_object_t> bounds;
-        for (tag_t curve : loop) bounds.push_back({curve, 1});
-        int gaps = -1;
-        double* gap_points = nullptr;
-        ASSERT_EQ(HM_MODL_trim_sheet(sheet, static_cast<int>(bounds.size()), bounds.data(), nullptr, c.key, 1,
-                                     inside.data(), 0.01, &gaps, &gap_points),
-                  0);
-        EXPECT_EQ(gaps, 0);
+        ASSERT_EQ(trim_by_loop(sheet, loop, c.key, inside), 0);
         EXPECT_NEAR(host_testing::surface_area(sheet), c.area, 1e-4 * c.area);
     }
 }
@@ -647,15 +655,8 @@ TEST_F(HostSheetTrimTest, ALoopWithCornersInsideItsEdgesCutsACurvedSheetWhereItL
                                    host_testing::make_line(on_saddle(0.2, 0.8), on_saddle(0.2, 0.3))};
         const double corner_s = c.bottom[1][0];
         if (c.crossed) loop.push_back(host_testing::make_line(on_saddle(corner_s, 0.0), on_saddle(corner_s, 0.8)));
-        std::vector<HM_MODL_trim_object_t> bounds;
-        for (tag_t curve : loop) bounds.push_back({curve, 1});
         const host_testing::Point3 inside = on_saddle(c.crossed ? 0.5 * (0.2 + corner_s) : 0.45, 0.6);
-        int gaps = -1;
-        double* gap_points = nullptr;
-        ASSERT_EQ(HM_MODL_trim_sheet(sheet, static_cast<int>(bounds.size()), bounds.data(), nullptr, c.key, 1,
-                                     inside.data(), 0.01, &gaps, &gap_points),
-                  0);
-        EXPECT_EQ(gaps, 0);
+        ASSERT_EQ(trim_by_loop(sheet, loop, c.key, inside), 0);
         const std::vector<SaddlePoint> kept_bottom =
             c.crossed ? std::vector<SaddlePoint>(c.bottom.begin(), c.bottom.begin() + 2) : c.bottom;
         const double area = c.key == 1 ? loop_area(kept_bottom) : whole - loop_area(kept_bottom);
