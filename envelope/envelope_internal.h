@@ -6,6 +6,7 @@
 
 #include "tire_envelope.h"
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -38,14 +39,41 @@ void warn(const char* title, std::initializer_list<const char*> lines);
 void syslog(const char* text);
 
 double vec3_unitize_or_zero(const double v[3], double out[3]);
-void vec3_sub(const double a[3], const double b[3], double out[3]);
-void vec3_scale(const double v[3], double s, double out[3]);
-void vec3_add(const double a[3], const double b[3], double out[3]);
-void vec3_cross(const double a[3], const double b[3], double out[3]);
-double vec3_dot(const double a[3], const double b[3]);
-double vec3_distance(const double a[3], const double b[3]);
-void mtx34_transform_point(const double m[12], const double p[3], double out[3]);
-void mtx34_rotate_vector(const double m[12], const double v[3], double out[3]);
+// The small vector and frame steps are inline: the section cuts and the
+// sheet's hold take them a few million times each run.
+inline void vec3_sub(const double a[3], const double b[3], double out[3]) {
+    for (int i = 0; i < 3; ++i) out[i] = a[i] - b[i];
+}
+inline void vec3_scale(const double v[3], double s, double out[3]) {
+    for (int i = 0; i < 3; ++i) out[i] = s * v[i];
+}
+inline void vec3_add(const double a[3], const double b[3], double out[3]) {
+    for (int i = 0; i < 3; ++i) out[i] = a[i] + b[i];
+}
+inline void vec3_cross(const double a[3], const double b[3], double out[3]) {
+    const double x = a[1] * b[2] - a[2] * b[1];
+    const double y = a[2] * b[0] - a[0] * b[2];
+    const double z = a[0] * b[1] - a[1] * b[0];
+    out[0] = x;
+    out[1] = y;
+    out[2] = z;
+}
+inline double vec3_dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+inline double vec3_distance(const double a[3], const double b[3]) {
+    double d[3];
+    vec3_sub(a, b, d);
+    return std::sqrt(vec3_dot(d, d));
+}
+inline void mtx34_transform_point(const double m[12], const double p[3], double out[3]) {
+    double r[3];
+    for (int i = 0; i < 3; ++i) r[i] = m[4 * i] * p[0] + m[4 * i + 1] * p[1] + m[4 * i + 2] * p[2] + m[4 * i + 3];
+    for (int i = 0; i < 3; ++i) out[i] = r[i];
+}
+inline void mtx34_rotate_vector(const double m[12], const double v[3], double out[3]) {
+    double r[3];
+    for (int i = 0; i < 3; ++i) r[i] = m[4 * i] * v[0] + m[4 * i + 1] * v[1] + m[4 * i + 2] * v[2];
+    for (int i = 0; i < 3; ++i) out[i] = r[i];
+}
 void mtx34_invert_rigid(const double m[12], double out[12]);
 void mtx34_copy(const double m[12], double out[12]);
 // The matrix with axes u, v, w (its columns) and origin o.
@@ -73,18 +101,24 @@ int read_tire_file(tire_envelope_params_s* p);
 int create_spline_thru_pts(int count, const double* points, tag_t* spline);
 int create_profile_spline(tire_envelope_params_s* p, const double design_direction[3], tag_t* profile_spline,
                           tag_t* wheel_line, tag_t* tire_line, tag_t* spindle_line);
-// Circle frames (12 doubles each) and radii of every record x profile point.
+// The swept tire's circles, one for every record x profile point: the frame
+// (12 doubles) that takes a point into the circle's plane, the frame that
+// takes it back out (its inverse, worked out once for all the sections that
+// cut the circle) and the circle's radius.
+struct CircleFrames {
+    std::vector<double> frames, backs, radii;
+};
 int build_circle_frames(const tire_envelope_params_s* p, const double* points, const double* directions,
-                        int record_count, std::vector<double>* frames, std::vector<double>* radii);
-int intersect_section_circles(int circle_count, const double A[3], const double B[3], const double* frames,
-                              const double* radii, const double design_point[3], std::vector<double>* points);
+                        int record_count, CircleFrames* circles);
+int intersect_section_circles(const CircleFrames& circles, const double A[3], const double B[3],
+                              const double design_point[3], std::vector<double>* points);
 // The swept tire of the run that made a block's sections: its spindle-points
 // copy read again into a scratch block (the run's design point, side and
 // search radius kept) and the circles of its prepared profile. Quiet; false
 // when the copy cannot be read or no longer matches the block.
 struct SweptCircles {
     tire_envelope_params_s scratch;
-    std::vector<double> frames, radii;
+    CircleFrames circles;
 };
 bool load_swept_circles(const tire_envelope_params_s* p, SweptCircles* swept);
 // The section spline of the swept tire at angle a (degrees), made quietly in

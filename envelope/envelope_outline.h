@@ -31,6 +31,11 @@ class Outline {
 public:
     explicit Outline(std::vector<P3> points) : points_(std::move(points)) {
         const size_t n = points_.size() < 2 ? 0 : points_.size() - 1;
+        // Halving stops at boxes of two segments or more, so that a tree of
+        // n segments has at most n + 1 boxes.
+        segments_.reserve(n);
+        normals_.reserve(n);
+        boxes_.reserve(n + 1);
         for (size_t i = 0; i < n; ++i) {
             const double* a = points_[i].v;
             const double* b = points_[i + 1].v;

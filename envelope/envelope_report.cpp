@@ -67,47 +67,6 @@ double vec3_unitize_or_zero(const double v[3], double out[3]) {
     return length;
 }
 
-void vec3_sub(const double a[3], const double b[3], double out[3]) {
-    for (int i = 0; i < 3; ++i) out[i] = a[i] - b[i];
-}
-
-void vec3_scale(const double v[3], double s, double out[3]) {
-    for (int i = 0; i < 3; ++i) out[i] = s * v[i];
-}
-
-void vec3_add(const double a[3], const double b[3], double out[3]) {
-    for (int i = 0; i < 3; ++i) out[i] = a[i] + b[i];
-}
-
-void vec3_cross(const double a[3], const double b[3], double out[3]) {
-    const double x = a[1] * b[2] - a[2] * b[1];
-    const double y = a[2] * b[0] - a[0] * b[2];
-    const double z = a[0] * b[1] - a[1] * b[0];
-    out[0] = x;
-    out[1] = y;
-    out[2] = z;
-}
-
-double vec3_dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-double vec3_distance(const double a[3], const double b[3]) {
-    double d[3];
-    vec3_sub(a, b, d);
-    return std::sqrt(vec3_dot(d, d));
-}
-
-void mtx34_transform_point(const double m[12], const double p[3], double out[3]) {
-    double r[3];
-    for (int i = 0; i < 3; ++i) r[i] = m[4 * i] * p[0] + m[4 * i + 1] * p[1] + m[4 * i + 2] * p[2] + m[4 * i + 3];
-    for (int i = 0; i < 3; ++i) out[i] = r[i];
-}
-
-void mtx34_rotate_vector(const double m[12], const double v[3], double out[3]) {
-    double r[3];
-    for (int i = 0; i < 3; ++i) r[i] = m[4 * i] * v[0] + m[4 * i + 1] * v[1] + m[4 * i + 2] * v[2];
-    for (int i = 0; i < 3; ++i) out[i] = r[i];
-}
-
 void mtx34_invert_rigid(const double m[12], double out[12]) {
     double r[12];
     for (int i = 0; i < 3; ++i)

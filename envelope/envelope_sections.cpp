@@ -268,9 +268,10 @@ int create_profile_spline(tire_envelope_params_s* p, const double d[3], tag_t* p
 }
 
 int build_circle_frames(const tire_envelope_params_s* p, const double* points, const double* directions,
-                        int record_count, std::vector<double>* frames, std::vector<double>* radii) {
-    frames->clear();
-    radii->clear();
+                        int record_count, CircleFrames* circles) {
+    circles->frames.clear();
+    circles->backs.clear();
+    circles->radii.clear();
     const double x_axis[3] = {1, 0, 0};
     int skipped = 0;
     for (int i = 0; i < record_count; ++i) {
@@ -292,29 +293,33 @@ int build_circle_frames(const tire_envelope_params_s* p, const double* points, c
         mtx34_invert_rigid(frame, inverse);
         for (int j = 0; j < p->num_profile_pts; ++j) {
             inverse[11] += p->profile_pts[j][0];
-            frames->insert(frames->end(), inverse, inverse + 12);
+            double back[12];
+            mtx34_invert_rigid(inverse, back);
+            circles->frames.insert(circles->frames.end(), inverse, inverse + 12);
+            circles->backs.insert(circles->backs.end(), back, back + 12);
             inverse[11] -= p->profile_pts[j][0];
-            radii->push_back(p->profile_pts[j][1]);
+            circles->radii.push_back(p->profile_pts[j][1]);
         }
     }
     if (skipped) warn("Spindle Points File", {"Spindle points file has spindles parallel to XZ plane"});
     return 0;
 }
 
-int intersect_section_circles(int circle_count, const double A[3], const double B[3], const double* frames,
-                              const double* radii, const double design_point[3], std::vector<double>* points) {
+int intersect_section_circles(const CircleFrames& circles, const double A[3], const double B[3],
+                              const double design_point[3], std::vector<double>* points) {
     points->clear();
+    const int circle_count = static_cast<int>(circles.radii.size());
     double far[3];
     vec3_scale(A, 10000.0, far);
     const double minus_x[3] = {-1, 0, 0};
     const bool reverse = vec3_dot(minus_x, B) > 0.9999;
     for (int k = 0; k < circle_count; ++k) {
-        const double* T = frames + 12 * k;
-        const double r = radii[k];
-        double n[3], o[3];
-        const double zero[3] = {0, 0, 0};
+        const double* T = circles.frames.data() + 12 * k;
+        const double r = circles.radii[k];
+        // The circle's centre in its own plane's frame: the frame's translation.
+        double n[3];
+        const double o[3] = {T[3], T[7], T[11]};
         mtx34_rotate_vector(T, B, n);
-        mtx34_transform_point(T, zero, o);
         double c = vec3_dot(n, o);
         if (reverse) c = -c;
         const double h = std::hypot(n[0], n[1]);
@@ -345,8 +350,8 @@ int intersect_section_circles(int circle_count, const double A[3], const double 
             Y[0] = std::sqrt(D);
             Y[1] = -std::sqrt(D);
         }
-        double back[12], q[2][3];
-        mtx34_invert_rigid(T, back);
+        const double* back = circles.backs.data() + 12 * k;
+        double q[2][3];
         for (int s = 0; s < 2; ++s) {
             const double local[3] = {X[s], Y[s], 0.0};
             mtx34_transform_point(back, local, q[s]);
@@ -362,10 +367,8 @@ int intersect_section_circles(int circle_count, const double A[3], const double 
 namespace {
 
 // The section loop of the spline model, from the first section on.
-int build_sections(tire_envelope_params_s* p, const std::vector<double>& frames, const std::vector<double>& radii,
-                   int* num_splines, tag_t* spline_tags) {
+int build_sections(tire_envelope_params_s* p, const CircleFrames& circles, int* num_splines, tag_t* spline_tags) {
     const bool identity = VD_csys_is_identity(p->csys_origin, p->csys_matrix);
-    const int circles = static_cast<int>(radii.size());
     int result = 0;
     int layer = p->sec1_layer;
     std::vector<double> points;
@@ -388,8 +391,7 @@ int build_sections(tire_envelope_params_s* p, const std::vector<double>& frames,
         if (p->single_layer != 1 && layer < kLastLayer) ++layer;
         const double A[3] = {-std::cos(a * kDegToRad), 0.0, std::sin(a * kDegToRad)};
         const double B[3] = {std::sin(a * kDegToRad), 0.0, std::cos(a * kDegToRad)};
-        if (const int code = intersect_section_circles(circles, A, B, frames.data(), radii.data(), p->design_point,
-                                                       &points))
+        if (const int code = intersect_section_circles(circles, A, B, p->design_point, &points))
             return code;
         tag_t spline = 0;
         const int made = develop_radial_spline(p, A, B, points, &spline);
@@ -430,11 +432,11 @@ bool load_swept_circles(const tire_envelope_params_s* p, SweptCircles* swept) {
         // The copy must still be the run's: the same design position.
         if (vec3_distance(s.design_point, p->design_point) > 1e-9 || s.side != p->side) return false;
         s.concavity_base = p->concavity_base;
-        build_circle_frames(&s, points.data(), directions.data(), records, &swept->frames, &swept->radii);
+        build_circle_frames(&s, points.data(), directions.data(), records, &swept->circles);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return !swept->radii.empty();
+    return !swept->circles.radii.empty();
 }
 
 int swept_section(SweptCircles* swept, double a, tag_t* spline) {
@@ -455,9 +457,7 @@ int swept_section(SweptCircles* swept, double a, tag_t* spline) {
     const double A[3] = {-std::cos(a * kDegToRad), 0.0, std::sin(a * kDegToRad)};
     const double B[3] = {std::sin(a * kDegToRad), 0.0, std::cos(a * kDegToRad)};
     std::vector<double> points;
-    if (const int code = intersect_section_circles(static_cast<int>(swept->radii.size()), A, B,
-                                                   swept->frames.data(), swept->radii.data(), block->design_point,
-                                                   &points))
+    if (const int code = intersect_section_circles(swept->circles, A, B, block->design_point, &points))
         return code;
     return develop_radial_spline(block.get(), A, B, points, spline);
 }
@@ -477,7 +477,8 @@ int gen_spline_model(tire_envelope_params_s* p, int* num_splines, tag_t* spline_
     char text[64];
     std::snprintf(text, sizeof text, "\n%d points in spindle file\n", count.capacity);
     syslog(text);
-    std::vector<double> points, directions, frames, radii;
+    std::vector<double> points, directions;
+    CircleFrames circles;
     int records = 0;
     try {
         const int result = read_spindle_points(p, count.has_header, count.capacity, &points, &directions, &records);
@@ -485,12 +486,12 @@ int gen_spline_model(tire_envelope_params_s* p, int* num_splines, tag_t* spline_
         for (int i = 0; i < p->num_profile_pts; ++i) p->profile_pts[i][0] -= p->centerline_shift;
         if (create_profile_spline(p, directions.data(), profile_spline, wheel_line, tire_line, spindle_line) != 0)
             return kFailed;
-        build_circle_frames(p, points.data(), directions.data(), records, &frames, &radii);
+        build_circle_frames(p, points.data(), directions.data(), records, &circles);
     } catch (const std::bad_alloc&) {
         warn("Memory", {"Error allocating memory.  Check kernel parameters."});
         return kFailed;
     }
-    return build_sections(p, frames, radii, num_splines, spline_tags);
+    return build_sections(p, circles, num_splines, spline_tags);
 }
 
 }  // namespace carvell::envelope

@@ -292,8 +292,7 @@ std::vector<std::array<double, 2>> outermost_crossings(const tire_envelope_param
     const double B[3] = {std::sin(a * kDegToRad), 0.0, std::cos(a * kDegToRad)};
     std::vector<double> points;
     std::vector<std::array<double, 2>> outer(kHoldDirections, {0.0, -1.0});
-    if (intersect_section_circles(static_cast<int>(swept->radii.size()), A, B, swept->frames.data(),
-                                  swept->radii.data(), p->design_point, &points) != 0)
+    if (intersect_section_circles(swept->circles, A, B, p->design_point, &points) != 0)
         return {};
     for (size_t i = 0; i + 2 < points.size(); i += 3) {
         double rel[3];

@@ -103,14 +103,15 @@ TEST_F(SectionsTest, SectionPointOfOneSpindleRecordIsTheCircleCrossing) {
     const double P[3] = {1000.0, 790.0, 350.0};
     std::memcpy(params_->design_point, P, sizeof P);
     const double points[3] = {1000.0, 790.0, 350.0}, directions[3] = {0.0, 1.0, 0.0};
-    std::vector<double> frames, radii, section;
-    ASSERT_EQ(build_circle_frames(params_.get(), points, directions, 1, &frames, &radii), 0);
-    ASSERT_EQ(radii.size(), 2u);
+    CircleFrames circles;
+    std::vector<double> section;
+    ASSERT_EQ(build_circle_frames(params_.get(), points, directions, 1, &circles), 0);
+    ASSERT_EQ(circles.radii.size(), 2u);
     for (double a : {0.0, 45.0, 90.0, 135.0, 180.0}) {
         SCOPED_TRACE(a);
         const double r = a * kPi / 180.0;
         const double A[3] = {-std::cos(r), 0.0, std::sin(r)}, B[3] = {std::sin(r), 0.0, std::cos(r)};
-        ASSERT_EQ(intersect_section_circles(2, A, B, frames.data(), radii.data(), P, &section), 0);
+        ASSERT_EQ(intersect_section_circles(circles, A, B, P, &section), 0);
         ASSERT_EQ(section.size(), 6u);
         const double want[2][3] = {{P[0] + 350 * A[0], P[1], P[2] + 350 * A[2]},
                                    {P[0] + 330 * A[0], P[1] - 60.0, P[2] + 330 * A[2]}};

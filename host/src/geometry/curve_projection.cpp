@@ -613,8 +613,17 @@ struct Fit {
 // points between them too; kShort when the feet all lie within the
 // tolerance of the first (nothing to make), kJump where the feet jump,
 // kNone when a foot is missing or they never fit.
-Fit through_feet(const Handle(Geom_Curve)& c, double u0, double u1, FaceShadow& shadow, double tolerance) {
+Fit through_feet(const Handle(Geom_Curve)& c, double u0, double u1, const TopoDS_Face& face, FaceShadow& shadow,
+                 double tolerance) {
     auto foot_at = [&](double t, gp_Pnt& foot) { return shadow.foot(c->Value(t), foot); };
+    // A stretch of the shadow ends on the face's edge, found by bisection:
+    // the foot there, searched again from another start, may fall a hair
+    // outside the face, and is taken where it lies on the face within the
+    // tolerance, as the shadow's pieces are judged.
+    auto end_foot_at = [&](double t, gp_Pnt& foot) {
+        bool inside = false;
+        return shadow.surface_foot(c->Value(t), foot, inside) && (inside || on_face(foot, face, tolerance));
+    };
     Fit fit;
     for (int n = kPieceSamples; n <= kMostFeet; n = 2 * n - 1) {
         std::vector<gp_Pnt> feet;
@@ -623,7 +632,7 @@ Fit through_feet(const Handle(Geom_Curve)& c, double u0, double u1, FaceShadow& 
         for (int k = 0; k < n; ++k) {
             const double t = u0 + (u1 - u0) * k / (n - 1);
             gp_Pnt foot;
-            if (!foot_at(t, foot)) return fit;
+            if (!(k == 0 || k == n - 1 ? end_foot_at(t, foot) : foot_at(t, foot))) return fit;
             if (!feet.empty()) {
                 const double step = foot.Distance(feet.back());
                 if (step <= Precision::Confusion()) continue;
@@ -664,7 +673,7 @@ Fit through_feet(const Handle(Geom_Curve)& c, double u0, double u1, FaceShadow& 
 // is left that no piece could be made for.
 bool made_from_feet(const Handle(Geom_Curve)& c, double u0, double u1, const TopoDS_Face& face, FaceShadow& shadow,
                     double tolerance, int halvings, std::vector<Handle(Geom_Curve)>& made) {
-    const Fit fit = through_feet(c, u0, u1, shadow, tolerance);
+    const Fit fit = through_feet(c, u0, u1, face, shadow, tolerance);
     if (fit.kind == Fit::kShort) return true;
     if (fit.kind == Fit::kPiece && is_shadow_piece(fit.piece, c, face, shadow, tolerance)) {
         made.push_back(fit.piece);

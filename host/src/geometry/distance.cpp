@@ -19,7 +19,10 @@
 #include <Bnd_Box.hxx>
 #include <ElSLib.hxx>
 #include <GeomConvert.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_BezierCurve.hxx>
 #include <Geom_Conic.hxx>
 #include <Geom_Line.hxx>
@@ -29,7 +32,9 @@
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
@@ -205,6 +210,195 @@ bool extreme_along_curves(const TopoDS_Shape& shape, int axis, int sense, double
     return true;
 }
 
+// The least height of the poles of a B-spline surface in rows u0..u1 and
+// columns v0..v1: every point of a patch lies in the hull of the poles that
+// bear on it, the weights being positive, so none stands lower.
+double least_net_height(const Geom_BSplineSurface& surface, int u0, int u1, int v0, int v1, const gp_XYZ& origin,
+                        const gp_XYZ& normal) {
+    double least = std::numeric_limits<double>::infinity();
+    for (int i = u0; i <= u1; ++i)
+        for (int j = v0; j <= v1; ++j) least = std::min(least, height(surface.Pole(i, j), origin, normal));
+    return least;
+}
+
+// Lowers `least` to the least height of a patch of a B-spline surface whose
+// poles all bear on it: its points on a five by five grid stand over the least
+// height and its poles under it; quartered until the two meet within the
+// resolution, a quarter whose poles stand no lower than the least found
+// passed over.
+void lower_on_patch(const Geom_BSplineSurface& patch, const gp_XYZ& origin, const gp_XYZ& normal,
+                    double resolution, int depth, double& least) {
+    constexpr int kDeepest = 30;
+    const int rows = patch.NbUPoles(), columns = patch.NbVPoles();
+    if (least_net_height(patch, 1, rows, 1, columns, origin, normal) >= least - resolution) return;
+    double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+    patch.Bounds(u0, u1, v0, v1);
+    for (int i = 0; i <= 4; ++i)
+        for (int j = 0; j <= 4; ++j)
+            least = std::min(least, height(patch.Value(u0 + 0.25 * i * (u1 - u0), v0 + 0.25 * j * (v1 - v0)), origin,
+                                           normal));
+    if (depth >= kDeepest || least_net_height(patch, 1, rows, 1, columns, origin, normal) >= least - resolution)
+        return;
+    const double um = 0.5 * (u0 + u1), vm = 0.5 * (v0 + v1);
+    for (const auto& u : {std::make_pair(u0, um), std::make_pair(um, u1)})
+        for (const auto& v : {std::make_pair(v0, vm), std::make_pair(vm, v1)}) {
+            const Handle(Geom_BSplineSurface) part = Handle(Geom_BSplineSurface)::DownCast(patch.Copy());
+            part->Segment(u.first, u.second, v.first, v.second);
+            lower_on_patch(*part, origin, normal, resolution, depth + 1, least);
+        }
+}
+
+// The distinct knots and their multiplicities of a run of a flat knot sequence.
+struct KnotRun {
+    TColStd_Array1OfReal knots;
+    TColStd_Array1OfInteger mults;
+};
+KnotRun knots_of(const TColStd_Array1OfReal& flat, int first, int count) {
+    TColStd_Array1OfReal run(1, count);
+    for (int i = 1; i <= count; ++i) run(i) = flat(first + i - 1);
+    const int distinct = BSplCLib::KnotsLength(run);
+    KnotRun out{TColStd_Array1OfReal(1, distinct), TColStd_Array1OfInteger(1, distinct)};
+    BSplCLib::Knots(run, out.knots, out.mults);
+    return out;
+}
+
+// Lowers `least` to the least height of a B-spline surface: its patches (a
+// span across and a span along) in the order of their poles' least height,
+// each searched on its own poles (the patch's, copied, not the whole
+// surface's) until the next patch's poles stand no lower than the least
+// found. A sheet lofted through a hundred and more sections is searched
+// only about its low point.
+void lower_on_surface(const Geom_BSplineSurface& surface, const gp_XYZ& origin, const gp_XYZ& normal,
+                      double resolution, double& least) {
+    const int du = surface.UDegree(), dv = surface.VDegree();
+    const int nu = surface.NbUPoles(), nv = surface.NbVPoles();
+    const TColStd_Array1OfReal& fu = surface.UKnotSequence();
+    const TColStd_Array1OfReal& fv = surface.VKnotSequence();
+    struct Patch {
+        double bound;
+        int last_u, last_v;   // the patch's poles are last_u - du .. last_u by last_v - dv .. last_v
+    };
+    // Each pole's height, worked out once for the patches it bears on.
+    const TColgp_Array2OfPnt& net = surface.Poles();
+    std::vector<double> heights(static_cast<size_t>(nu) * nv);
+    for (int i = 1; i <= nu; ++i)
+        for (int j = 1; j <= nv; ++j)
+            heights[(i - 1) * nv + (j - 1)] =
+                (net(net.LowerRow() + i - 1, net.LowerCol() + j - 1).XYZ() - origin).Dot(normal);
+    std::vector<Patch> patches;
+    for (int s = du + 1; s <= nu; ++s) {
+        if (!(fu(fu.Lower() + s - 1) < fu(fu.Lower() + s))) continue;
+        for (int t = dv + 1; t <= nv; ++t) {
+            if (!(fv(fv.Lower() + t - 1) < fv(fv.Lower() + t))) continue;
+            double bound = std::numeric_limits<double>::infinity();
+            for (int i = s - du; i <= s; ++i)
+                for (int j = t - dv; j <= t; ++j) bound = std::min(bound, heights[(i - 1) * nv + (j - 1)]);
+            patches.push_back({bound, s, t});
+        }
+    }
+    std::sort(patches.begin(), patches.end(), [](const Patch& x, const Patch& y) { return x.bound < y.bound; });
+    double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+    surface.Bounds(u0, u1, v0, v1);
+    for (const double u : {u0, u1})
+        for (const double v : {v0, v1}) least = std::min(least, height(surface.Value(u, v), origin, normal));
+    for (const Patch& patch : patches) {
+        if (patch.bound >= least - resolution) break;
+        // The patch alone: its poles and the knots they stand on, clamped to
+        // the patch's ranges.
+        const int first_u = patch.last_u - du, first_v = patch.last_v - dv;
+        TColgp_Array2OfPnt poles(1, du + 1, 1, dv + 1);
+        TColStd_Array2OfReal weights(1, du + 1, 1, dv + 1);
+        for (int i = 0; i <= du; ++i)
+            for (int j = 0; j <= dv; ++j) {
+                poles(i + 1, j + 1) = surface.Pole(first_u + i, first_v + j);
+                weights(i + 1, j + 1) = surface.Weight(first_u + i, first_v + j);
+            }
+        const KnotRun ku = knots_of(fu, fu.Lower() + first_u - 1, 2 * du + 2);
+        const KnotRun kv = knots_of(fv, fv.Lower() + first_v - 1, 2 * dv + 2);
+        Geom_BSplineSurface piece(poles, weights, ku.knots, kv.knots, ku.mults, kv.mults, du, dv);
+        piece.Segment(fu(fu.Lower() + patch.last_u - 1), fu(fu.Lower() + patch.last_u),
+                      fv(fv.Lower() + patch.last_v - 1), fv(fv.Lower() + patch.last_v));
+        lower_on_patch(piece, origin, normal, resolution, 0, least);
+    }
+}
+
+// An edge of a face that runs along a side of the face's parameter
+// rectangle [u0, u1] x [v0, v1]: its curve on the face a line across or
+// along, standing on that side.
+bool on_rectangle_side(const TopoDS_Edge& edge, const TopoDS_Face& face, double u0, double u1, double v0,
+                       double v1) {
+    double first = 0.0, last = 0.0;
+    Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(edge, face, first, last);
+    if (pcurve.IsNull()) return false;
+    Handle(Geom2d_Curve) basis = pcurve;
+    while (basis->IsKind(STANDARD_TYPE(Geom2d_TrimmedCurve)))
+        basis = Handle(Geom2d_TrimmedCurve)::DownCast(basis)->BasisCurve();
+    const Handle(Geom2d_Line) line = Handle(Geom2d_Line)::DownCast(basis);
+    if (line.IsNull()) return false;
+    const gp_Pnt2d a = pcurve->Value(first);
+    const gp_Dir2d d = line->Direction();
+    const double eu = Precision::PConfusion() * std::max(1.0, u1 - u0);
+    const double ev = Precision::PConfusion() * std::max(1.0, v1 - v0);
+    if (std::fabs(d.X()) <= Precision::Angular()) return std::fabs(a.X() - u0) <= eu || std::fabs(a.X() - u1) <= eu;
+    if (std::fabs(d.Y()) <= Precision::Angular()) return std::fabs(a.Y() - v0) <= ev || std::fabs(a.Y() - v1) <= ev;
+    return false;
+}
+
+// The B-spline surfaces of a shape made of faces alone, each face the
+// whole of its surface (bounded by the sides of the surface's parameter
+// rectangle, one wire); empty when any face is otherwise or anything lies
+// outside the faces.
+std::vector<Handle(Geom_BSplineSurface)> whole_spline_faces(const TopoDS_Shape& shape) {
+    std::vector<Handle(Geom_BSplineSurface)> surfaces;
+    if (TopExp_Explorer(shape, TopAbs_EDGE, TopAbs_FACE).More() ||
+        TopExp_Explorer(shape, TopAbs_VERTEX, TopAbs_EDGE).More())
+        return {};
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        const Handle(Geom_BSplineSurface) surface = Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(face));
+        if (surface.IsNull() || surface->IsUPeriodic() || surface->IsVPeriodic()) return {};
+        double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+        surface->Bounds(u0, u1, v0, v1);
+        int wires = 0;
+        for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) ++wires;
+        if (wires != 1) return {};
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
+            if (!on_rectangle_side(TopoDS::Edge(e.Current()), face, u0, u1, v0, v1)) return {};
+        surfaces.push_back(surface);
+    }
+    return surfaces;
+}
+
+// The tight box of a shape of whole B-spline faces alone, each side
+// searched along the surfaces' patches to the resolution; false for any
+// other shape. The kernel's optimal box samples a sheet lofted through a
+// hundred and more sections all over, and the minimum distance from a plane
+// that settles its sides goes over it again, most of a second where this
+// search takes a few milliseconds.
+bool box_of_spline_faces(const TopoDS_Shape& shape, const Bnd_Box& container, double lo[3], double hi[3]) {
+    const std::vector<Handle(Geom_BSplineSurface)> surfaces = whole_spline_faces(shape);
+    if (surfaces.empty() || container.IsVoid()) return false;
+    double outer_lo[3], outer_hi[3];
+    container.Get(outer_lo[0], outer_lo[1], outer_lo[2], outer_hi[0], outer_hi[1], outer_hi[2]);
+    try {
+        for (int axis = 0; axis < 3; ++axis) {
+            const double resolution = kBoxResolution * std::max(1.0, outer_hi[axis] - outer_lo[axis]);
+            for (const int sense : {-1, +1}) {
+                gp_XYZ normal(0.0, 0.0, 0.0);
+                normal.SetCoord(axis + 1, -sense);
+                double least = std::numeric_limits<double>::infinity();
+                for (const Handle(Geom_BSplineSurface)& surface : surfaces)
+                    lower_on_surface(*surface, gp_XYZ(0.0, 0.0, 0.0), normal, resolution, least);
+                if (!std::isfinite(least)) return false;
+                (sense < 0 ? lo : hi)[axis] = -sense * least;
+            }
+        }
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+    return true;
+}
+
 // Box of a shape: tight (exact geometry, tolerances left out) or widened by
 // the shape's tolerances. False when the shape has no extent at all.
 //
@@ -227,6 +421,7 @@ bool shape_box(const TopoDS_Shape& shape, bool expand, double lo[3], double hi[3
         box = host::shape_box(shape);
     } else {
         const Bnd_Box container = host::shape_box(shape);
+        if (box_of_spline_faces(shape, container, lo, hi)) return true;
         BRepBndLib::AddOptimal(shape, box, false, false);
         if (container.IsVoid() || box.IsVoid()) return false;
         double outer_lo[3], outer_hi[3];

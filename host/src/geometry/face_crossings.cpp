@@ -404,11 +404,15 @@ bool change_accounted(const std::vector<FaceCrossing>& kernel, double a, double 
 // curve's speed (distance a unit of its parameter), 0 where no bound is
 // known. Where it is known, no crossing lies nearer a sample along the
 // curve than the sample's height (the curve closes the distance to the
-// face no faster than it runs): the samples within that reach are passed
-// by, and the sampling ends where the reach passes the curve's end.
+// face no faster than it runs): the samples within that reach lie on the
+// sample's side and are passed by, the next measured is the first at or
+// past it, and the sampling ends where the reach passes the curve's end.
+// The first sample's nearest point of the face is sought from `start`'s
+// foot where one is given (a point of the face on the curve), otherwise by
+// the full search.
 void complete_on_curve(const TopoDS_Face& face, const IntCurvesFace_Intersector& intersector,
                        const Handle(Adaptor3d_Curve)& curve, double first, double last, double speed,
-                       std::vector<FaceCrossing>& out) {
+                       std::vector<FaceCrossing>& out, const Side* start = nullptr) {
     const int spans = curve->NbIntervals(GeomAbs_C2);
     const int samples = std::max(kCurveSamples, kSamplesPerSpan * spans);
     const double spacing = speed * (last - first) / samples;
@@ -432,7 +436,8 @@ void complete_on_curve(const TopoDS_Face& face, const IntCurvesFace_Intersector&
     bool have_before = false;
     for (int i = 0; i <= samples;) {
         Side here;
-        if (!side_at(face, *curve, first + (last - first) * i / samples, here, have_before ? &before : nullptr)) {
+        const Side* near = have_before ? &before : (i == 0 ? start : nullptr);
+        if (!side_at(face, *curve, first + (last - first) * i / samples, here, near)) {
             have_before = false;
             ++i;
             continue;
@@ -452,10 +457,12 @@ void complete_on_curve(const TopoDS_Face& face, const IntCurvesFace_Intersector&
         }
         before = here;
         have_before = true;
-        // The samples within the height's reach lie off the face; where the
-        // reach passes the curve's end, no crossing is left to find.
+        // The samples nearer than the height lie on this one's side of the
+        // face: the next worth measuring is the first at or past the
+        // height's reach, and where that passes the curve's end, no crossing
+        // is left to find.
         const double reach =
-            spacing > 0.0 && std::isfinite(here.height) ? std::floor(std::fabs(here.height) / spacing) : 0.0;
+            spacing > 0.0 && std::isfinite(here.height) ? std::ceil(std::fabs(here.height) / spacing) : 1.0;
         if (reach > samples - i) break;
         i += std::max(1, static_cast<int>(reach));
     }
@@ -496,7 +503,7 @@ bool stretch_in_box(const TopoDS_Face& face, const gp_Lin& line, double first, d
 void complete_along_shallow(const TopoDS_Face& face, const IntCurvesFace_Intersector& intersector,
                             const gp_Lin& line, double first, double last, std::vector<FaceCrossing>& out) {
     const BRepAdaptor_Surface& surface = face_surface(face);
-    const bool shallow = std::any_of(out.begin(), out.end(), [&](const FaceCrossing& x) {
+    const auto shallow = std::find_if(out.begin(), out.end(), [&](const FaceCrossing& x) {
         gp_Pnt p;
         gp_Vec su, sv;
         surface.D1(x.u, x.v, p, su, sv);
@@ -505,10 +512,15 @@ void complete_along_shallow(const TopoDS_Face& face, const IntCurvesFace_Interse
                std::fabs(gp_Vec(line.Direction()).Dot(normal.Normalized())) <= kShallow;
     });
     double from = 0.0, to = 0.0;
-    if (!shallow || !stretch_in_box(face, line, first, last, from, to)) return;
+    if (shallow == out.end() || !stretch_in_box(face, line, first, last, from, to)) return;
     const Handle(Adaptor3d_Curve) stretch = new GeomAdaptor_Curve(new Geom_Line(line), from, to);
-    // The stretch's parameter is the length along it.
-    complete_on_curve(face, intersector, stretch, from, to, 1.0, out);
+    // The stretch's parameter is the length along it; the shallow crossing,
+    // a point of the face on the line, is the foot the first sample's is
+    // sought from.
+    Side on_face;
+    on_face.u = shallow->u;
+    on_face.v = shallow->v;
+    complete_on_curve(face, intersector, stretch, from, to, 1.0, out, &on_face);
 }
 
 // By ascending curve parameter, each crossing once.

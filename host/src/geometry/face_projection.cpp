@@ -12,6 +12,8 @@
 #include <BRep_Tool.hxx>
 #include <Extrema_ExtPC.hxx>
 #include <Geom2d_Curve.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_Surface.hxx>
 #include <IntCurvesFace_Intersector.hxx>
@@ -22,6 +24,8 @@
 #include <TopoDS.hxx>
 #include <gp_Pnt2d.hxx>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <list>
 #include <memory>
@@ -37,6 +41,10 @@ constexpr size_t kKeptFaces = 32;
 // fundamental form is flat (rounding of a point equally far from a whole
 // circle of the surface), not a maximum.
 constexpr double kFlatHessian = 1e-9;
+// A foot this far inside a face that is its whole parameter box (a share of
+// the box's range) is inside the face: well past the classifier's tolerance
+// of its boundary.
+constexpr double kInsideBox = 1e-6;
 
 // An edge of the face: its curve in space and its curve on the face's
 // surface over the same parameters.
@@ -50,6 +58,10 @@ struct FaceProjector {
     double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
     bool projector_made = false;   // the point projector is set up when first needed
     bool surface = false;          // false: the face has no surface to project on
+    // Whether a foot may be held on the parameter box's edges in u and in v:
+    // not on a closed surface's, where the face may run across its seam.
+    bool u_edges = false, v_edges = false;
+    bool whole_box = false;   // the face is its whole parameter box
     GeomAPI_ProjectPointOnSurf projector;
     std::unique_ptr<BRepTopAdaptor_FClass2d> classifier;
     bool edges_made = false;   // the edges are gathered when first needed
@@ -79,6 +91,29 @@ FaceProjector& projector_of(const TopoDS_Face& face) {
     return p;
 }
 
+// Whether the face is the whole of its parameter box: one wire, each edge
+// of which runs along a side of the box (its curve on the surface a line
+// from the box's edge to the same edge).
+bool face_is_its_box(const FaceProjector& p) {
+    int wires = 0;
+    for (TopExp_Explorer w(p.face, TopAbs_WIRE); w.More(); w.Next()) ++wires;
+    if (wires != 1) return false;
+    const double tolerance = Precision::PConfusion();
+    const auto on = [&](double x, double side) { return std::fabs(x - side) <= tolerance; };
+    for (TopExp_Explorer e(p.face, TopAbs_EDGE); e.More(); e.Next()) {
+        double first = 0.0, last = 0.0;
+        Handle(Geom2d_Curve) on_surface = BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Current()), p.face, first, last);
+        while (!on_surface.IsNull() && on_surface->IsKind(STANDARD_TYPE(Geom2d_TrimmedCurve)))
+            on_surface = Handle(Geom2d_TrimmedCurve)::DownCast(on_surface)->BasisCurve();
+        if (on_surface.IsNull() || !on_surface->IsKind(STANDARD_TYPE(Geom2d_Line))) return false;
+        const gp_Pnt2d a = on_surface->Value(first), b = on_surface->Value(last);
+        const bool along_side = (on(a.X(), p.umin) && on(b.X(), p.umin)) || (on(a.X(), p.umax) && on(b.X(), p.umax)) ||
+                                (on(a.Y(), p.vmin) && on(b.Y(), p.vmin)) || (on(a.Y(), p.vmax) && on(b.Y(), p.vmax));
+        if (!along_side) return false;
+    }
+    return true;
+}
+
 // The face's point projector, set up when a point is first projected on the
 // face (a face that only lines are shot at never pays for it).
 FaceProjector& with_point_projector(FaceProjector& p) {
@@ -92,6 +127,9 @@ FaceProjector& with_point_projector(FaceProjector& p) {
         p.projector.SetExtremaFlag(Extrema_ExtFlag_MIN);
         p.projector.Init(surface, p.umin, p.umax, p.vmin, p.vmax, Precision::Confusion(), Extrema_ExtAlgo_Tree);
         p.classifier = std::make_unique<BRepTopAdaptor_FClass2d>(p.face, Precision::PConfusion());
+        p.u_edges = !surface->IsUClosed() && !surface->IsUPeriodic();
+        p.v_edges = !surface->IsVClosed() && !surface->IsVPeriodic();
+        p.whole_box = face_is_its_box(p);
         p.surface = true;
     }
     return p;
@@ -209,6 +247,8 @@ bool nearest_on_face_from(const TopoDS_Face& face, const gp_Pnt& point, double& 
     FaceProjector& p = with_point_projector(projector_of(face));
     if (p.surface) {
         const BRepAdaptor_Surface& surface = face_surface(face);
+        // Across a closed surface's seam a step out of the box ends the steps.
+        const bool u_edges = p.u_edges, v_edges = p.v_edges;
         double a = u, b = v;
         for (int step = 0; step < kNewtonSteps; ++step) {
             gp_Pnt s;
@@ -217,14 +257,42 @@ bool nearest_on_face_from(const TopoDS_Face& face, const gp_Pnt& point, double& 
             const gp_Vec r(point, s);
             const double gu = r.Dot(su), gv = r.Dot(sv);
             const double huu = su.Dot(su) + r.Dot(suu), hvv = sv.Dot(sv) + r.Dot(svv), huv = su.Dot(sv) + r.Dot(suv);
-            const double det = huu * hvv - huv * huv;
-            if (!(det > 0.0) || !(huu > 0.0)) break;
-            const double du = -(hvv * gu - huv * gv) / det, dv = -(huu * gv - huv * gu) / det;
-            a += du;
-            b += dv;
+            // A parameter at the box's edge where the distance falls outward
+            // is held there: the point's foot lies past the edge, its nearest
+            // point about here on the edge. The other steps along the edge.
+            const bool hold_u = u_edges && ((a <= p.umin && gu > 0.0) || (a >= p.umax && gu < 0.0));
+            const bool hold_v = v_edges && ((b <= p.vmin && gv > 0.0) || (b >= p.vmax && gv < 0.0));
+            double du = 0.0, dv = 0.0;
+            if (!hold_u && !hold_v) {
+                const double det = huu * hvv - huv * huv;
+                if (!(det > 0.0) || !(huu > 0.0)) break;
+                du = -(hvv * gu - huv * gv) / det;
+                dv = -(huu * gv - huv * gu) / det;
+            } else if (!hold_u) {
+                if (!(huu > 0.0)) break;
+                du = -gu / huu;
+            } else if (!hold_v) {
+                if (!(hvv > 0.0)) break;
+                dv = -gv / hvv;
+            }
+            // A step out of the box is cut at its edge, from where the
+            // steps go on.
+            const double next_a = u_edges ? std::clamp(a + du, p.umin, p.umax) : a + du;
+            const double next_b = v_edges ? std::clamp(b + dv, p.vmin, p.vmax) : b + dv;
+            du = next_a - a;
+            dv = next_b - b;
+            a = next_a;
+            b = next_b;
             if (!(a >= p.umin && a <= p.umax && b >= p.vmin && b <= p.vmax)) break;
             if ((su * du + sv * dv).Magnitude() > Precision::Confusion()) continue;
-            if (p.classifier->Perform(gp_Pnt2d(a, b)) == TopAbs_IN) {
+            // Settled: a foot inside the face, or one held on the box's edge
+            // where the face's boundary runs along it.
+            const bool on_box_edge = a <= p.umin || a >= p.umax || b <= p.vmin || b >= p.vmax;
+            const double margin_u = kInsideBox * (p.umax - p.umin), margin_v = kInsideBox * (p.vmax - p.vmin);
+            const bool well_inside = p.whole_box && a > p.umin + margin_u && a < p.umax - margin_u &&
+                                     b > p.vmin + margin_v && b < p.vmax - margin_v;
+            const TopAbs_State state = well_inside ? TopAbs_IN : p.classifier->Perform(gp_Pnt2d(a, b));
+            if (state == TopAbs_IN || (state == TopAbs_ON && on_box_edge)) {
                 u = a;
                 v = b;
                 nearest = surface.Value(a, b);

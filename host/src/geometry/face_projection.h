@@ -26,11 +26,14 @@ namespace host {
 bool nearest_on_face(const TopoDS_Face& face, const gp_Pnt& point, double& u, double& v, gp_Pnt& nearest);
 
 // The same, found first by Newton's steps from (u, v), the foot of a point
-// close by (the previous sample along a curve): where they settle on a foot
-// inside the face where the distance is least about it, that foot, which is
-// then the face's nearest point about the start; otherwise the full search
-// above. Sampling a curve's side of a face so costs a few evaluations a
-// point where the search scans the surface's samples.
+// close by (the previous sample along a curve), kept inside the face's
+// parameter box: a step out of it is cut at its edge, and a parameter at the
+// edge where the distance falls outward is held there. Where they settle on
+// a foot inside the face where the distance is least about it, or on one
+// held on the box's edge where the face's boundary runs along it, that foot,
+// which is then the face's nearest point about the start; otherwise the full
+// search above. Sampling a curve's side of a face so costs a few
+// evaluations a point where the search scans the surface's samples.
 bool nearest_on_face_from(const TopoDS_Face& face, const gp_Pnt& point, double& u, double& v, gp_Pnt& nearest);
 
 // The face's line intersector (tolerance Precision::Confusion()), kept

@@ -23,7 +23,6 @@
 #include <Bnd_Box.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAdaptor_Curve.hxx>
-#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -56,7 +55,9 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
 #include <TColStd_HArray1OfReal.hxx>
 #include <TColgp_HArray1OfPnt2d.hxx>
 #include <TopTools_ListOfShape.hxx>
@@ -166,6 +167,13 @@ constexpr int kPieceChecks = 4;
 // The share of the trim's tolerance within which the curve on the surface
 // holds the piece.
 constexpr double kOnFaceShare = 0.1;
+// The most a cutting curve turns at a corner inside one edge it hands the
+// kernel's split: 120 degrees, where the corner's two sides, a tolerance
+// along each from it, lie a tolerance apart (2 sin(30 deg) = 1). At a
+// sharper corner, one that turns back on itself, the sides run together
+// within the tolerance for longer, and the split, which does not meet an
+// edge with itself, would not see them touch.
+constexpr double kSlightCorner = 2.0 * M_PI / 3.0;
 
 // The foot on the face's surface of a point of a piece lying on the face.
 // With `from_near` set, (u, v) is the foot of a point close by along the
@@ -197,14 +205,33 @@ bool foot_on_face(const TopoDS_Face& face, const gp_Pnt& point, bool from_near, 
     return host::nearest_on_face(face, point, u, v, foot);
 }
 
+// The greatest distance between a curve on the face's surface and the
+// curve in space it stands for, measured over the parameters at `checks`
+// points within each stretch between the knots of the curve on the surface.
+double deviation_from(const Handle(Geom2d_BSplineCurve)& on_surface, const Handle(Geom_Surface)& surface,
+                      const Handle(Geom_Curve)& curve, int checks) {
+    double deviation = 0.0;
+    for (int i = 1; i < on_surface->NbKnots(); ++i) {
+        const double a = on_surface->Knot(i), b = on_surface->Knot(i + 1);
+        for (int k = 0; k < checks; ++k) {
+            const double t = a + (b - a) * (k + 0.5) / checks;
+            const gp_Pnt2d uv = on_surface->Value(t);
+            deviation = std::max(deviation, surface->Value(uv.X(), uv.Y()).Distance(curve->Value(t)));
+        }
+    }
+    return deviation;
+}
+
 // The curve on the face's surface of a piece of a cutting curve lying on
-// the face: through the feet of its points, over its own parameters;
-// null where no such curve holds the piece within a share of the
-// tolerance (its deviation in `deviation`).
-Handle(Geom2d_Curve) curve_on_face(const TopoDS_Edge& piece, const TopoDS_Face& face, double tolerance,
-                                   double& deviation) {
-    double first = 0.0, last = 0.0;
-    const Handle(Geom_Curve) curve = BRep_Tool::Curve(piece, first, last);
+// the face (the curve between the parameters): through the feet of its
+// points, over its own parameters; null where no such curve holds the
+// piece within a share of the tolerance (its deviation in `deviation`).
+// With `shared` set, `foot` is the foot of the piece's first point (the
+// last foot of the piece before, so that their curves meet exactly); it
+// answers the foot of the piece's last point.
+Handle(Geom2d_BSplineCurve) curve_on_face(const Handle(Geom_Curve)& curve, double first, double last,
+                                          const TopoDS_Face& face, double tolerance, bool shared, gp_Pnt2d& foot,
+                                          double& deviation) {
     const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
     if (curve.IsNull() || surface.IsNull() || !(last > first)) return nullptr;
     Handle(TColgp_HArray1OfPnt2d) before;   // the feet of the round before
@@ -212,11 +239,15 @@ Handle(Geom2d_Curve) curve_on_face(const TopoDS_Edge& piece, const TopoDS_Face& 
         Handle(TColgp_HArray1OfPnt2d) feet = new TColgp_HArray1OfPnt2d(1, n);
         Handle(TColStd_HArray1OfReal) at = new TColStd_HArray1OfReal(1, n);
         for (int k = 0; k < n; ++k) {
-            const double t = first + (last - first) * k / (n - 1);
+            const double t = k == n - 1 ? last : first + (last - first) * k / (n - 1);
             at->SetValue(k + 1, t);
             // A doubled round keeps the feet it had at every other point.
             if (!before.IsNull() && k % 2 == 0) {
                 feet->SetValue(k + 1, before->Value(k / 2 + 1));
+                continue;
+            }
+            if (k == 0 && shared) {
+                feet->SetValue(1, foot);
                 continue;
             }
             double u = 0.0, v = 0.0;
@@ -228,53 +259,36 @@ Handle(Geom2d_Curve) curve_on_face(const TopoDS_Edge& piece, const TopoDS_Face& 
         Geom2dAPI_Interpolate through(feet, at, false, Precision::PConfusion());
         through.Perform();
         if (!through.IsDone()) return nullptr;
-        const Handle(Geom2d_Curve) on_surface(through.Curve());
-        deviation = 0.0;
-        for (int k = 0; k < kPieceChecks * (n - 1); ++k) {
-            const double t = first + (last - first) * (k + 0.5) / (kPieceChecks * (n - 1));
-            const gp_Pnt2d uv = on_surface->Value(t);
-            deviation = std::max(deviation, surface->Value(uv.X(), uv.Y()).Distance(curve->Value(t)));
+        const Handle(Geom2d_BSplineCurve) on_surface = through.Curve();
+        deviation = deviation_from(on_surface, surface, curve, kPieceChecks);
+        if (deviation <= kOnFaceShare * tolerance) {
+            foot = feet->Value(n);
+            return on_surface;
         }
-        if (deviation <= kOnFaceShare * tolerance) return on_surface;
     }
     return nullptr;
 }
 
-// The pieces of a cutting curve lying on a one-face sheet, copied (they
-// share the curve object's own edge and vertices) and given their curves on
-// the face's surface. The kernel's split makes a curve on the surface for
-// every edge that has none, by a costly approximation per edge, and a curve
-// cut at its corners brings it many edges; through the pieces' own feet it
-// costs a few point projections each. A piece whose curve on the surface
-// cannot be made so (across a periodic face's seam) is left to the kernel,
-// and so are all on a plane (whose curves the kernel makes exactly and
-// cheaply) or on a sheet of more faces.
-TopoDS_Shape with_curves_on_face(const TopoDS_Shape& pieces, const TopoDS_Shape& sheet, double tolerance) {
-    TopTools_IndexedMapOfShape faces;
-    TopExp::MapShapes(sheet, TopAbs_FACE, faces);
-    if (faces.Extent() != 1) return pieces;
-    const TopoDS_Face& face = TopoDS::Face(faces(1));
-    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
-    if (surface.IsNull() || GeomAdaptor_Surface(surface).GetType() == GeomAbs_Plane) return pieces;
-    const TopoDS_Shape copy = BRepBuilderAPI_Copy(pieces, false).Shape();
-    BRep_Builder builder;
-    for (TopExp_Explorer e(copy, TopAbs_EDGE); e.More(); e.Next()) {
-        const TopoDS_Edge& piece = TopoDS::Edge(e.Current());
-        try {
-            double deviation = 0.0;
-            const Handle(Geom2d_Curve) on_surface = curve_on_face(piece, face, tolerance, deviation);
-            if (on_surface.IsNull()) continue;
-            const double held = std::max(BRep_Tool::Tolerance(piece), deviation);
-            builder.UpdateEdge(piece, on_surface, face, held);
-            TopoDS_Vertex start, end;
-            TopExp::Vertices(piece, start, end);
-            for (const TopoDS_Vertex& v : {start, end})
-                if (!v.IsNull() && BRep_Tool::Tolerance(v) < held) builder.UpdateVertex(v, held);
-        } catch (const Standard_Failure&) {
-            // Left to the kernel.
-        }
-    }
-    return copy;
+// The curves on the surface of two pieces that meet, end to end: one curve
+// over both their parameters, with a corner where they meet (its knot there
+// of the full multiplicity the degree allows). Null unless both are of one
+// degree, polynomial, and the second starts where the first ends.
+Handle(Geom2d_BSplineCurve) end_to_end(const Handle(Geom2d_BSplineCurve)& a, const Handle(Geom2d_BSplineCurve)& b) {
+    const int degree = a->Degree();
+    if (b->Degree() != degree || a->IsRational() || b->IsRational() || a->IsPeriodic() || b->IsPeriodic() ||
+        std::fabs(a->LastParameter() - b->FirstParameter()) > Precision::PConfusion() ||
+        a->Pole(a->NbPoles()).Distance(b->Pole(1)) > Precision::PConfusion())
+        return nullptr;
+    TColgp_Array1OfPnt2d poles(1, a->NbPoles() + b->NbPoles() - 1);
+    for (int i = 1; i <= a->NbPoles(); ++i) poles(i) = a->Pole(i);
+    for (int i = 2; i <= b->NbPoles(); ++i) poles(a->NbPoles() + i - 1) = b->Pole(i);
+    TColStd_Array1OfReal knots(1, a->NbKnots() + b->NbKnots() - 1);
+    TColStd_Array1OfInteger mults(1, a->NbKnots() + b->NbKnots() - 1);
+    for (int i = 1; i <= a->NbKnots(); ++i) knots(i) = a->Knot(i), mults(i) = a->Multiplicity(i);
+    mults(a->NbKnots()) = degree;
+    for (int i = 2; i <= b->NbKnots(); ++i)
+        knots(a->NbKnots() + i - 1) = b->Knot(i), mults(a->NbKnots() + i - 1) = b->Multiplicity(i);
+    return new Geom2d_BSplineCurve(poles, knots, mults, degree);
 }
 
 // Points along a cutting curve at which it is checked to run along the
@@ -515,6 +529,18 @@ Handle(Geom_Curve) curve_of_stretch(const Handle(Geom_Curve)& curve, double firs
     return Handle(Geom_Curve)(stretch);
 }
 
+// The parameters of the curve's ends and corners (where its tangent may
+// turn), in order along it.
+std::vector<double> corner_breaks(const Handle(Geom_Curve)& curve, double first, double last) {
+    if (curve.IsNull()) return {first, last};
+    const GeomAdaptor_Curve adaptor(curve, first, last);
+    const int pieces = adaptor.NbIntervals(GeomAbs_C1);
+    if (pieces <= 1) return {first, last};
+    TColStd_Array1OfReal breaks(1, pieces + 1);
+    adaptor.Intervals(breaks, GeomAbs_C1);
+    return std::vector<double>(breaks.begin(), breaks.end());
+}
+
 // The curve as a wire of its smooth pieces, split at its corners (where its
 // tangent may turn, as at the points of a degree-1 spline), each piece on
 // a curve of its own. The kernel
@@ -522,37 +548,196 @@ Handle(Geom_Curve) curve_of_stretch(const Handle(Geom_Curve)& curve, double firs
 // with the sweep, one approximated cut per piece it is given: across a
 // corner the cut rounds it off by more than the trim's tolerance, and the
 // curve it makes fails to separate the sheet. And the kernel's split, given
-// a curve with its corners inside one edge, may leave the sheet uncut or
-// cut it wrongly, so a curve lying on the sheet, and the curve the kernel
-// carries along the normals (one edge, the corners in it), are cut at their
-// corners too.
+// a curve with its corners inside one edge and no curve on the face that
+// keeps them (it makes its own, rounding them off), may leave the sheet
+// uncut or cut it wrongly, so a curve lying on the sheet, and the curve the
+// kernel carries along the normals (one edge, the corners in it), are cut
+// at their corners too; on a one-face curved sheet the pieces of a curve
+// lying on it are joined again with their own curves on the face
+// (host::pieces_on_face).
 TopoDS_Wire smooth_pieces(const TopoDS_Edge& edge) {
     BRepBuilderAPI_MakeWire wire;
     double first = 0.0, last = 0.0;
     const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
-    const GeomAdaptor_Curve adaptor(curve, first, last);
-    const int pieces = curve.IsNull() ? 1 : adaptor.NbIntervals(GeomAbs_C1);
+    const std::vector<double> breaks = corner_breaks(curve, first, last);
+    const int pieces = static_cast<int>(breaks.size()) - 1;
     if (pieces <= 1) {
         wire.Add(edge);
         return wire.Wire();
     }
-    TColStd_Array1OfReal breaks(1, pieces + 1);
-    adaptor.Intervals(breaks, GeomAbs_C1);
     TopoDS_Vertex start, end;
     TopExp::Vertices(edge, start, end);
     TopoDS_Vertex from = start;
-    for (int i = 1; i <= pieces; ++i) {
+    for (int i = 0; i < pieces; ++i) {
         const TopoDS_Vertex to =
-            i == pieces ? end : BRepBuilderAPI_MakeVertex(curve->Value(breaks(i + 1))).Vertex();
-        const Handle(Geom_Curve) piece = curve_of_stretch(curve, breaks(i), breaks(i + 1));
+            i == pieces - 1 ? end : BRepBuilderAPI_MakeVertex(curve->Value(breaks[i + 1])).Vertex();
+        const Handle(Geom_Curve) piece = curve_of_stretch(curve, breaks[i], breaks[i + 1]);
         const bool own = piece != curve;
-        wire.Add(BRepBuilderAPI_MakeEdge(piece, from, to, own ? piece->FirstParameter() : breaks(i),
-                                         own ? piece->LastParameter() : breaks(i + 1))
+        wire.Add(BRepBuilderAPI_MakeEdge(piece, from, to, own ? piece->FirstParameter() : breaks[i],
+                                         own ? piece->LastParameter() : breaks[i + 1])
                      .Edge());
         from = to;
     }
     return wire.Wire();
 }
+
+// A stretch of a cutting curve lying on the sheet (a smooth piece of it, or
+// pieces joined): its curve in space over its parameters, its curve on the
+// face's surface (null where it is left to the kernel) and how far that
+// lies from it, and the tangents at its ends.
+struct PieceOnFace {
+    Handle(Geom_Curve) curve;
+    double first = 0.0, last = 0.0;
+    Handle(Geom2d_BSplineCurve) on_surface;
+    double deviation = 0.0;
+    gp_Vec start_tangent, end_tangent;
+};
+
+// The curve's smooth pieces between the breaks, each with its curve on the
+// face's surface through its feet; a piece's first foot is the last of the
+// piece before, so that their curves on the surface meet exactly.
+std::vector<PieceOnFace> smooth_pieces_on_face(const Handle(Geom_Curve)& curve, const std::vector<double>& breaks,
+                                               const TopoDS_Face& face, double tolerance) {
+    std::vector<PieceOnFace> pieces(breaks.size() - 1);
+    gp_Pnt2d foot;
+    bool shared = false;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        PieceOnFace& piece = pieces[i];
+        piece.curve = curve_of_stretch(curve, breaks[i], breaks[i + 1]);
+        const bool own = piece.curve != curve;
+        piece.first = own ? piece.curve->FirstParameter() : breaks[i];
+        piece.last = own ? piece.curve->LastParameter() : breaks[i + 1];
+        gp_Pnt p;
+        piece.curve->D1(piece.first, p, piece.start_tangent);
+        piece.curve->D1(piece.last, p, piece.end_tangent);
+        try {
+            piece.on_surface =
+                curve_on_face(piece.curve, piece.first, piece.last, face, tolerance, shared, foot, piece.deviation);
+        } catch (const Standard_Failure&) {
+            piece.on_surface.Nullify();   // left to the kernel
+        }
+        shared = !piece.on_surface.IsNull();
+    }
+    return pieces;
+}
+
+// Whether two pieces that meet may be one edge to the kernel's split: both
+// have their curves on the surface, and the corner between them is slight.
+bool slight_corner(const PieceOnFace& a, const PieceOnFace& b) {
+    if (a.on_surface.IsNull() || b.on_surface.IsNull()) return false;
+    if (a.end_tangent.Magnitude() <= gp::Resolution() || b.start_tangent.Magnitude() <= gp::Resolution()) return false;
+    return a.end_tangent.Angle(b.start_tangent) <= kSlightCorner;
+}
+
+// The run of pieces from the first (index `from`) as far as they join into
+// one edge: the curve's stretch over them, its curve on the surface the
+// pieces' curves end to end, measured again against the stretch within the
+// share of the tolerance (the join stops before a piece that would break
+// it). Answers the index after the run's last piece.
+size_t joined_run(const std::vector<PieceOnFace>& pieces, size_t from, const Handle(Geom_Curve)& curve,
+                  const std::vector<double>& breaks, const Handle(Geom_Surface)& surface, double tolerance,
+                  PieceOnFace& run) {
+    run = pieces[from];
+    size_t to = from + 1;
+    for (; to < pieces.size() && slight_corner(pieces[to - 1], pieces[to]); ++to) {
+        const Handle(Geom2d_BSplineCurve) on_surface = end_to_end(run.on_surface, pieces[to].on_surface);
+        const Handle(Geom_Curve) stretch = curve_of_stretch(curve, breaks[from], breaks[to + 1]);
+        const bool own = stretch != curve;
+        const double first = own ? stretch->FirstParameter() : breaks[from];
+        const double last = own ? stretch->LastParameter() : breaks[to + 1];
+        if (on_surface.IsNull() || std::fabs(first - on_surface->FirstParameter()) > Precision::PConfusion() ||
+            std::fabs(last - on_surface->LastParameter()) > Precision::PConfusion())
+            break;
+        const double deviation = deviation_from(on_surface, surface, stretch, kPieceChecks);
+        if (!(deviation <= kOnFaceShare * tolerance)) break;
+        run.curve = stretch, run.first = first, run.last = last;
+        run.on_surface = on_surface, run.deviation = deviation;
+        run.end_tangent = pieces[to].end_tangent;
+    }
+    return to;
+}
+
+// The vertices of the edge's pieces between the breaks: its own vertices'
+// places and tolerances at its ends (one vertex for a closed edge), new
+// ones at its corners.
+std::vector<TopoDS_Vertex> corner_vertices(const TopoDS_Edge& edge, const Handle(Geom_Curve)& curve,
+                                           const std::vector<double>& breaks) {
+    TopoDS_Vertex start, end;
+    TopExp::Vertices(edge, start, end);
+    BRep_Builder builder;
+    std::vector<TopoDS_Vertex> corners(breaks.size());
+    for (size_t i = 0; i < breaks.size(); ++i) {
+        const bool last = i + 1 == breaks.size();
+        if (last && !start.IsNull() && start.IsSame(end)) {
+            corners[i] = corners[0];
+            continue;
+        }
+        const TopoDS_Vertex own = i == 0 ? start : (last ? end : TopoDS_Vertex());
+        if (own.IsNull())
+            builder.MakeVertex(corners[i], curve->Value(breaks[i]), Precision::Confusion());
+        else
+            builder.MakeVertex(corners[i], BRep_Tool::Pnt(own), BRep_Tool::Tolerance(own));
+    }
+    return corners;
+}
+
+// The edge over the stretch between the vertices, given its curve on the
+// face where it has one (the edge and its vertices then hold it within its
+// deviation).
+TopoDS_Edge edge_on_face(const PieceOnFace& stretch, const TopoDS_Vertex& from, const TopoDS_Vertex& to,
+                         const TopoDS_Face& face) {
+    TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(stretch.curve, from, to, stretch.first, stretch.last).Edge();
+    if (stretch.on_surface.IsNull()) return edge;
+    BRep_Builder builder;
+    const double held = std::max(BRep_Tool::Tolerance(edge), stretch.deviation);
+    builder.UpdateEdge(edge, stretch.on_surface, face, held);
+    for (const TopoDS_Vertex& v : {from, to})
+        if (BRep_Tool::Tolerance(v) < held) builder.UpdateVertex(v, held);
+    return edge;
+}
+
+}  // namespace
+
+// A cutting curve lying on a one-face curved sheet, as edges that carry
+// their curves on the face's surface. The kernel's split makes a curve on
+// the surface for every edge that has none, by a costly approximation per
+// edge; through a piece's own feet it costs a few point projections. The
+// curve is cut at its corners into smooth pieces, each given its curve
+// through its feet, and pieces that meet at a slight corner are one edge
+// again: its curve on the surface is the pieces' curves end to end, with
+// its corner where the curve in space has it, so that it holds the joined
+// piece across the corner as each piece's curve holds its piece. The
+// split's cost goes with the edges it is given (their points projected
+// onto the face), whatever their length. A piece whose curve on the
+// surface cannot be made so (across a periodic face's seam) is left to the
+// kernel, and so are all on a plane (whose curves the kernel makes exactly
+// and cheaply) or on a sheet of more faces. The edges are new, with new
+// vertices: the curve object's own edge and vertices keep their
+// tolerances.
+TopoDS_Shape host::pieces_on_face(const TopoDS_Edge& edge, const TopoDS_Shape& sheet, double tolerance) {
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(sheet, TopAbs_FACE, faces);
+    if (faces.Extent() != 1) return smooth_pieces(edge);
+    const TopoDS_Face& face = TopoDS::Face(faces(1));
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    double first = 0.0, last = 0.0;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+    if (surface.IsNull() || GeomAdaptor_Surface(surface).GetType() == GeomAbs_Plane || curve.IsNull())
+        return smooth_pieces(edge);
+    const std::vector<double> breaks = corner_breaks(curve, first, last);
+    const std::vector<PieceOnFace> pieces = smooth_pieces_on_face(curve, breaks, face, tolerance);
+    const std::vector<TopoDS_Vertex> corners = corner_vertices(edge, curve, breaks);
+    BRepBuilderAPI_MakeWire wire;
+    for (size_t i = 0; i < pieces.size();) {
+        PieceOnFace run;
+        const size_t next = joined_run(pieces, i, curve, breaks, surface, tolerance, run);
+        wire.Add(edge_on_face(run, corners[i], corners[next], face));
+        i = next;
+    }
+    return wire.Wire();
+}
+
+namespace {
 
 // The bounding curve brought onto the sheet: along the normals (or the
 // direction); the curve as it is when the projection gives nothing.
@@ -868,7 +1053,7 @@ int HM_MODL_trim_sheet(tag_t sheet, int bound_count, const HM_MODL_trim_object_t
         if (!sheet_edge) sheet_edge = std::make_unique<SheetEdge>(sheet_shape, tolerance);
         const TopoDS_Shape edge = seam_off_the_edge(given, *sheet_edge, tolerance);
         if (lies_on_sheet(edge, *surfaces, tolerance)) {
-            tools.push_back(with_curves_on_face(smooth_pieces(TopoDS::Edge(edge)), sheet_shape, tolerance));
+            tools.push_back(host::pieces_on_face(TopoDS::Edge(edge), sheet_shape, tolerance));
         } else {
             tools.push_back(projected_tool(edge, sheet_shape, projection));
         }

@@ -1,9 +1,11 @@
 // Sheet trims of the stand-in: the cutting curves' stretches along the
-// sheet's edge, the test hooks that make the trim report gaps or throw, and
-// its call count. Internal to the stand-in.
+// sheet's edge, the edges a curve lying on the sheet cuts with, the test
+// hooks that make the trim report gaps or throw, and its call count.
+// Internal to the stand-in.
 #ifndef CARVELL_HOST_SHEETS_H
 #define CARVELL_HOST_SHEETS_H
 
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <vector>
@@ -16,6 +18,12 @@ namespace host {
 // point's region uncut.
 std::vector<TopoDS_Shape> off_the_edge(const std::vector<TopoDS_Shape>& tools, const TopoDS_Shape& sheet,
                                        double tolerance);
+
+// A cutting curve lying on the sheet as the edges the trim cuts with: on a
+// one-face curved sheet, its smooth pieces with their curves on the face's
+// surface, those that meet at a slight corner joined into one edge; else
+// its smooth pieces as they are.
+TopoDS_Shape pieces_on_face(const TopoDS_Edge& edge, const TopoDS_Shape& sheet, double tolerance);
 
 // The next `calls` trims report one gap of the length (two points) and change nothing.
 void force_trim_gaps(int calls, double gap_length);

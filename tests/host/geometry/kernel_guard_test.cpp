@@ -4,6 +4,7 @@
 // refused, and bounding boxes contain their bodies.
 #include "core/kernel_guard.h"
 #include "core/model.h"
+#include "geometry/bodies.h"
 #include "host_fixture.h"
 #include "omvra.h"
 #include "kestrin.h"
@@ -13,7 +14,11 @@
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Standard_ConstructionError.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Pln.hxx>
 
@@ -24,7 +29,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -471,6 +478,115 @@ TEST_F(BodyBoxTest, TrimmedBodyBoxFollowsTheCut) {
     const double r = std::sqrt(8.0);
     const double expected[6] = {-r, -r, 1, r, r, 1};
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], expected[i], 1e-6) << i;
+}
+
+// The least of a coordinate (times sense) over a face, found apart from the
+// box: the least of a grid of its points, then a pattern search about it,
+// halving the step until it is below 1e-12 of the parameter range.
+double least_over_face(tag_t face, int axis, double sense) {
+    auto value = [&](double u, double v) {
+        const double parm[2] = {std::clamp(u, 0.0, 1.0), std::clamp(v, 0.0, 1.0)};
+        double p[3], u1[3], v1[3], u2[3], v2[3], n[3], r[2];
+        EXPECT_EQ(HM_MODL_ask_face_props(face, parm, p, u1, v1, u2, v2, n, r), 0);
+        return sense * p[axis];
+    };
+    constexpr int kGrid = 40;
+    double best_u = 0.0, best_v = 0.0, least = value(0.0, 0.0);
+    for (int i = 0; i <= kGrid; ++i)
+        for (int j = 0; j <= kGrid; ++j)
+            if (const double f = value(double(i) / kGrid, double(j) / kGrid); f < least) {
+                least = f;
+                best_u = double(i) / kGrid;
+                best_v = double(j) / kGrid;
+            }
+    for (double step = 1.0 / kGrid; step > 1e-12; step *= 0.5)
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const auto& [du, dv] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                const double u = std::clamp(best_u + du * step, 0.0, 1.0), v = std::clamp(best_v + dv * step, 0.0, 1.0);
+                if (const double f = value(u, v); f < least) {
+                    least = f;
+                    best_u = u;
+                    best_v = v;
+                    moved = true;
+                }
+            }
+        }
+    return sense * least;
+}
+
+// Sheets of whole B-spline surfaces, whose poles stand off them: a
+// biquadratic patch with its middle pole raised by h (the others flat)
+// reaches h / 4 at its middle, and cubic sheets of several spans over
+// random heights reach, along each axis, as far as their points sampled and
+// searched about the farthest find.
+TEST_F(BodyBoxTest, SplineSheetBoxReachesTheSheetWhereItsPolesStandOff) {
+    struct Bump {
+        const char* what;
+        double middle;
+        double box[6];
+    };
+    const Bump bumps[] = {
+        {"middle pole raised by 1", 1.0, {0, 0, 0, 10, 10, 0.25}},
+        {"middle pole sunk by 2", -2.0, {0, 0, -0.5, 10, 10, 0}},
+    };
+    for (const Bump& b : bumps) {
+        SCOPED_TRACE(b.what);
+        std::vector<double> poles;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                poles.insert(poles.end(), {5.0 * i, 5.0 * j, i == 1 && j == 1 ? b.middle : 0.0});
+        const tag_t sheet = host_testing::make_bspline_sheet(3, 3, poles.data(), 2, 2);
+        ASSERT_NE(sheet, 0u);
+        double box[6];
+        ASSERT_EQ(HM_MODL_ask_bounding_box(sheet, box), 0);
+        for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], b.box[i], 1e-6) << i;
+    }
+    // The raised patch's face over the quarter u, v in [0, 1/4] alone (the
+    // surface's corner; x = 10 u, y = 10 v): its box is the quarter's, up to
+    // z = 4 u (1 - u) v (1 - v) at its far corner, not the whole surface's.
+    {
+        SCOPED_TRACE("a face over a quarter of the raised patch");
+        TColgp_Array2OfPnt net(1, 3, 1, 3);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) net(i + 1, j + 1) = gp_Pnt(5.0 * i, 5.0 * j, i == 1 && j == 1 ? 1.0 : 0.0);
+        TColStd_Array1OfReal knots(1, 2);
+        TColStd_Array1OfInteger mults(1, 2);
+        knots(1) = 0.0;
+        knots(2) = 1.0;
+        mults(1) = mults(2) = 3;
+        const Handle(Geom_BSplineSurface) surface = new Geom_BSplineSurface(net, knots, knots, mults, mults, 2, 2);
+        const TopoDS_Face quarter = BRepBuilderAPI_MakeFace(surface, 0.0, 0.25, 0.0, 0.25, 1e-7).Face();
+        const tag_t sheet = host::make_body(quarter, "SHEET");
+        ASSERT_NE(sheet, 0u);
+        double box[6];
+        ASSERT_EQ(HM_MODL_ask_bounding_box(sheet, box), 0);
+        const double expected[6] = {0, 0, 0, 2.5, 2.5, 4 * 0.25 * 0.75 * 0.25 * 0.75};
+        for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], expected[i], 1e-6) << i;
+    }
+    std::mt19937_64 random(20261213u);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (int n = 0; n < 6; ++n) {
+        const double size = std::pow(10.0, n / 3);
+        const int nu = 5 + n, nv = 4 + n / 2, degree_v = 2 + n % 2;
+        std::vector<double> poles;
+        for (int i = 0; i < nu; ++i)
+            for (int j = 0; j < nv; ++j)
+                poles.insert(poles.end(), {size * (i + 0.3 * unit(random)), size * (j + 0.3 * unit(random)),
+                                           size * unit(random)});
+        SCOPED_TRACE(::testing::Message() << nu << " x " << nv << " poles, degrees 3 and " << degree_v << ", size "
+                                          << size);
+        const tag_t sheet = host_testing::make_bspline_sheet(nu, nv, poles.data(), 3, degree_v);
+        ASSERT_NE(sheet, 0u);
+        double box[6];
+        ASSERT_EQ(HM_MODL_ask_bounding_box(sheet, box), 0);
+        const tag_t face = support::faces_of(sheet).at(0);
+        for (int k = 0; k < 3; ++k) {
+            const double tolerance = 1e-6 * std::max(1.0, box[k + 3] - box[k]);
+            EXPECT_NEAR(box[k], least_over_face(face, k, 1.0), tolerance) << "axis " << k;
+            EXPECT_NEAR(box[k + 3], least_over_face(face, k, -1.0), tolerance) << "axis " << k;
+        }
+    }
 }
 
 }  // namespace

@@ -391,6 +391,34 @@ TEST_F(NormalProjectionTest, AnArcPassingNearACylindersAxisIsCoveredOnBothSidesO
     EXPECT_GE(checked.piece_points, 17);
 }
 
+// An arc 13.2 mm off a cylindrical sheet (radius 65.7 mm over 0.704 rad,
+// 354 mm long, in a slanted frame) whose shadow runs off the sheet's
+// straight edge and back across it. A stretch of the shadow ends on the
+// edge, found by bisection, and the foot there, searched again, fell a
+// hair outside the face: the feet never made a piece up to the edge, and
+// the projection was refused. Drawn from the generated table.
+TEST_F(NormalProjectionTest, AnArcWhoseShadowRunsOffAStraightEdgeIsCoveredUpToTheEdge) {
+    Face cylinder;
+    cylinder.kind = Face::kCylinder;
+    cylinder.a = 65.707516005680787;
+    cylinder.b = 0.70435822585066399;
+    cylinder.c = 354.43296727465241;
+    cylinder.frame.origin = {243.60843770297561, -24.757411146214224, 306.04640901340917};
+    cylinder.frame.x = {-0.29770857089269331, -0.70430872050303672, 0.64445235125679035};
+    cylinder.frame.y = {-0.60809255676447749, -0.38049082443823229, -0.6967425456551043};
+    cylinder.frame.z = {0.73593005729122862, -0.5993129055357389, -0.31500951102092056};
+    make_face(cylinder);
+    const tag_t arc = arc_through({240.89587340926116, -122.58545040448112, 301.42274398521135},
+                                  {294.10382752990108, -153.57752253103109, 308.2019272838819},
+                                  {425.85923985459794, -253.22809657467522, 262.56783740005392});
+    ASSERT_NE(arc, 0u);
+    const std::vector<tag_t> pieces = project(arc, cylinder.tag);
+    ASSERT_FALSE(pieces.empty());
+    const auto checked = check(cylinder, arc, pieces);
+    EXPECT_GE(checked.shadow_points, 15);
+    EXPECT_GE(checked.piece_points, 17);
+}
+
 // A random right-handed frame.
 Frame random_frame(std::mt19937_64& random) {
     std::uniform_real_distribution<double> coordinate(-500, 500), component(-1, 1);

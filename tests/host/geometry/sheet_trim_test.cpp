@@ -1,6 +1,7 @@
 // The trim of a sheet by curves of which one runs along the sheet's own
 // edge within the tolerance: that stretch cuts nothing, and the region the
 // other curves close off with the edge is kept whole.
+#include "core/model.h"
 #include "geometry/sheets.h"
 #include "host_fixture.h"
 #include "host_testing.h"
@@ -12,15 +13,25 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <BRep_Builder.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Face.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -28,6 +39,21 @@
 namespace {
 
 class HostSheetTrimTest : public HostTest {};
+
+// Trims the sheet by the closed loop of curves, each taken along its own
+// sense, to the region about the point (key 1) or the rest (key 0) at a
+// tolerance of 0.01: the trim's status, or -1 where it closed the loop only
+// across gaps.
+int trim_by_loop(tag_t sheet, const std::vector<tag_t>& loop, int key, const host_testing::Point3& at) {
+    std::vector<HM_MODL_trim_object_t> bounds;
+    for (tag_t curve : loop) bounds.push_back({curve, 1});
+    int gaps = -1;
+    double* gap_points = nullptr;
+    const int status = HM_MODL_trim_sheet(sheet, static_cast<int>(bounds.size()), bounds.data(), nullptr, key, 1,
+                                          at.data(), 0.01, &gaps, &gap_points);
+    SM_free(gap_points);
+    return status != 0 ? status : gaps == 0 ? 0 : -1;
+}
 
 // The 100 x 100 square in z = 0 cut by a loop about the point (30, 20):
 // x from 20 to 60 and y from the bottom edge (within `off` of it: inside
@@ -462,15 +488,179 @@ TEST_F(HostSheetTrimTest, ALoopLyingOnACurvedSheetCutsItWhereItLies) {
             inside = on_cylinder(0.9, 45.0);
         }
         ASSERT_NE(sheet, 0u);
-        std::vector<HM_MODL_trim_object_t> bounds;
-        for (tag_t curve : loop) bounds.push_back({curve, 1});
-        int gaps = -1;
-        double* gap_points = nullptr;
-        ASSERT_EQ(HM_MODL_trim_sheet(sheet, static_cast<int>(bounds.size()), bounds.data(), nullptr, c.key, 1,
-                                     inside.data(), 0.01, &gaps, &gap_points),
-                  0);
-        EXPECT_EQ(gaps, 0);
+        ASSERT_EQ(trim_by_loop(sheet, loop, c.key, inside), 0);
         EXPECT_NEAR(host_testing::surface_area(sheet), c.area, 1e-4 * c.area);
+    }
+}
+
+// The saddle z = 40 s t over the 100 x 100 square (the bilinear B-spline
+// sheet), and curves lying on it that are straight in (s, t) between the
+// given points: each stretch is exactly the quadratic X(s, t) along a line
+// of the parameters, so the curve is one quadratic B-spline whose knots
+// between stretches are of full multiplicity, with a corner in space at
+// each. The turns below are between the stretches' tangents in space.
+using SaddlePoint = std::array<double, 2>;
+
+const std::vector<SaddlePoint> kSlightBends = {{0.2, 0.3}, {0.35, 0.31}, {0.5, 0.315}, {0.7, 0.315}};   // 1.9, 1.9 deg
+const std::vector<SaddlePoint> kSharpBend = {{0.2, 0.3}, {0.45, 0.45}, {0.7, 0.3}};                     // 62 deg
+const std::vector<SaddlePoint> kTurnBack = {{0.2, 0.3}, {0.6, 0.3}, {0.3, 0.5}};                        // 145 deg
+
+Handle(Geom_BSplineCurve) curve_on_saddle(const std::vector<SaddlePoint>& st) {
+    auto at = [](double s, double t) { return gp_Pnt(100 * s, 100 * t, 40 * s * t); };
+    const int stretches = static_cast<int>(st.size()) - 1;
+    TColgp_Array1OfPnt poles(1, 2 * stretches + 1);
+    TColStd_Array1OfReal knots(1, stretches + 1);
+    TColStd_Array1OfInteger mults(1, stretches + 1);
+    for (int i = 0; i < stretches; ++i) {
+        const SaddlePoint& a = st[i];
+        const SaddlePoint& b = st[i + 1];
+        poles(2 * i + 1) = at(a[0], a[1]);
+        // The middle control point of X along the line: the mean of the
+        // ends in x and y, and 40 (s0 t1 + s1 t0) / 2 in z.
+        poles(2 * i + 2) = gp_Pnt(50 * (a[0] + b[0]), 50 * (a[1] + b[1]), 20 * (a[0] * b[1] + b[0] * a[1]));
+    }
+    poles(2 * stretches + 1) = at(st.back()[0], st.back()[1]);
+    for (int i = 0; i <= stretches; ++i) knots(i + 1) = i, mults(i + 1) = 2;
+    mults(1) = mults(stretches + 1) = 3;
+    return new Geom_BSplineCurve(poles, knots, mults, 2);
+}
+
+TopoDS_Face saddle_face() {
+    TColgp_Array2OfPnt poles(1, 2, 1, 2);
+    poles(1, 1) = gp_Pnt(0, 0, 0), poles(1, 2) = gp_Pnt(0, 100, 0);
+    poles(2, 1) = gp_Pnt(100, 0, 0), poles(2, 2) = gp_Pnt(100, 100, 40);
+    TColStd_Array1OfReal knots(1, 2);
+    TColStd_Array1OfInteger mults(1, 2);
+    knots(1) = 0, knots(2) = 1, mults(1) = mults(2) = 2;
+    return BRepBuilderAPI_MakeFace(new Geom_BSplineSurface(poles, knots, knots, mults, mults, 1, 1),
+                                   Precision::Confusion())
+        .Face();
+}
+
+// The trim hands the kernel's split a curve lying on a curved sheet as
+// edges with their curves on the face: pieces meeting at a corner are one
+// edge, unless the curve turns back on itself there (by more than 120
+// degrees), where a vertex parts two. Each edge's curve on the face holds
+// its curve in space within a tenth of the tolerance all along it, across
+// the corners inside it too (measured at 4000 points, and at the corners'
+// parameters and a hair either side).
+TEST_F(HostSheetTrimTest, ACurveOnACurvedSheetIsOneEdgeAcrossItsCornersThatItsCurveOnTheFaceHolds) {
+    const struct {
+        const char* name;
+        std::vector<SaddlePoint> st;
+        int edges;
+    } cases[] = {
+        {"two slight corners", kSlightBends, 1},
+        {"a sharp corner", kSharpBend, 1},
+        {"a corner turning back", kTurnBack, 2},
+    };
+    constexpr double kTolerance = 0.01;
+    const TopoDS_Face face = saddle_face();
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Handle(Geom_BSplineCurve) curve = curve_on_saddle(c.st);
+        const TopoDS_Shape edges = host::pieces_on_face(BRepBuilderAPI_MakeEdge(curve).Edge(), face, kTolerance);
+        int count = 0;
+        for (TopExp_Explorer ex(edges, TopAbs_EDGE); ex.More(); ex.Next(), ++count) {
+            const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+            double first = 0.0, last = 0.0, first2d = 0.0, last2d = 0.0;
+            const Handle(Geom_Curve) in_space = BRep_Tool::Curve(edge, first, last);
+            const Handle(Geom2d_Curve) on_face = BRep_Tool::CurveOnSurface(edge, face, first2d, last2d);
+            ASSERT_FALSE(on_face.IsNull());
+            EXPECT_NEAR(first2d, first, 1e-12);
+            EXPECT_NEAR(last2d, last, 1e-12);
+            std::vector<double> at;
+            for (int k = 0; k <= 4000; ++k) at.push_back(first + (last - first) * k / 4000);
+            for (int i = 1; i < curve->NbKnots(); ++i)
+                for (double hair : {-1e-9, 0.0, 1e-9}) {
+                    const double t = curve->Knot(i) + hair;
+                    if (t > first && t < last) at.push_back(t);
+                }
+            double worst = 0.0;
+            for (double t : at) {
+                const gp_Pnt2d uv = on_face->Value(t);
+                worst = std::max(worst, surface->Value(uv.X(), uv.Y()).Distance(in_space->Value(t)));
+            }
+            EXPECT_LE(worst, 0.1 * kTolerance);
+        }
+        EXPECT_EQ(count, c.edges);
+    }
+}
+
+// The saddle cut by a loop lying on it about a point inside: the curve of
+// stretches along the bottom, one edge with its corners inside it (slight
+// ones or a sharp one), from (s, t) = (0.2, 0.3) to (0.7, its last t), and
+// the straight lines along the saddle up s = 0.7 to t = 0.8, back along
+// t = 0.8 and down s = 0.2. The region kept is the loop's, or with key 0
+// the rest, or where a line along the saddle crosses the bottom at its
+// first corner (inside the edge), the loop's part before the line: areas
+// by quadrature of the area element
+// 10^4 sqrt(1 + 0.16 (s^2 + t^2)) between the bottom and t = 0.8.
+TEST_F(HostSheetTrimTest, ALoopWithCornersInsideItsEdgesCutsACurvedSheetWhereItLies) {
+    auto on_saddle = [](double s, double t) { return host_testing::Point3{100 * s, 100 * t, 40 * s * t}; };
+    // The area under t = 0.8 above the bottom (straight in (s, t) between
+    // its points): midpoints of 2000 columns, each of 400 rows.
+    auto loop_area = [](const std::vector<SaddlePoint>& bottom) {
+        const int columns = 2000, rows = 400;
+        const double s0 = bottom.front()[0], s1 = bottom.back()[0];
+        double sum = 0.0;
+        for (int i = 0; i < columns; ++i) {
+            const double s = s0 + (s1 - s0) * (i + 0.5) / columns;
+            size_t k = 1;
+            while (k + 1 < bottom.size() && bottom[k][0] < s) ++k;
+            const SaddlePoint& a = bottom[k - 1];
+            const SaddlePoint& b = bottom[k];
+            const double t0 = a[1] + (b[1] - a[1]) * (s - a[0]) / (b[0] - a[0]);
+            double column = 0.0;
+            for (int j = 0; j < rows; ++j) {
+                const double t = t0 + (0.8 - t0) * (j + 0.5) / rows;
+                column += 1e4 * std::sqrt(1 + 0.16 * (s * s + t * t));
+            }
+            sum += column * (0.8 - t0) / rows;
+        }
+        return sum * (s1 - s0) / columns;
+    };
+    // The whole saddle's area: the same element over the unit square.
+    double whole = 0.0;
+    for (int i = 0; i < 400; ++i)
+        for (int j = 0; j < 400; ++j) {
+            const double s = (i + 0.5) / 400, t = (j + 0.5) / 400;
+            whole += 1e4 * std::sqrt(1 + 0.16 * (s * s + t * t));
+        }
+    whole /= 400.0 * 400.0;
+    const struct {
+        const char* name;
+        std::vector<SaddlePoint> bottom;
+        int key;
+        bool crossed;   // a line along the saddle, s = the first corner's, crosses the bottom there
+    } cases[] = {
+        {"slight corners, the loop's region", kSlightBends, 1, false},
+        {"slight corners, the rest", kSlightBends, 0, false},
+        {"a sharp corner, the loop's region", kSharpBend, 1, false},
+        {"a sharp corner, the rest", kSharpBend, 0, false},
+        {"a slight corner crossed, the loop's part before it", kSlightBends, 1, true},
+        {"a sharp corner crossed, the loop's part before it", kSharpBend, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double poles[12] = {0, 0, 0, 0, 100, 0, 100, 0, 0, 100, 100, 40};
+        const tag_t sheet = host_testing::make_bspline_sheet(2, 2, poles, 1, 1);
+        ASSERT_NE(sheet, 0u);
+        host::Object& bottom = host::create(HM_spline_type, 0);
+        bottom.curve = curve_on_saddle(c.bottom);
+        const double end_t = c.bottom.back()[1];
+        std::vector<tag_t> loop = {bottom.tag, host_testing::make_line(on_saddle(0.7, end_t), on_saddle(0.7, 0.8)),
+                                   host_testing::make_line(on_saddle(0.7, 0.8), on_saddle(0.2, 0.8)),
+                                   host_testing::make_line(on_saddle(0.2, 0.8), on_saddle(0.2, 0.3))};
+        const double corner_s = c.bottom[1][0];
+        if (c.crossed) loop.push_back(host_testing::make_line(on_saddle(corner_s, 0.0), on_saddle(corner_s, 0.8)));
+        const host_testing::Point3 inside = on_saddle(c.crossed ? 0.5 * (0.2 + corner_s) : 0.45, 0.6);
+        ASSERT_EQ(trim_by_loop(sheet, loop, c.key, inside), 0);
+        const std::vector<SaddlePoint> kept_bottom =
+            c.crossed ? std::vector<SaddlePoint>(c.bottom.begin(), c.bottom.begin() + 2) : c.bottom;
+        const double area = c.key == 1 ? loop_area(kept_bottom) : whole - loop_area(kept_bottom);
+        EXPECT_NEAR(host_testing::surface_area(sheet), area, 1e-5 * area);
     }
 }
 
