@@ -310,6 +310,16 @@ protected:
         }
         return checked;
     }
+    // Projects the curve onto the face and checks the answer both ways at
+    // most of the points check() samples: 15 of the 41 feet of the curve
+    // and 17 points of the pieces at least.
+    void expect_covered(const Face& face, tag_t curve) {
+        const std::vector<tag_t> pieces = project(curve, face.tag);
+        ASSERT_FALSE(pieces.empty());
+        const auto checked = check(face, curve, pieces);
+        EXPECT_GE(checked.shadow_points, 15);
+        EXPECT_GE(checked.piece_points, 17);
+    }
 };
 
 // The rocker's rounded lower face behind a front wheel (a quadratic sheet,
@@ -384,11 +394,7 @@ TEST_F(NormalProjectionTest, AnArcPassingNearACylindersAxisIsCoveredOnBothSidesO
     auto at = [](double r, double phi, double z) { return Point3{r * std::cos(phi), r * std::sin(phi), z}; };
     const tag_t arc = arc_through(at(64.0, 0.5857, 71.84), at(6.82, -0.2856, 8.77), at(64.0, 1.7294, 63.91));
     ASSERT_NE(arc, 0u);
-    const std::vector<tag_t> pieces = project(arc, cylinder.tag);
-    ASSERT_FALSE(pieces.empty());
-    const auto checked = check(cylinder, arc, pieces);
-    EXPECT_GE(checked.shadow_points, 15);
-    EXPECT_GE(checked.piece_points, 17);
+    expect_covered(cylinder, arc);
 }
 
 // An arc 13.2 mm off a cylindrical sheet (radius 65.7 mm over 0.704 rad,
@@ -412,11 +418,7 @@ TEST_F(NormalProjectionTest, AnArcWhoseShadowRunsOffAStraightEdgeIsCoveredUpToTh
                                   {294.10382752990108, -153.57752253103109, 308.2019272838819},
                                   {425.85923985459794, -253.22809657467522, 262.56783740005392});
     ASSERT_NE(arc, 0u);
-    const std::vector<tag_t> pieces = project(arc, cylinder.tag);
-    ASSERT_FALSE(pieces.empty());
-    const auto checked = check(cylinder, arc, pieces);
-    EXPECT_GE(checked.shadow_points, 15);
-    EXPECT_GE(checked.piece_points, 17);
+    expect_covered(cylinder, arc);
 }
 
 // A random right-handed frame.
