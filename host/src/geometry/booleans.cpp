@@ -1116,7 +1116,9 @@ private:
 // untouched or widened within its bounds, is run once more with a fuzzy
 // value a hundredth of the tolerance, then, for a union where a reading
 // left a smooth piece of an outline whole across the other's side, with
-// both outlines split where they cross. A result that every way leaves the operands
+// both outlines split where they cross. A union whose first reading left
+// such a piece is run split where they cross before any other way. A
+// result that every way leaves the operands
 // whole where they only touch stands (the one that joins them where they
 // touch, if any way does), then a widened one within its bounds. A result
 // that no way makes sound, untouched or widened within its bounds (every
@@ -1159,12 +1161,53 @@ TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, Bo
         weigh(v, reading.shape);
         return v == Verdict::sound;
     };
+    // The operands' boundaries split at their corners and closed edges, read
+    // once, when a way first asks for them.
+    TopoDS_Shape plain_target, plain_tool;
+    bool plain_read = false;
+    auto read_plain = [&] {
+        if (plain_read) return;
+        plain_read = true;
+        plain_target = with_plain_boundaries(target);
+        plain_tool = with_plain_boundaries(tool);
+    };
+    // The cut way: the crossings the judge settled apart from the kernel,
+    // where a reading left a smooth piece of an outline whole across the
+    // other's side, are made vertices of both outlines (split at their
+    // corners and closed edges), which the kernel then joins. A union's
+    // measure is held from below by the larger operand; a difference or a
+    // common region the kernel reads from the split outlines may lose a
+    // region that its measure's bounds cannot show (a periodic outline less
+    // a cornered one, 50 mm^2 left of 1108), and is never cut this way.
+    size_t crossings_cut = 0;   // how many crossings the last cut was given
+    TopoDS_Shape cut_result;
+    auto cut_settles = [&] {
+        const std::vector<gp_Pnt> crossings = judge.missed_crossings();
+        crossings_cut = crossings.size();
+        read_plain();
+        const double at = std::max(tolerance, Precision::Confusion());
+        const TopoDS_Shape cut_target = split_at(plain_target.IsNull() ? target : plain_target, crossings, at);
+        const TopoDS_Shape cut_tool = split_at(plain_tool.IsNull() ? tool : plain_tool, crossings, at);
+        if (cut_target.IsNull() || cut_tool.IsNull()) return false;
+        const Reading cut = run_boolean(cut_target, cut_tool, kind, tolerance);
+        if (!settled(cut)) return false;
+        cut_result = cut.shape;
+        return true;
+    };
+    // A union whose first reading misplaced area along a smooth piece, at
+    // crossings the kernel missed: the ways below run the same Boolean on
+    // the same outlines and tend to miss them too (two eyes' views of one
+    // glass, a tenth of a millimetre apart and crossing at shallow angles,
+    // read wrong again without the fuzzy value, right only at the cost of
+    // a second full run split at the corners), so the cut way runs first.
+    // Its reading is judged like any other; where it is not sound, the
+    // other ways follow.
+    if (kind == BooleanKind::unite && !judge.missed_crossings().empty() && cut_settles()) return cut_result;
     if (tolerance > 0.0) {
         const Reading exact = run_boolean(target, tool, kind, 0.0);
         if (settled(exact)) return exact.shape;
     }
-    const TopoDS_Shape plain_target = with_plain_boundaries(target);
-    const TopoDS_Shape plain_tool = with_plain_boundaries(tool);
+    read_plain();
     if (!plain_target.IsNull() && !plain_tool.IsNull()) {
         const Reading plain = run_boolean(plain_target, plain_tool, kind, 0.0);
         if (settled(plain)) return plain.shape;
@@ -1184,26 +1227,12 @@ TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, Bo
         const Reading fine = run_boolean(target, tool, kind, kFineFuzzyShare * tolerance);
         if (settled(fine)) return fine.shape;
     }
-    // Still nothing: outlines a tenth of a millimetre apart that cross at a
-    // shallow angle near a corner (two eyes' views of one glass), where
-    // every way above missed a crossing and left a smooth piece whole
-    // across the other's side. The crossings the judge settled apart from
-    // the kernel are made vertices of both outlines, which it then joins;
-    // run only where a union would otherwise be refused. A union's measure
-    // is held from below by the larger operand; a difference or a common
-    // region the kernel reads from the split outlines may lose a region
-    // that its measure's bounds cannot show (a periodic outline less a
-    // cornered one, 50 mm^2 left of 1108), and is refused.
-    if (kind == BooleanKind::unite && standing.IsNull() && !judge.missed_crossings().empty()) {
-        const std::vector<gp_Pnt> crossings = judge.missed_crossings();
-        const double at = std::max(tolerance, Precision::Confusion());
-        const TopoDS_Shape cut_target = split_at(plain_target.IsNull() ? target : plain_target, crossings, at);
-        const TopoDS_Shape cut_tool = split_at(plain_tool.IsNull() ? tool : plain_tool, crossings, at);
-        if (!cut_target.IsNull() && !cut_tool.IsNull()) {
-            const Reading cut = run_boolean(cut_target, cut_tool, kind, tolerance);
-            if (settled(cut)) return cut.shape;
-        }
-    }
+    // Still nothing: a union where a later way left a smooth piece whole
+    // across the other's side at crossings not yet cut, run only where it
+    // would otherwise be refused.
+    if (kind == BooleanKind::unite && standing.IsNull() && judge.missed_crossings().size() > crossings_cut &&
+        cut_settles())
+        return cut_result;
     return standing;
 }
 
