@@ -1215,14 +1215,17 @@ TEST_F(HostBooleanTest, ABooleanLeavesItsOperandsAsThePartHoldsThem) {
 // milliradian, so that their long sides cross at angles under a
 // milliradian. The kernel's Boolean with the fuzzy value misses a crossing
 // and leaves a piece of one spline whole across the other's side (a sliver
-// of 0.15 to 1.5 mm^2 counted twice); the crossing the checks settle apart
-// from it, made a vertex of both outlines, mends it in the one run more.
+// of 0.15 to 1.5 mm^2 counted twice); the union is mended in one run more,
+// by the outlines cut at the crossing the checks settle apart from the
+// kernel (the kernel run again without the fuzzy value reads these two
+// right as well, and mends them in as many runs where no crossing is
+// settled).
 // Areas: both outlines read back at n points, the union as both less their
 // common region (the first clipped by the second, convex); the read-backs
 // fall short of the splines by an area that shrinks as 1 / n^2, taken out
 // by Richardson's extrapolation from n = 2000 and 4000 (the read-back at
 // 20000 points falls 0.0015 mm^2 short of it).
-TEST_F(HostBooleanTest, ViewsOfOneGlassCrossingAtShallowAnglesUniteAtTheCrossingsTheKernelMissed) {
+TEST_F(HostBooleanTest, ViewsOfOneGlassCrossingAtShallowAnglesUniteRightInOneRunMore) {
     const PlaneFrame frame{{2600.0, -300.0, 1100.0}, {0, 1, 0}, {0, 0, 1}};
     struct Case {
         const char* name;
@@ -1269,7 +1272,7 @@ TEST_F(HostBooleanTest, ViewsOfOneGlassCrossingAtShallowAnglesUniteAtTheCrossing
         ASSERT_NE(tool, 0u);
         const int before = host::boolean_runs();
         ASSERT_EQ(HM_MODL_operations(target, tool, HM_MODL_UNITE), 0);
-        EXPECT_EQ(host::boolean_runs() - before, 2) << "the first reading, then the outlines cut where they cross";
+        EXPECT_EQ(host::boolean_runs() - before, 2) << "the first reading and one more";
         EXPECT_NEAR(host_testing::surface_area(target), united, kArea);
         HM_OBJ_delete_object(target);
     }
