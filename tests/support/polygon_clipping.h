@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace support {
@@ -87,6 +88,40 @@ inline double boundary_distance(const Polygon& p, const Point2& q) {
     }
     return nearest;
 }
+
+// Where the polygon crosses itself: each pair of sides (i < j, by the index
+// of their first corner) that are not neighbours and cross, each one's ends
+// strictly either side of the other's line. The sides are swept in the
+// order of their least x, each tested against the earlier ones that reach
+// that far.
+inline std::vector<std::pair<std::size_t, std::size_t>> self_crossings(const Polygon& p) {
+    std::vector<std::pair<std::size_t, std::size_t>> crossings;
+    const std::size_t n = p.size();
+    if (n < 4) return crossings;
+    const auto low = [&](std::size_t i) { return std::min(p[i].x, p[(i + 1) % n].x); };
+    const auto high = [&](std::size_t i) { return std::max(p[i].x, p[(i + 1) % n].x); };
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) { return low(i) < low(j); });
+    const auto apart = [](double s, double t) { return (s > 0.0 && t < 0.0) || (s < 0.0 && t > 0.0); };
+    std::vector<std::size_t> reaching;
+    for (const std::size_t i : order) {
+        const Point2 &a = p[i], &b = p[(i + 1) % n];
+        std::size_t kept = 0;
+        for (const std::size_t j : reaching) {
+            if (high(j) < low(i)) continue;
+            reaching[kept++] = j;
+            if (j == (i + 1) % n || i == (j + 1) % n) continue;
+            const Point2 &c = p[j], &d = p[(j + 1) % n];
+            if (apart(turn(a, b, c), turn(a, b, d)) && apart(turn(c, d, a), turn(c, d, b)))
+                crossings.emplace_back(std::min(i, j), std::max(i, j));
+        }
+        reaching.resize(kept);
+        reaching.push_back(i);
+    }
+    return crossings;
+}
+inline bool crosses_itself(const Polygon& p) { return !self_crossings(p).empty(); }
 
 // The regular polygon of n corners inscribed in the circle, from angle 0.
 inline Polygon regular_polygon(Point2 centre, double radius, int n) {

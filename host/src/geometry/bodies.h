@@ -7,6 +7,9 @@
 #include "core/model.h"
 
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Pnt2d.hxx>
 
 #include <vector>
 
@@ -47,6 +50,14 @@ int body_kernel_type(const TopoDS_Shape& shape);
 // point, curve, plane, datum, body, face or edge for its own shape. Null
 // for other objects.
 TopoDS_Shape operand_shape(tag_t object);
+
+// The boundary in the plane's parameters as one closed polygon: each edge,
+// in the wire's order and its own direction, read at points that keep its
+// chords within `deflection` of the curve and turn by at most a fifth of a
+// radian between them (dense where the curve bends hard, as a loop does; a
+// loop narrower than the deflection may be passed over). The last point of
+// each edge is the next one's first.
+std::vector<gp_Pnt2d> boundary_polygon(const TopoDS_Wire& wire, const gp_Pln& plane, double deflection);
 
 // Test hook of the sewing (host_testing::reverse_sewn_free_edges).
 void reverse_sewn_free_edges(bool on);

@@ -22,13 +22,17 @@
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepLib_FindSurface.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Tool.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomConvert.hxx>
 #include <GeomConvert_CompCurveToBSplineCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
 #include <ShapeFix_Face.hxx>
@@ -104,6 +108,195 @@ int edge_of(tag_t object, TopoDS_Edge& edge) {
 }
 
 int check_sign(int sign) { return sign == HM_NULLSIGN ? 0 : HM_ERR_BAD_ARGUMENT; }
+
+}  // namespace
+
+std::vector<gp_Pnt2d> host::boundary_polygon(const TopoDS_Wire& wire, const gp_Pln& plane, double deflection) {
+    std::vector<gp_Pnt2d> polygon;
+    for (BRepTools_WireExplorer ex(wire); ex.More(); ex.Next()) {
+        const TopoDS_Edge& edge = ex.Current();
+        if (BRep_Tool::Degenerated(edge)) continue;
+        const BRepAdaptor_Curve curve(edge);
+        const GCPnts_TangentialDeflection points(curve, 0.2, deflection);
+        const int n = points.NbPoints();
+        const bool reversed = edge.Orientation() == TopAbs_REVERSED;
+        for (int i = 1; i < n; ++i) {   // the last point is the next edge's first
+            double u = 0.0, v = 0.0;
+            ElSLib::Parameters(plane, points.Value(reversed ? n + 1 - i : i), u, v);
+            polygon.emplace_back(u, v);
+        }
+    }
+    return polygon;
+}
+
+namespace {
+
+// Twice the signed area of the triangle a, b, c.
+double turn(const gp_Pnt2d& a, const gp_Pnt2d& b, const gp_Pnt2d& c) {
+    return (b.X() - a.X()) * (c.Y() - a.Y()) - (b.Y() - a.Y()) * (c.X() - a.X());
+}
+
+// Where two sides of a closed polygon that are not neighbours cross, each
+// one's ends strictly either side of the other's line: the sides' first
+// corners (first < second) and the crossing's place along each, as the
+// side's first corner's index plus its share of the side.
+struct SelfCrossing {
+    size_t first, second;
+    double at_first, at_second;
+    gp_Pnt2d point;
+};
+
+// Every crossing of a closed polygon with itself. Sides are swept in the
+// order of their least x, each tested against the earlier ones still
+// reaching that far.
+std::vector<SelfCrossing> self_crossings(const std::vector<gp_Pnt2d>& polygon) {
+    std::vector<SelfCrossing> crossings;
+    const size_t n = polygon.size();
+    if (n < 4) return crossings;
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    const auto low = [&](size_t i) { return std::min(polygon[i].X(), polygon[(i + 1) % n].X()); };
+    const auto high = [&](size_t i) { return std::max(polygon[i].X(), polygon[(i + 1) % n].X()); };
+    const auto apart = [](double s, double t) { return (s > 0.0 && t < 0.0) || (s < 0.0 && t > 0.0); };
+    std::sort(order.begin(), order.end(), [&](size_t i, size_t j) { return low(i) < low(j); });
+    std::vector<size_t> active;
+    for (const size_t i : order) {
+        const gp_Pnt2d& a = polygon[i];
+        const gp_Pnt2d& b = polygon[(i + 1) % n];
+        size_t kept = 0;
+        for (const size_t j : active) {
+            if (high(j) < low(i)) continue;   // ends before this side begins
+            active[kept++] = j;
+            if (j == (i + 1) % n || i == (j + 1) % n) continue;   // neighbours meet at their shared corner
+            const gp_Pnt2d& c = polygon[j];
+            const gp_Pnt2d& d = polygon[(j + 1) % n];
+            if (std::max(c.Y(), d.Y()) < std::min(a.Y(), b.Y()) || std::min(c.Y(), d.Y()) > std::max(a.Y(), b.Y()))
+                continue;
+            const double c_side = turn(a, b, c), d_side = turn(a, b, d);
+            const double a_side = turn(c, d, a), b_side = turn(c, d, b);
+            if (!apart(c_side, d_side) || !apart(a_side, b_side)) continue;
+            const double s = a_side / (a_side - b_side), t = c_side / (c_side - d_side);   // shares along ab, cd
+            const gp_Pnt2d point(a.X() + s * (b.X() - a.X()), a.Y() + s * (b.Y() - a.Y()));
+            if (i < j)
+                crossings.push_back({i, j, i + s, j + t, point});
+            else
+                crossings.push_back({j, i, j + t, i + s, point});
+        }
+        active.resize(kept);
+        active.push_back(i);
+    }
+    return crossings;
+}
+
+// The pieces of a closed polygon between places along it (a corner's index
+// plus a share of the side it begins), read forward: twice the signed area
+// and the length of the loops they close.
+class PolygonLoops {
+public:
+    explicit PolygonLoops(const std::vector<gp_Pnt2d>& polygon) : polygon_(polygon) {
+        const size_t n = polygon.size();
+        // Corners measured from the first, so that the sums keep the
+        // digits of a loop a hair wide on a boundary metres from the origin.
+        area_.assign(n + 1, 0.0);
+        length_.assign(n + 1, 0.0);
+        for (size_t k = 0; k < n; ++k) {
+            const gp_XY p = relative(k), q = relative((k + 1) % n);
+            area_[k + 1] = area_[k] + (p ^ q);
+            length_[k + 1] = length_[k] + (q - p).Modulus();
+        }
+    }
+
+    // Twice the signed area and the length of the loop that runs forward
+    // from `from` to `to` along the polygon and closes with the straight
+    // line back: from a crossing to another on the same place is a loop.
+    void loop(double from, const gp_Pnt2d& from_point, double to, const gp_Pnt2d& to_point, double& area2,
+              double& length) const {
+        const size_t n = polygon_.size();
+        const size_t first = static_cast<size_t>(from) + 1, last = static_cast<size_t>(to);   // corners on the way
+        const gp_XY start = from_point.XY() - polygon_[0].XY(), end = to_point.XY() - polygon_[0].XY();
+        if (to >= from && last < first) {   // both on one side
+            area2 = start ^ end;
+            length = (end - start).Modulus();
+        } else {
+            const size_t to_corner = last >= first ? last : last + n;   // round past the first corner
+            area2 = (start ^ relative(first % n)) + chain(area_, first, to_corner) + (relative(last) ^ end);
+            length = (relative(first % n) - start).Modulus() + chain(length_, first, to_corner) +
+                     (end - relative(last)).Modulus();
+        }
+        area2 += end ^ start;
+        length += (start - end).Modulus();
+    }
+
+private:
+    gp_XY relative(size_t k) const { return polygon_[k].XY() - polygon_[0].XY(); }
+    // The sum over the sides from corner `first` to corner `last` (past the
+    // last corner round to the first when last >= n).
+    double chain(const std::vector<double>& sums, size_t first, size_t last) const {
+        const size_t n = polygon_.size();
+        if (last < n) return sums[last] - sums[first];
+        return sums[n] - sums[first] + sums[last - n];
+    }
+
+    const std::vector<gp_Pnt2d>& polygon_;
+    std::vector<double> area_, length_;
+};
+
+// The chord of the boundary's finer read, as a share of the tolerance.
+constexpr double kFineReadShare = 0.1;
+
+// Whether a loop is no wider than the tolerance on the whole: twice its
+// area over its length round (a strip's width, two thirds of a lens's).
+bool within(double area2, double length, double tolerance) { return std::fabs(area2) <= tolerance * length; }
+
+// Whether a closed polygon crosses itself in a loop wider than the
+// tolerance. A crossing stands unless it closes a sliver within the
+// tolerance: a loop of its own (from the crossing round to it again, the
+// smaller of the two ways, as a cusp turning back on itself makes), or a
+// lens with another crossing of the same two stretches running opposite
+// ways (two stretches of the boundary that touch within the tolerance
+// and cross there twice).
+bool crosses_itself(const std::vector<gp_Pnt2d>& polygon, double tolerance) {
+    const std::vector<SelfCrossing> crossings = self_crossings(polygon);
+    if (crossings.empty()) return false;
+    const PolygonLoops loops(polygon);
+    std::vector<bool> sliver(crossings.size(), false);
+    for (size_t k = 0; k < crossings.size(); ++k) {
+        const SelfCrossing& c = crossings[k];
+        double inner = 0.0, inner_length = 0.0, outer = 0.0, outer_length = 0.0;
+        loops.loop(c.at_first, c.point, c.at_second, c.point, inner, inner_length);
+        loops.loop(c.at_second, c.point, c.at_first, c.point, outer, outer_length);
+        if (std::fabs(inner) <= std::fabs(outer) ? within(inner, inner_length, tolerance)
+                                                  : within(outer, outer_length, tolerance))
+            sliver[k] = true;
+    }
+    // The lens that runs forward from place `a` to `b` on one stretch and
+    // from `c` to `d` on the other: each piece closed by the line between
+    // its ends, which cancel in the sum.
+    const auto lens_within = [&](double a, const gp_Pnt2d& pa, double b, const gp_Pnt2d& pb, double c,
+                                 const gp_Pnt2d& pc, double d, const gp_Pnt2d& pd) {
+        double there = 0.0, there_length = 0.0, back = 0.0, back_length = 0.0;
+        loops.loop(a, pa, b, pb, there, there_length);
+        loops.loop(c, pc, d, pd, back, back_length);
+        return within(there + back, there_length + back_length - 2.0 * pa.Distance(pb), tolerance);
+    };
+    for (size_t k = 0; k < crossings.size(); ++k) {
+        for (size_t m = 0; m < crossings.size() && !sliver[k]; ++m) {
+            const SelfCrossing &c = crossings[k], &d = crossings[m];
+            // Two stretches that cross twice running opposite ways meet d
+            // between c's places on both: from c forward to d on the one,
+            // from d forward to c on the other (round past the polygon's
+            // first corner when d lies after c on both).
+            bool thin = false;
+            if (m == k) continue;
+            if (c.at_first <= d.at_first && d.at_second <= c.at_second)
+                thin = lens_within(c.at_first, c.point, d.at_first, d.point, d.at_second, d.point, c.at_second, c.point);
+            else if (c.at_second <= d.at_first)
+                thin = lens_within(c.at_second, c.point, d.at_first, d.point, d.at_second, d.point, c.at_first, c.point);
+            if (thin) sliver[k] = sliver[m] = true;
+        }
+    }
+    return std::find(sliver.begin(), sliver.end(), false) != sliver.end();
+}
 
 }  // namespace
 
@@ -211,6 +404,17 @@ int HM_MODL_create_bplane(const HM_STRING_LIST_t* boundary, const double toleran
         if (!BRep_Tool::IsClosed(wire)) return HM_ERR_GEOMETRY;
         BRepLib_FindSurface plane(wire, tol, true);
         if (!plane.Found()) return HM_ERR_GEOMETRY;
+        // A boundary that crosses itself (a smooth outline through points
+        // that turn sharply loops past them) bounds no region: the face the
+        // kernel would make of it has its loops counted negative or twice,
+        // and a Boolean with it answers neither way.
+        const Handle(Geom_Plane) flat = Handle(Geom_Plane)::DownCast(plane.Surface());
+        // A crossing found on the boundary read at the tolerance is judged on
+        // it read ten times as fine, where the width of a loop near the
+        // tolerance is not lost in the chords.
+        if (!flat.IsNull() && !self_crossings(host::boundary_polygon(wire, flat->Pln(), tol)).empty() &&
+            crosses_itself(host::boundary_polygon(wire, flat->Pln(), kFineReadShare * tol), tol))
+            return HM_ERR_GEOMETRY;
         BRepBuilderAPI_MakeFace make(plane.Surface(), wire, true);
         if (!make.IsDone()) return HM_ERR_GEOMETRY;
         // The boundary is healed without testing each of its edges against

@@ -18,6 +18,7 @@
 #include <BRepBndLib.hxx>
 #include <BRepTopAdaptor_FClass2d.hxx>
 #include <ElSLib.hxx>
+#include <Extrema_ExtPC.hxx>
 #include <gp_Pnt2d.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
@@ -34,7 +35,11 @@
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Precision.hxx>
+#include <ShapeBuild_Edge.hxx>
+#include <ShapeBuild_ReShape.hxx>
 #include <ShapeExtend.hxx>
+#include <TopoDS_Wire.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <ShapeUpgrade_ShapeDivideClosedEdges.hxx>
 #include <ShapeUpgrade_ShapeDivideContinuity.hxx>
 #include <Standard_Failure.hxx>
@@ -58,6 +63,7 @@
 #include <cstring>
 #include <functional>
 #include <utility>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -542,7 +548,7 @@ public:
                 planar_ = false;
                 return;
             }
-            faces_.push_back({plane->Pln(), std::make_unique<BRepTopAdaptor_FClass2d>(face, tolerance)});
+            faces_.push_back({face, plane->Pln(), std::make_unique<BRepTopAdaptor_FClass2d>(face, tolerance)});
         }
     }
     Side operator()(const gp_Pnt& point) const {
@@ -559,14 +565,134 @@ public:
         return inside ? Side::inside : Side::outside;
     }
 
+    // How far the point lies from the sheet's boundary: the least distance
+    // to its edges, measured only to the edges whose boxes come nearer than
+    // the nearest edge yet. The boundary's edges and boxes are read at the
+    // first call.
+    double boundary_distance(const gp_Pnt& point) const {
+        if (!edges_read_) read_edges();
+        double nearest = std::numeric_limits<double>::max();
+        Bnd_Box at;
+        at.Add(point);
+        for (const BoundaryEdge& e : edges_) {
+            if (e.box.Distance(at) >= nearest) continue;
+            const double first = e.curve.FirstParameter(), last = e.curve.LastParameter();
+            nearest = std::min({nearest, point.Distance(e.curve.Value(first)), point.Distance(e.curve.Value(last))});
+            const Extrema_ExtPC extrema(point, e.curve, first, last);
+            if (!extrema.IsDone()) continue;
+            for (int i = 1; i <= extrema.NbExt(); ++i)
+                if (extrema.IsMin(i)) nearest = std::min(nearest, std::sqrt(extrema.SquareDistance(i)));
+        }
+        return nearest;
+    }
+
+    // Where the point lies against the sheet read as polygons, and how far
+    // from their sides (`distance`): each face's wires read once, at the
+    // first call, at chords within kPolygonShare of the tolerance of the
+    // edges, and a point's side found by the parity of the sides a ray
+    // from it crosses. A point farther than the tolerance and that
+    // deflection from every side lies on the same side of the true
+    // boundary; one nearer lies `on` it. Cheap where the exact classifier
+    // slows, near the boundary; for many points that need no finer answer.
+    Side polygon_side(const gp_Pnt& point, double& distance) const {
+        if (!planar_) return Side::unknown;
+        if (!polygons_read_) read_polygons();
+        const double deflection = kPolygonShare * tolerance_;
+        distance = std::numeric_limits<double>::max();
+        bool inside = false;
+        for (size_t f = 0; f < faces_.size(); ++f) {
+            if (faces_[f].plane.Distance(point) > tolerance_) continue;
+            double u = 0.0, v = 0.0;
+            ElSLib::Parameters(faces_[f].plane, point, u, v);
+            bool crossed = false;
+            for (const SideRun& run : runs_) {
+                if (run.face != f) continue;
+                const double dx = std::max({run.low.X() - u, u - run.high.X(), 0.0});
+                const double dy = std::max({run.low.Y() - v, v - run.high.Y(), 0.0});
+                const bool near = dx * dx + dy * dy < distance * distance;
+                const bool ray = v >= run.low.Y() && v <= run.high.Y() && u <= run.high.X();
+                if (!near && !ray) continue;
+                const std::vector<gp_Pnt2d>& ring = rings_[run.ring];
+                for (size_t k = run.first; k < run.last; ++k) {
+                    const gp_Pnt2d& a = ring[k];
+                    const gp_Pnt2d& b = ring[(k + 1) % ring.size()];
+                    if (near) distance = std::min(distance, segment_distance(u, v, a, b));
+                    // Half-open in v, so that a ray through a vertex counts once.
+                    if ((a.Y() > v) != (b.Y() > v) &&
+                        u < a.X() + (v - a.Y()) * (b.X() - a.X()) / (b.Y() - a.Y()))
+                        crossed = !crossed;
+                }
+            }
+            inside |= crossed;
+        }
+        if (distance <= tolerance_ + deflection) return Side::on;
+        return inside ? Side::inside : Side::outside;
+    }
+
 private:
+    // The share of the tolerance the polygons' chords may stray from the edges.
+    static constexpr double kPolygonShare = 0.1;
+    // Consecutive sides of one face's wire read as a polygon, boxed together.
+    static constexpr size_t kSidesPerRun = 16;
+    struct SideRun {
+        size_t face, ring, first, last;   // sides first .. last - 1 of the ring
+        gp_XY low, high;
+    };
+    static double segment_distance(double u, double v, const gp_Pnt2d& a, const gp_Pnt2d& b) {
+        const gp_XY ab = b.XY() - a.XY(), ap = gp_XY(u, v) - a.XY();
+        const double length2 = ab.SquareModulus();
+        const double t = length2 > 0.0 ? std::clamp(ap.Dot(ab) / length2, 0.0, 1.0) : 0.0;
+        return (ap - t * ab).Modulus();
+    }
+    void read_polygons() const {
+        polygons_read_ = true;
+        for (size_t f = 0; f < faces_.size(); ++f)
+            for (TopExp_Explorer ex(faces_[f].face, TopAbs_WIRE); ex.More(); ex.Next()) {
+                std::vector<gp_Pnt2d> ring =
+                    host::boundary_polygon(TopoDS::Wire(ex.Current()), faces_[f].plane, kPolygonShare * tolerance_);
+                if (ring.size() < 2) continue;
+                for (size_t first = 0; first < ring.size(); first += kSidesPerRun) {
+                    SideRun run{f, rings_.size(), first, std::min(first + kSidesPerRun, ring.size()), ring[first].XY(),
+                                ring[first].XY()};
+                    for (size_t k = first; k <= run.last; ++k) {
+                        const gp_XY& p = ring[k % ring.size()].XY();
+                        run.low.SetCoord(std::min(run.low.X(), p.X()), std::min(run.low.Y(), p.Y()));
+                        run.high.SetCoord(std::max(run.high.X(), p.X()), std::max(run.high.Y(), p.Y()));
+                    }
+                    runs_.push_back(run);
+                }
+                rings_.push_back(std::move(ring));
+            }
+    }
+
     struct PlaneFace {
+        TopoDS_Face face;
         gp_Pln plane;
         std::unique_ptr<BRepTopAdaptor_FClass2d> classifier;
     };
+    struct BoundaryEdge {
+        BRepAdaptor_Curve curve;
+        Bnd_Box box;
+    };
+    void read_edges() const {
+        edges_read_ = true;
+        for (const PlaneFace& f : faces_)
+            for (TopExp_Explorer ex(f.face, TopAbs_EDGE); ex.More(); ex.Next()) {
+                const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+                if (BRep_Tool::Degenerated(edge)) continue;
+                BoundaryEdge e{BRepAdaptor_Curve(edge), Bnd_Box()};
+                BRepBndLib::Add(edge, e.box, false);
+                edges_.push_back(std::move(e));
+            }
+    }
     double tolerance_;
     bool planar_ = true;
     std::vector<PlaneFace> faces_;
+    mutable bool edges_read_ = false;
+    mutable std::vector<BoundaryEdge> edges_;
+    mutable bool polygons_read_ = false;
+    mutable std::vector<std::vector<gp_Pnt2d>> rings_;
+    mutable std::vector<SideRun> runs_;
 };
 
 // Whether a piece the kernel split an operand's edge into runs from one
@@ -609,6 +735,172 @@ bool crosses_at_a_corner(const TopoDS_Shape& pieces, const PlaneSheetSides& othe
         if (seen_inside && seen_outside) return true;
     }
     return false;
+}
+
+// How near the other's boundary a crossing settled on one outline must lie,
+// as a share of the tolerance: the two outlines meet there as far as any
+// measure of the part can tell.
+constexpr double kSettledShare = 1.0e-3;
+
+// Where the curve crosses the other sheet's boundary between parameters a
+// and b, at whose points it lies on either side of that boundary: the point
+// of the curve nearest the boundary (a golden-section search of the
+// distance, which falls to naught at the crossing and grows on either side
+// of it), searched until it lies on the boundary to a hundredth of what is
+// asked and taken when it lies there to a thousandth of the tolerance.
+// False where the curve comes no nearer (it turns back inside the bracket,
+// or the boundary has a corner there).
+bool settle_crossing(const BRepAdaptor_Curve& curve, double a, double b, const PlaneSheetSides& other,
+                     double tolerance, gp_Pnt& crossing) {
+    const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
+    auto gap = [&](double t) { return other.boundary_distance(curve.Value(t)); };
+    double x1 = b - ratio * (b - a), x2 = a + ratio * (b - a);
+    double g1 = gap(x1), g2 = gap(x2);
+    const double settled = kSettledShare * tolerance;
+    for (int i = 0; i < 100 && std::min(g1, g2) > 0.01 * settled; ++i) {
+        if (g1 <= g2) {
+            b = x2, x2 = x1, g2 = g1;
+            x1 = b - ratio * (b - a), g1 = gap(x1);
+        } else {
+            a = x1, x1 = x2, g1 = g2;
+            x2 = a + ratio * (b - a), g2 = gap(x2);
+        }
+    }
+    crossing = curve.Value(g1 <= g2 ? x1 : x2);
+    return std::min(g1, g2) <= settled;
+}
+
+// The area a piece the kernel split an operand's smooth spline edge into
+// (a periodic outline's, with no corner inside) puts on the wrong side of
+// the other operand, the largest of any piece: where the spline crosses a
+// side of the other at a shallow angle, or close by the other's corner, the
+// kernel may miss the crossing and leave the piece whole across it, so that
+// the sliver between them falls to both faces of a union or to neither of a
+// common region, every measure within its bounds. A piece split right lies,
+// between its ends, wholly inside the other, wholly outside it or along its
+// boundary; one seen on both sides misplaces the region between it and the
+// other's boundary on its lesser side, summed from each point's distance to
+// the boundary over the stretch of the piece it stands for. The points are
+// placed against the other's boundary read once as polygons: a point within
+// the tolerance and the polygons' deflection of it lies on it as far as the
+// part can tell and counts on neither side, so that any area past that band
+// is misplaced. Judged at points along the piece, at least kPointsPerSpan in
+// each span between its knots and kPointsPerPiece in all, against sheets of
+// plane faces only.
+// Where such a piece passes from one side to the other between two points,
+// the crossing it missed is settled there and added to `crossings` (once).
+double misplaced_by_a_smooth_piece(const TopoDS_Shape& pieces, const PlaneSheetSides& other, double tolerance,
+                                   std::vector<gp_Pnt>& crossings) {
+    constexpr int kPointsPerPiece = 128, kPointsPerSpan = 4;
+    double misplaced = 0.0;
+    for (TopExp_Explorer ex(pieces, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+        if (BRep_Tool::Degenerated(edge)) continue;
+        const BRepAdaptor_Curve curve(edge);
+        if (curve.GetType() != GeomAbs_BSplineCurve || curve.NbIntervals(GeomAbs_C1) > 1) continue;
+        const int spans = curve.NbIntervals(GeomAbs_C2);
+        TColStd_Array1OfReal breaks(1, spans + 1);
+        curve.Intervals(breaks, GeomAbs_C2);
+        const int points = std::max(kPointsPerSpan, (kPointsPerPiece + spans - 1) / spans);
+        struct Sample {
+            double t, step;   // the parameter, and the span of parameter it stands for
+            double distance;  // from the other's boundary
+            Side side;
+        };
+        std::vector<Sample> samples;
+        bool seen_inside = false, seen_outside = false;
+        for (int k = 1; k <= spans; ++k) {
+            const double step = (breaks(k + 1) - breaks(k)) / points;
+            for (int i = 0; i < points; ++i) {
+                const double t = breaks(k) + (i + 0.5) * step;
+                double distance = 0.0;
+                const Side side = other.polygon_side(curve.Value(t), distance);
+                if (side == Side::unknown) return 0.0;
+                seen_inside |= side == Side::inside;
+                seen_outside |= side == Side::outside;
+                samples.push_back({t, step, distance, side});
+            }
+        }
+        if (!seen_inside || !seen_outside) continue;
+        double inside = 0.0, outside = 0.0;
+        for (const Sample& s : samples) {
+            if (s.side == Side::on) continue;
+            gp_Pnt p;
+            gp_Vec along;
+            curve.D1(s.t, p, along);
+            (s.side == Side::inside ? inside : outside) += s.distance * along.Magnitude() * s.step;
+        }
+        if (std::min(inside, outside) <= 0.0) continue;
+        misplaced = std::max(misplaced, std::min(inside, outside));
+        const Sample* last = nullptr;   // the last sample off the boundary
+        for (const Sample& s : samples) {
+            if (s.side == Side::on) continue;
+            if (last && last->side != s.side) {
+                gp_Pnt crossing;
+                if (settle_crossing(curve, last->t, s.t, other, tolerance, crossing) &&
+                    std::none_of(crossings.begin(), crossings.end(),
+                                 [&](const gp_Pnt& c) { return c.Distance(crossing) <= tolerance; }))
+                    crossings.push_back(crossing);
+            }
+            last = &s;
+        }
+    }
+    return misplaced;
+}
+
+// The sheet with each boundary edge that passes through one of the points
+// (to kSettledShare of the tolerance) split there, the new vertex on the
+// edge's own curve: the crossings of two outlines the kernel missed become
+// vertices of both, which it joins. A point within the tolerance of an
+// edge's end is that end already. The sheet as it is when no edge passes
+// through a point; a null shape when the kernel cannot rebuild it.
+TopoDS_Shape split_at(const TopoDS_Shape& sheet, const std::vector<gp_Pnt>& points, double tolerance) {
+    try {
+        Handle(ShapeBuild_ReShape) reshape = new ShapeBuild_ReShape;
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(sheet, TopAbs_EDGE, edges);
+        BRep_Builder builder;
+        for (int i = 1; i <= edges.Extent(); ++i) {
+            const TopoDS_Edge edge = TopoDS::Edge(edges(i).Oriented(TopAbs_FORWARD));
+            if (BRep_Tool::Degenerated(edge)) continue;
+            const BRepAdaptor_Curve curve(edge);
+            const double first = curve.FirstParameter(), last = curve.LastParameter();
+            const gp_Pnt start = curve.Value(first), end = curve.Value(last);
+            std::vector<double> at;
+            for (const gp_Pnt& p : points) {
+                if (p.Distance(start) <= tolerance || p.Distance(end) <= tolerance) continue;
+                const Extrema_ExtPC extrema(p, curve, first, last);
+                if (!extrema.IsDone()) continue;
+                for (int k = 1; k <= extrema.NbExt(); ++k)
+                    if (extrema.IsMin(k) && std::sqrt(extrema.SquareDistance(k)) <= kSettledShare * tolerance)
+                        at.push_back(extrema.Point(k).Parameter());
+            }
+            if (at.empty()) continue;
+            std::sort(at.begin(), at.end());
+            TopoDS_Vertex from, to;
+            TopExp::Vertices(edge, from, to);
+            TopoDS_Wire pieces;
+            builder.MakeWire(pieces);
+            double u = first;
+            TopoDS_Vertex v = from;
+            for (size_t k = 0; k <= at.size(); ++k) {
+                const double w = k < at.size() ? at[k] : last;
+                if (w - u <= Precision::PConfusion()) continue;
+                TopoDS_Vertex next = to;
+                if (k < at.size())
+                    builder.MakeVertex(next, curve.Value(w), std::max(BRep_Tool::Tolerance(edge), Precision::Confusion()));
+                TopoDS_Edge piece = ShapeBuild_Edge().CopyReplaceVertices(edge, v, next);
+                builder.Range(piece, u, w);
+                builder.Add(pieces, piece);
+                u = w;
+                v = next;
+            }
+            reshape->Replace(edge, pieces);
+        }
+        return reshape->Apply(sheet);
+    } catch (const Standard_Failure&) {
+        return TopoDS_Shape();
+    }
 }
 
 // How far the kernel may widen an edge's or a vertex's tolerance past the
@@ -664,10 +956,15 @@ public:
         if (result.IsNull()) return Verdict::wrong;
         if (dimension_ == Dimension::none) return widened(result) ? Verdict::widened : Verdict::sound;
         if (leaves_operands_whole(result)) return operands_meet() ? Verdict::untouched : Verdict::sound;
-        if (dimension_ == Dimension::area && a_dimension_ == Dimension::area && b_dimension_ == Dimension::area &&
-            (crosses_at_a_corner(reading.split_edges[0], sides(1)) ||
-             crosses_at_a_corner(reading.split_edges[1], sides(0))))
-            return Verdict::wrong;
+        if (dimension_ == Dimension::area && a_dimension_ == Dimension::area && b_dimension_ == Dimension::area) {
+            if (crosses_at_a_corner(reading.split_edges[0], sides(1)) ||
+                crosses_at_a_corner(reading.split_edges[1], sides(0)))
+                return Verdict::wrong;
+            // Both operands' pieces are read, each adding the crossings it shows.
+            const double misplaced_a = misplaced_by_a_smooth_piece(reading.split_edges[0], sides(1), tolerance_, crossings_);
+            const double misplaced_b = misplaced_by_a_smooth_piece(reading.split_edges[1], sides(0), tolerance_, crossings_);
+            if (misplaced_a > 0.0 || misplaced_b > 0.0) return Verdict::wrong;
+        }
         measure_operands();
         const double m = measure(result, dimension_);
         bool unchanged = false;
@@ -719,6 +1016,11 @@ public:
         overlap_ = boundary_inside(target_, sides(1)) || boundary_inside(tool_, sides(0)) ? 1 : 0;
         return overlap_ == 1;
     }
+
+    // Where the readings judged so far put a smooth piece of one operand's
+    // edge across the other's boundary without a vertex: the crossings the
+    // kernel missed, settled on both outlines.
+    const std::vector<gp_Pnt>& missed_crossings() const { return crossings_; }
 
 private:
     // Where points lie against the target (0) or the tool (1), made once.
@@ -794,6 +1096,7 @@ private:
     int meet_ = -1;
     std::unique_ptr<PlaneSheetSides> sides_[2];
     int overlap_ = -1;
+    std::vector<gp_Pnt> crossings_;
 };
 
 }  // namespace
@@ -811,7 +1114,9 @@ private:
 // operands' boundaries split at their corners and closed edges, and the
 // first sound result is taken; one that no such way reads sound, nor
 // untouched or widened within its bounds, is run once more with a fuzzy
-// value a hundredth of the tolerance. A result that every way leaves the operands
+// value a hundredth of the tolerance, then, for a union where a reading
+// left a smooth piece of an outline whole across the other's side, with
+// both outlines split where they cross. A result that every way leaves the operands
 // whole where they only touch stands (the one that joins them where they
 // touch, if any way does), then a widened one within its bounds. A result
 // that no way makes sound, untouched or widened within its bounds (every
@@ -878,6 +1183,26 @@ TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, Bo
     if (standing.IsNull() && tolerance > 0.0) {
         const Reading fine = run_boolean(target, tool, kind, kFineFuzzyShare * tolerance);
         if (settled(fine)) return fine.shape;
+    }
+    // Still nothing: outlines a tenth of a millimetre apart that cross at a
+    // shallow angle near a corner (two eyes' views of one glass), where
+    // every way above missed a crossing and left a smooth piece whole
+    // across the other's side. The crossings the judge settled apart from
+    // the kernel are made vertices of both outlines, which it then joins;
+    // run only where a union would otherwise be refused. A union's measure
+    // is held from below by the larger operand; a difference or a common
+    // region the kernel reads from the split outlines may lose a region
+    // that its measure's bounds cannot show (a periodic outline less a
+    // cornered one, 50 mm^2 left of 1108), and is refused.
+    if (kind == BooleanKind::unite && standing.IsNull() && !judge.missed_crossings().empty()) {
+        const std::vector<gp_Pnt> crossings = judge.missed_crossings();
+        const double at = std::max(tolerance, Precision::Confusion());
+        const TopoDS_Shape cut_target = split_at(plain_target.IsNull() ? target : plain_target, crossings, at);
+        const TopoDS_Shape cut_tool = split_at(plain_tool.IsNull() ? tool : plain_tool, crossings, at);
+        if (!cut_target.IsNull() && !cut_tool.IsNull()) {
+            const Reading cut = run_boolean(cut_target, cut_tool, kind, tolerance);
+            if (settled(cut)) return cut.shape;
+        }
     }
     return standing;
 }

@@ -9,6 +9,7 @@
 #include "quillon.h"
 #include "test_helpers.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -228,6 +229,9 @@ TEST_F(BoundedPlaneTest, OpenOrTwistedStringsMakeNothing) {
           new_line(0, 10, 0, 0, 0, 0)}},
         {"gap beyond tolerance",
          {new_line(0, 0, 0, 10, 0, 0), new_line(10, 0, 0, 10, 10, 0), new_line(10, 10, 0, 0, 0.5, 0)}},
+        {"lines crossing in a figure of eight",
+         {new_line(0, 0, 0, 10, 10, 0), new_line(10, 10, 0, 10, 0, 0), new_line(10, 0, 0, 0, 10, 0),
+          new_line(0, 10, 0, 0, 0, 0)}},
     };
     for (const Case& c : cases) {
         const int before = host_testing::count_objects();
@@ -235,6 +239,65 @@ TEST_F(BoundedPlaneTest, OpenOrTwistedStringsMakeNothing) {
         tag_t body = 0;
         EXPECT_EQ(HM_MODL_create_bplane(&boundary.list, tolerances, &body), HM_ERR_GEOMETRY) << c.what;
         EXPECT_EQ(host_testing::count_objects(), before) << c.what;
+    }
+}
+
+// A boundary that crosses itself only in a sliver narrower than the
+// tolerance (0.01 mm) bounds the sheet its outline encloses; one that
+// crosses itself by more is refused. A square of 100 mm with a slot 1 mm
+// wide cut in from its right side to x = 20, the slot's upper side dipping
+// in a V at x = 60: by 0.004 mm across the slot's lower side the two sides
+// touch within the tolerance (a lens 0.008 mm long), by 0.5 mm they cross.
+// Or the V clear of it and the slot's lower side running on past the
+// slot's end and hooking back across itself: by 0.01 mm a loop of 2.5e-5
+// mm^2 (as a cusp turning back on itself makes), by 1 mm a loop of 0.25.
+// Areas by hand: 10000 less the slot's 80, with the V's 1 + depth (a
+// sliver, under 3e-5 mm^2, counted twice by the boundary's own sum).
+TEST_F(BoundedPlaneTest, ABoundaryTouchingItselfWithinTheToleranceBoundsItsSheet) {
+    const double tolerances[2] = {0.01, 0.5};
+    struct Case {
+        const char* what;
+        std::vector<std::array<double, 2>> outline;
+        double area;   // < 0: refused
+    };
+    const auto slot = [](double depth, double hook) {
+        std::vector<std::array<double, 2>> outline = {{0, 0}, {100, 0}, {100, 49.5}};
+        if (hook > 0) {
+            outline.push_back({20 - hook, 49.5});
+            outline.push_back({20, 49.5 - 0.5 * hook});
+        } else {
+            outline.push_back({20, 49.5});
+        }
+        for (const std::array<double, 2>& p : std::vector<std::array<double, 2>>{
+                 {20, 50.5}, {59, 50.5}, {60, 49.5 - depth}, {61, 50.5}, {100, 50.5}, {100, 100}, {0, 100}})
+            outline.push_back(p);
+        return outline;
+    };
+    const Case cases[] = {
+        {"a V touching the slot's far side within the tolerance", slot(0.004, 0), 10000 - 80 + 1.004},
+        {"a hook at the slot's end within the tolerance", slot(-0.5, 0.01), 10000 - 80 + 0.5},
+        {"a V crossing the slot's far side by 0.5 mm", slot(0.5, 0), -1},
+        {"a hook at the slot's end of 1 mm", slot(-0.5, 1), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<tag_t> lines;
+        for (size_t i = 0; i < c.outline.size(); ++i) {
+            const auto& p = c.outline[i];
+            const auto& q = c.outline[(i + 1) % c.outline.size()];
+            lines.push_back(new_line(p[0], p[1], 3, q[0], q[1], 3));
+        }
+        Strings boundary({lines}, {1});
+        const int before = host_testing::count_objects();
+        tag_t body = 0;
+        const int status = HM_MODL_create_bplane(&boundary.list, tolerances, &body);
+        if (c.area < 0) {
+            EXPECT_EQ(status, HM_ERR_GEOMETRY);
+            EXPECT_EQ(host_testing::count_objects(), before) << "nothing made";
+        } else {
+            ASSERT_EQ(status, 0);
+            EXPECT_NEAR(host_testing::surface_area(body), c.area, 1e-3);
+        }
     }
 }
 

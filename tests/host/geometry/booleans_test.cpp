@@ -45,6 +45,7 @@
 #include <TopExp_Explorer.hxx>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -389,58 +390,180 @@ TEST_F(HostBooleanTest, CoplanarSheetsWithCornersNearTheOthersSidesUniteIntersec
     }
 }
 
-// A Boolean that no way of running reads right is refused, never answered
-// with what the kernel read: a sheet bounded by one periodic spline through
-// the corners and the sides' middles of a narrow triangle, over a hexagon of
-// lines that it overlaps by 696 mm^2, on a slanted plane metres from the
-// origin. The kernel reads the union as the two sheets whole (every way it
-// runs, or with a measure a union cannot give) and the common region as the
-// whole triangle. Areas by hand: the spline's outline read back at 4000
-// points and clipped by the hexagon (the sheets 4991.848 and 112700.963
-// mm^2, 695.978 in common).
-TEST_F(HostBooleanTest, ABooleanReadWrongEveryWayIsRefused) {
+TEST_F(HostBooleanTest, APeriodicOutlineThatLoopsAcrossItselfBoundsNoSheet) {
+    // A closed cubic spline through a polygon's corners and the middles of
+    // its sides, on a plane turned in space far from the origin. Past the
+    // sharp corner of the long thin triangle it overshoots and comes back
+    // across itself in a loop: its read-back crosses itself, and no sheet is
+    // made of it (the kernel's face would count the loop negative, and the
+    // Booleans with a hexagon over it gave a common region of 696 mm^2 by
+    // that count, 916 mm^2 by the loop's true extent). Over a square it
+    // bulges without a loop and bounds the sheet inside its read-back.
     const PlaneFrame frame{{-2600.9534823830145, -1229.3415099273545, 90.209850465578711},
                            {0, 0.36064343189657433, -0.93270376595672699},
                            {-0.98971024026865639, 0.13345697135867501, 0.05160307261324857}};
-    const std::vector<std::array<double, 2>> triangle = {
-        {60.094986699420545, -270.29901588939833}, {64.897348249533252, -185.33401352870322},
-        {11.918349845034967, 337.26354982731965}};
-    const std::vector<std::array<double, 2>> hexagon = {
-        {26.1162903963715, 297.59381994192302},   {-86.130796951194156, 291.65296777985566},
-        {-157.93504077545902, -2.174397021270833}, {-14.706485257772627, -22.120275304439822},
-        {413.56225059195782, 169.89141840866807},  {290.39649597612964, 254.76587532408018}};
-    const auto periodic_sheet = [&] {
+    struct Case {
+        const char* name;
+        std::vector<std::array<double, 2>> polygon;
+        bool loops;
+    };
+    const Case cases[] = {
+        {"thin triangle",
+         {{60.094986699420545, -270.29901588939833}, {64.897348249533252, -185.33401352870322},
+          {11.918349845034967, 337.26354982731965}},
+         true},
+        {"square", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::vector<host_testing::Point3> points;
-        for (size_t i = 0; i < triangle.size(); ++i) {
-            const auto& p = triangle[i];
-            const auto& q = triangle[(i + 1) % triangle.size()];
+        for (size_t i = 0; i < c.polygon.size(); ++i) {
+            const auto& p = c.polygon[i];
+            const auto& q = c.polygon[(i + 1) % c.polygon.size()];
             points.push_back(frame.at(p));
             points.push_back(frame.at({0.5 * (p[0] + q[0]), 0.5 * (p[1] + q[1])}));
         }
-        return sheet_bounded_by(host_testing::make_spline(points, 3, true));
+        const tag_t spline = host_testing::make_spline(points, 3, true);
+        support::Polygon outline;
+        constexpr int kSamples = 4000;
+        for (int i = 0; i < kSamples; ++i) {
+            double p[3];
+            ASSERT_EQ(HM_MODL_evaluate_curve(spline, static_cast<double>(i) / kSamples, 0, p, nullptr), 0);
+            const double d[3] = {p[0] - frame.origin[0], p[1] - frame.origin[1], p[2] - frame.origin[2]};
+            outline.push_back({d[0] * frame.u[0] + d[1] * frame.u[1] + d[2] * frame.u[2],
+                               d[0] * frame.v[0] + d[1] * frame.v[1] + d[2] * frame.v[2]});
+        }
+        EXPECT_EQ(support::crosses_itself(outline), c.loops) << "the read-back";
+        const int before = host_testing::count_objects();
+        const tag_t sheet = sheet_bounded_by(spline);
+        HM_OBJ_delete_object(spline);
+        if (c.loops) {
+            EXPECT_EQ(sheet, 0u) << "no sheet of an outline that crosses itself";
+            EXPECT_EQ(host_testing::count_objects(), before - 1) << "nothing made";
+        } else {
+            ASSERT_NE(sheet, 0u);
+            EXPECT_NEAR(host_testing::surface_area(sheet), support::area(outline), 1e-5 * support::area(outline));
+            HM_OBJ_delete_object(sheet);
+        }
+    }
+}
+
+// A sheet bounded by one periodic spline through the corners of a hexagon
+// and the middles of its sides, beside a hexagon of lines that shares the
+// middle part of one side, on a slanted plane metres from the origin. The
+// spline leaves the shared side at its middle at a shallow angle, bulges
+// past it into the other and comes back across the other's next side 0.4
+// mm from its corner: a sliver of 8.198 mm^2 in common. Without its fuzzy
+// value the kernel misses the crossing near the corner and leaves the
+// spline whole across the side there: the sliver goes to both faces of the
+// union (4.34 mm^2 too much) and half of it out of the common region.
+// Areas: the spline's outline read back at 4000 points, the common region
+// by clipping it with the other hexagon (a third way, the rows of a scan of
+// both outlines, gives 8.1978).
+TEST_F(HostBooleanTest, APeriodicOutlineBulgingPastASharedSideUnitesAndIntersectsWithItsSliver) {
+    const PlaneFrame frame{{2041.7700778188619, 2257.6058321411483, -2077.3954310372837},
+                           {0, -0.70428070994289638, -0.70992160243390967},
+                           {-0.61731481156675039, -0.55850684525233874, 0.55406906358917718}};
+    const std::vector<std::array<double, 2>> bulging = {
+        {-13.405553938085745, -145.26793659127796}, {77.955033017184363, -101.54951570490172},
+        {128.06168539818077, -42.236847028594326},  {146.02015632400486, 0.99350163326346319},
+        {-97.489506192359244, 83.293715384584203},  {-134.65646364875988, -100.16174918535596}};
+    const std::vector<std::array<double, 2>> beside = {
+        {241.76378892838986, -212.97519944253185}, {322.03546813641856, -92.451428775493738},
+        {143.98745809953755, -3.8996907399078431}, {130.09438362264808, -37.343654655423023},
+        {124.93583441826685, -97.189263780395351}, {150.84634527760147, -171.13522961874742}};
+    const auto periodic_sheet = [&](support::Polygon* outline) {
+        std::vector<host_testing::Point3> points;
+        for (size_t i = 0; i < bulging.size(); ++i) {
+            const auto& p = bulging[i];
+            const auto& q = bulging[(i + 1) % bulging.size()];
+            points.push_back(frame.at(p));
+            points.push_back(frame.at({0.5 * (p[0] + q[0]), 0.5 * (p[1] + q[1])}));
+        }
+        const tag_t spline = host_testing::make_spline(points, 3, true);
+        constexpr int kSamples = 4000;
+        for (int i = 0; outline && i < kSamples; ++i) {
+            double p[3];
+            HM_MODL_evaluate_curve(spline, static_cast<double>(i) / kSamples, 0, p, nullptr);
+            const double d[3] = {p[0] - frame.origin[0], p[1] - frame.origin[1], p[2] - frame.origin[2]};
+            outline->push_back({d[0] * frame.u[0] + d[1] * frame.u[1] + d[2] * frame.u[2],
+                                d[0] * frame.v[0] + d[1] * frame.v[1] + d[2] * frame.v[2]});
+        }
+        const tag_t sheet = sheet_bounded_by(spline);
+        HM_OBJ_delete_object(spline);
+        return sheet;
     };
-    constexpr double a = 4991.848, b = 112700.963, common = 695.978, kArea = 0.5;
+    support::Polygon outline, other;
+    for (const auto& p : beside) other.push_back({p[0], p[1]});
+    HM_OBJ_delete_object(periodic_sheet(&outline));
+    const double a = support::area(outline), b = support::area(other);
+    const double common = support::area(support::clipped(outline, other));
+    ASSERT_NEAR(common, 8.198, 0.001);
+    constexpr double kArea = 0.05;
     struct Case {
         const char* name;
         int operation;
-        double area;   // when answered
+        double area;
     };
     const Case cases[] = {{"union", HM_MODL_UNITE, a + b - common}, {"intersection", HM_MODL_INTERSECT, common}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const tag_t target = periodic_sheet(), tool = lined_sheet(hexagon, frame);
+        const tag_t target = periodic_sheet(nullptr), tool = lined_sheet(beside, frame);
         ASSERT_NE(target, 0u);
         ASSERT_NE(tool, 0u);
-        ASSERT_NEAR(host_testing::surface_area(target), a, kArea);
-        const int status = HM_MODL_operations(target, tool, c.operation);
-        if (status == HM_ERR_GEOMETRY) {
-            EXPECT_NEAR(host_testing::surface_area(target), a, kArea) << "refused: the target as it was";
-            EXPECT_EQ(HM_OBJ_ask_status(tool), HM_OBJ_ALIVE) << "refused: the tool as it was";
-        } else {
-            ASSERT_EQ(status, 0);
-            EXPECT_NEAR(host_testing::surface_area(target), c.area, kArea) << "answered: the area by hand";
-        }
+        ASSERT_EQ(HM_MODL_operations(target, tool, c.operation), 0);
+        EXPECT_NEAR(host_testing::surface_area(target), c.area, kArea);
+        HM_OBJ_delete_object(target);
     }
+    // The difference: the periodic sheet less the sliver.
+    const tag_t target = periodic_sheet(nullptr), tool = lined_sheet(beside, frame);
+    int pieces = 0;
+    ASSERT_EQ(host::subtract_in_place(target, tool, &pieces), 0);
+    EXPECT_NEAR(host_testing::surface_area(target), a - common, kArea);
+}
+
+// A rectangle of 20 x 10 mm whose lower side is a spline waving 0.005 mm
+// either side of the line y = 0 (through points 2.5 mm apart, within the
+// tolerance of 0.01 mm of the line), beside a square of lines below that
+// line: the two only touch as far as the part can tell. The union is both
+// whole and the difference the rectangle whole, to the area the waves
+// enclose (under 0.1 mm^2 either way, the two sheets 200 mm^2 each): a
+// piece of the wave a hair either side of the square's side is not taken
+// for one the kernel left whole across it.
+TEST_F(HostBooleanTest, ASplineWavingAlongTheOthersSideWithinTheToleranceUnitesAndSubtractsRight) {
+    const PlaneFrame frame{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const auto waving = [&] {
+        std::vector<host_testing::Point3> lower;
+        for (int i = 0; i <= 8; ++i) lower.push_back(frame.at({2.5 * i, i % 2 == 0 ? 0.0 : (i % 4 == 1 ? 0.005 : -0.005)}));
+        hm_list_p_t sides = nullptr;
+        HM_MODL_create_list(&sides);
+        HM_MODL_put_list_item(sides, host_testing::make_spline(lower, 3, false));
+        HM_MODL_put_list_item(sides, host_testing::make_line(frame.at({20, 0}), frame.at({20, 10})));
+        HM_MODL_put_list_item(sides, host_testing::make_line(frame.at({20, 10}), frame.at({0, 10})));
+        HM_MODL_put_list_item(sides, host_testing::make_line(frame.at({0, 10}), frame.at({0, 0})));
+        tag_t outline = 0;
+        const int status = HM_CURVE_create_joined_curve(sides, 2, &outline);
+        HM_MODL_delete_list(&sides);
+        return status == 0 ? sheet_bounded_by(outline) : 0;
+    };
+    const std::vector<std::array<double, 2>> square = {{0, -10}, {20, -10}, {20, 0}, {0, 0}};
+    const auto area_of = [](tag_t sheet) { return host::sheet_area(host::operand_shape(sheet)); };
+    constexpr double a = 200, b = 200, kArea = 0.1;
+
+    tag_t target = waving(), tool = lined_sheet(square, frame);
+    ASSERT_NE(target, 0u);
+    ASSERT_NE(tool, 0u);
+    ASSERT_NEAR(area_of(target), a, kArea);
+    ASSERT_EQ(HM_MODL_operations(target, tool, HM_MODL_UNITE), 0) << "union";
+    EXPECT_NEAR(area_of(target), a + b, kArea) << "union";
+    HM_OBJ_delete_object(target);
+
+    target = waving();
+    tool = lined_sheet(square, frame);
+    int pieces = 0;
+    ASSERT_EQ(host::subtract_in_place(target, tool, &pieces), 0) << "difference";
+    EXPECT_NEAR(area_of(target), a, kArea) << "difference";
+    HM_OBJ_delete_object(target);
 }
 
 // Sheets that only touch, or lie apart, stay as they are: the union of two

@@ -3,9 +3,12 @@
 // lines, by one closed spline with C0 corners, or by one periodic spline,
 // overlapping, sharing part of a side, or apart, on planes of any
 // orientation up to a few metres from the origin (where the mirror engines
-// draw their views). Each case's areas by hand: the common region of two
-// convex outlines by clipping one with the other, the union and the
-// difference from it.
+// draw their views). Each case's areas by hand: the common region by
+// clipping one outline with the other, convex, one (a periodic spline's
+// outline, read back densely from the spline, need not be convex; the other
+// outline then is a polygon), the union and the difference from it.
+#include "geometry/bodies.h"
+#include "geometry/booleans.h"
 #include "host_fixture.h"
 #include "host_testing.h"
 #include "omvra.h"
@@ -20,6 +23,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,7 +107,8 @@ tag_t sheet_bounded_by(const std::vector<tag_t>& curves) {
 
 // The sheet of the polygon in the frame, bounded as asked; for a periodic
 // spline through the polygon's corners and the middles of its sides, the
-// outline it has is read back into `outline` (a dense polygon of its points).
+// outline it has is read back into `outline` (a dense polygon of its points,
+// counter-clockwise).
 tag_t sheet_of(const Polygon& polygon, const Frame& frame, Boundary boundary, Polygon* outline) {
     const size_t n = polygon.size();
     if (boundary == Boundary::lines) {
@@ -127,7 +133,7 @@ tag_t sheet_of(const Polygon& polygon, const Frame& frame, Boundary boundary, Po
         return status == 0 ? sheet_bounded_by({joined}) : 0;
     }
     // A smooth closed outline through the corners and the sides' middles,
-    // convex where the polygon is regular enough; read back densely.
+    // bulging past the sides between them; read back densely.
     std::vector<host_testing::Point3> points;
     for (size_t i = 0; i < n; ++i) {
         const P2& a = polygon[i];
@@ -148,6 +154,37 @@ tag_t sheet_of(const Polygon& polygon, const Frame& frame, Boundary boundary, Po
     if (signed_area(*outline) < 0.0) std::reverse(outline->begin(), outline->end());
     return sheet_bounded_by({spline});
 }
+
+// Whether the outline crosses itself in a loop wider than the distance on
+// the whole (twice its area over its length round): a smooth outline that
+// turns back on itself at a cusp may cross itself in a sliver of a loop
+// within the tolerance, which may be read as none.
+bool loops_wider_than(const Polygon& outline, double width) {
+    const auto length_of = [](const Polygon& p, size_t from, size_t to) {   // sides from..to-1, round
+        double length = 0.0;
+        for (size_t k = from; k != to; k = (k + 1) % p.size())
+            length += std::hypot(p[(k + 1) % p.size()].x - p[k].x, p[(k + 1) % p.size()].y - p[k].y);
+        return length;
+    };
+    for (const auto& [i, j] : support::self_crossings(outline)) {
+        // The two parts the crossing cuts the outline into; the loop is the
+        // smaller.
+        const Polygon part(outline.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                           outline.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+        const double inner = area(part), outer = std::fabs(signed_area(outline) - signed_area(part));
+        const double loop = std::min(inner, outer);
+        const double length = inner <= outer ? length_of(outline, i + 1, j) : length_of(outline, j + 1, i);
+        if (2.0 * loop > width * length) return true;
+    }
+    return false;
+}
+
+// The area of a sheet the host made or answered, from its faces'
+// boundaries: the kernel's adaptive integration over the face misreads some
+// faces cut from a periodic spline (by 1.4 mm^2 of 6124 mm^2 where a piece
+// of the spline runs within the tolerance of the other's side), where the
+// boundary gives the area its edges enclose.
+double sheet_area(tag_t sheet) { return host::sheet_area(host::operand_shape(sheet)); }
 
 bool convex(const Polygon& p) {
     for (size_t i = 0; i < p.size(); ++i)
@@ -195,15 +232,42 @@ Polygon second_polygon(std::mt19937_64& random, const Polygon& first, Relation r
     return second;
 }
 
+// Whether the two outlines lie apart by more than the distance: no corner
+// of a dense outline within it of the other's boundary, and neither inside
+// the other.
+bool apart_by(const Polygon& a, const Polygon& b, double distance) {
+    for (const P2& p : a)
+        if (support::contains(b, p) || support::boundary_distance(b, p) <= distance) return false;
+    for (const P2& p : b)
+        if (support::contains(a, p)) return false;
+    return true;
+}
+
+// The length of the outline that runs within `distance` of the other's
+// boundary: where the kernel, with the part's distance tolerance as its
+// fuzzy value, may read the two as one line, so that the region between
+// them (up to the tolerance wide) may fall to either.
+double grazing_length(const Polygon& outline, const Polygon& other, double distance) {
+    double length = 0.0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const P2& p = outline[i];
+        const P2& q = outline[(i + 1) % outline.size()];
+        if (support::boundary_distance(other, p) <= distance && support::boundary_distance(other, q) <= distance)
+            length += std::hypot(q.x - p.x, q.y - p.y);
+    }
+    return length;
+}
+
+// The share of a periodic spline's outline that the dense polygon read back
+// from it may miss: the chord of each of its 4000 steps cuts off a sliver.
+constexpr double kOutlineArea = 1e-5;
+
 class CoplanarBooleanGeneratedTest : public HostTest {};
 
 TEST_F(CoplanarBooleanGeneratedTest, UnionIntersectionAndSubtractionMatchPolygonClipping) {
-    // The clipping that gives the known answer needs convex outlines; a
-    // periodic spline through a polygon's corners and side middles bulges
-    // in, so that the cases with one are skipped and counted, up to about
-    // two in five of the draws.
-    support::for_each_generated_case("coplanar sheet Booleans", 20261212u, 120, 0.45,
-                                     [&](int, std::mt19937_64& random, support::GeneratedSkips& skips) {
+    support::for_each_generated_case(
+        "coplanar sheet Booleans", 20261212u, 120, 0.02,
+        [&](int, std::mt19937_64& random, support::GeneratedSkips& skips) {
         const Frame frame = random_frame(random);
         const Relation relation = static_cast<Relation>(std::uniform_int_distribution<int>(0, 2)(random));
         const Boundary boundary_a = static_cast<Boundary>(std::uniform_int_distribution<int>(0, 2)(random));
@@ -216,7 +280,8 @@ TEST_F(CoplanarBooleanGeneratedTest, UnionIntersectionAndSubtractionMatchPolygon
                      kBoundaryNames[static_cast<int>(boundary_a)] + " with " +
                      kBoundaryNames[static_cast<int>(boundary_b)]);
         // The outlines the sheets have: the polygons, or a periodic spline's
-        // own outline read back (used only where it is convex).
+        // own outline read back densely, which need not be convex (at most
+        // one of the two is; the other is a convex polygon to clip it by).
         Polygon outline_a = first, outline_b = second;
         auto make = [&](bool is_a) {
             Polygon read;
@@ -225,27 +290,94 @@ TEST_F(CoplanarBooleanGeneratedTest, UnionIntersectionAndSubtractionMatchPolygon
             return sheet;
         };
         tag_t target = make(true), tool = make(false);
+        const bool periodic = boundary_a == Boundary::periodic_spline || boundary_b == Boundary::periodic_spline;
+        // A periodic outline past a sharp corner may loop back across itself:
+        // it bounds no region, and no sheet is made of it.
+        if (periodic) {
+            double distance = 0.0;
+            ASSERT_EQ(HM_MODL_ask_distance_tolerance(&distance), 0);
+            const bool a_periodic = boundary_a == Boundary::periodic_spline;
+            const tag_t sheet = a_periodic ? target : tool, other = a_periodic ? tool : target;
+            ASSERT_NE(other, 0u);
+            if (loops_wider_than(a_periodic ? outline_a : outline_b, distance)) {
+                EXPECT_EQ(sheet, 0u) << "a sheet of an outline that crosses itself";
+                HM_OBJ_delete_object(other);
+                if (sheet != 0) HM_OBJ_delete_object(sheet);
+                return;
+            }
+            if (sheet == 0) {   // a loop finer than the read-back's steps, or within the tolerance
+                HM_OBJ_delete_object(other);
+                return skips.skip("the host sees a periodic outline cross itself where its read-back does not");
+            }
+        }
         ASSERT_NE(target, 0u);
         ASSERT_NE(tool, 0u);
-        if (!convex(outline_a) || !convex(outline_b)) {
-            skips.skip("a periodic outline that bulges in: no convex polygon to clip");
-            HM_OBJ_delete_object(target);
-            HM_OBJ_delete_object(tool);
-            return;
-        }
         const double a = area(outline_a), b = area(outline_b);
-        const double common = relation == Relation::overlapping ? area(clipped(outline_a, outline_b)) : 0.0;
         const double tolerance = 1e-5 * (a + b) + 1e-3;
+        // The common region: the convex outlines clipped by each other, a
+        // periodic one clipped by the other's polygon. A periodic outline
+        // runs through the polygon's corners and sides' middles and bulges
+        // between them, so that beside a shared side or a narrow gap it may
+        // overlap the other by slivers.
+        double common = 0.0;
+        if (relation == Relation::overlapping || periodic)
+            common = boundary_b == Boundary::periodic_spline ? area(clipped(outline_b, outline_a))
+                                                             : area(clipped(outline_a, outline_b));
+        if (!periodic) {
+            ASSERT_TRUE(convex(outline_a) && convex(outline_b)) << "the clipping takes convex outlines";
+        }
+        // How the two meet: overlapping in area, touching along a side, or
+        // apart. A periodic outline beside the other's side overlaps it, or
+        // lies clear of it; one that only grazes it, or overlaps it by less
+        // than the areas can tell, has no answer here.
+        bool overlap = relation == Relation::overlapping, apart = relation == Relation::apart;
+        if (periodic && !overlap) {
+            const auto skip = [&](const char* reason) {
+                HM_OBJ_delete_object(target);
+                HM_OBJ_delete_object(tool);
+                skips.skip(reason);
+            };
+            if (common >= 10.0 * tolerance) {
+                overlap = true;
+                apart = false;
+            } else if (common > 1e-9 * (a + b)) {
+                return skip("a periodic outline overlaps the other by a sliver");
+            } else if (!apart_by(outline_a, outline_b, 0.1)) {
+                return skip("a periodic outline grazes the other");
+            } else {
+                common = 0.0;
+                apart = true;
+            }
+        } else if (!overlap) {
+            common = 0.0;
+        }
 
-        EXPECT_NEAR(host_testing::surface_area(target), a, tolerance) << "the sheet as made";
-        EXPECT_NEAR(host_testing::surface_area(tool), b, tolerance) << "the sheet as made";
+        EXPECT_NEAR(sheet_area(target), a, tolerance + kOutlineArea * a) << "the sheet as made";
+        EXPECT_NEAR(sheet_area(tool), b, tolerance + kOutlineArea * b) << "the sheet as made";
+        double slack = tolerance + kOutlineArea * (a + b);
+        if (periodic) {
+            double distance = 0.0;
+            ASSERT_EQ(HM_MODL_ask_distance_tolerance(&distance), 0);
+            const bool a_periodic = boundary_a == Boundary::periodic_spline;
+            slack += distance * grazing_length(a_periodic ? outline_a : outline_b, a_periodic ? outline_b : outline_a,
+                                               5.0 * distance);
+        }
+        // A Boolean the host cannot answer is refused with HM_ERR_GEOMETRY,
+        // the target as it was: counted, never taken for an answer.
+        bool refused = false;
+        const auto refusal = [&](int status, double target_area) {
+            if (status != HM_ERR_GEOMETRY) return false;
+            EXPECT_NEAR(target_area, a, slack) << "a refused Boolean leaves the target as it was";
+            refused = true;
+            return true;
+        };
         const int united = HM_MODL_operations(target, tool, HM_MODL_UNITE);
-        if (relation == Relation::apart) {
+        if (apart) {
             EXPECT_EQ(united, HM_ERR_GEOMETRY) << "sheets apart are not one sheet";
-            EXPECT_NEAR(host_testing::surface_area(target), a, tolerance);
-        } else {
+            EXPECT_NEAR(sheet_area(target), a, slack);
+        } else if (!refusal(united, sheet_area(target))) {
             EXPECT_EQ(united, 0) << "union";
-            EXPECT_NEAR(host_testing::surface_area(target), a + b - common, tolerance) << "union";
+            EXPECT_NEAR(sheet_area(target), a + b - common, slack) << "union";
         }
         HM_OBJ_delete_object(target);
         if (HM_OBJ_ask_status(tool) == HM_OBJ_ALIVE) HM_OBJ_delete_object(tool);
@@ -253,10 +385,10 @@ TEST_F(CoplanarBooleanGeneratedTest, UnionIntersectionAndSubtractionMatchPolygon
         target = make(true);
         tool = make(false);
         const int intersected = HM_MODL_operations(target, tool, HM_MODL_INTERSECT);
-        if (relation == Relation::overlapping) {
+        if (overlap && !refusal(intersected, sheet_area(target))) {
             EXPECT_EQ(intersected, 0) << "intersection";
-            EXPECT_NEAR(host_testing::surface_area(target), common, tolerance) << "intersection";
-        } else {
+            EXPECT_NEAR(sheet_area(target), common, slack) << "intersection";
+        } else if (!overlap) {
             EXPECT_NE(intersected, 0) << "sheets that only touch have no common region";
         }
         HM_OBJ_delete_object(target);
@@ -266,16 +398,23 @@ TEST_F(CoplanarBooleanGeneratedTest, UnionIntersectionAndSubtractionMatchPolygon
         tool = make(false);
         int count = 0;
         tag_t* pieces = nullptr;
-        ASSERT_EQ(HM_MODL_subtract_bodies(target, tool, &count, &pieces), 0) << "subtraction";
+        const int subtracted = HM_MODL_subtract_bodies(target, tool, &count, &pieces);
+        if (refusal(subtracted, sheet_area(target))) {
+            HM_OBJ_delete_object(target);
+            HM_OBJ_delete_object(tool);
+            return skips.skip("the host refused a Boolean");
+        }
+        ASSERT_EQ(subtracted, 0) << "subtraction";
         double left = 0.0;
         for (int i = 0; i < count; ++i) {
-            left += host_testing::surface_area(pieces[i]);
+            left += sheet_area(pieces[i]);
             if (pieces[i] != target) HM_OBJ_delete_object(pieces[i]);
         }
         SM_free(pieces);
-        EXPECT_NEAR(left, a - common, tolerance) << "subtraction";
+        EXPECT_NEAR(left, a - common, slack) << "subtraction";
         HM_OBJ_delete_object(target);
         HM_OBJ_delete_object(tool);
+        if (refused) skips.skip("the host refused a Boolean");
     });
 }
 

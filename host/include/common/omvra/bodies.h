@@ -89,6 +89,8 @@ HOST_C_API int HM_MODL_create_cyl1(int sign, const double origin[3], const char*
 // Planar sheet body ("BOUNDED_PLANE") bounded by the closed loop of the
 // strings' curves, joined within tolerances[0] (distance; tolerances[1] is
 // the angle tolerance in degrees; further values are not read).
+// HM_ERR_GEOMETRY when they make no one closed loop in a plane, or a loop
+// that crosses itself (by more than the tolerance).
 HOST_C_API int HM_MODL_create_bplane(const HM_STRING_LIST_t* boundary, const double tolerances[], tag_t* body);
 // Sheet body ("SPHERE_PATCH") on the sphere about the centre: the region
 // inside the closed row of n points (three doubles each), every point brought
