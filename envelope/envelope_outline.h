@@ -142,15 +142,22 @@ private:
         Box box;
         box.begin = begin;
         box.end = end;
-        for (size_t i = begin; i <= end; ++i)
-            for (int c = 0; c < 2; ++c) {
-                box.lo[c] = std::min(box.lo[c], points_[i].v[c]);
-                box.hi[c] = std::max(box.hi[c], points_[i].v[c]);
-            }
         if (end - begin > kLeafSegments) {
             const size_t mid = begin + (end - begin) / 2;
             box.left = build(begin, mid);
             box.right = build(mid, end);
+            // The box round the two children's boxes is the box round their
+            // points, which are the box's.
+            for (int c = 0; c < 2; ++c) {
+                box.lo[c] = std::min(boxes_[box.left].lo[c], boxes_[box.right].lo[c]);
+                box.hi[c] = std::max(boxes_[box.left].hi[c], boxes_[box.right].hi[c]);
+            }
+        } else {
+            for (size_t i = begin; i <= end; ++i)
+                for (int c = 0; c < 2; ++c) {
+                    box.lo[c] = std::min(box.lo[c], points_[i].v[c]);
+                    box.hi[c] = std::max(box.hi[c], points_[i].v[c]);
+                }
         }
         boxes_[at] = box;
         return at;
