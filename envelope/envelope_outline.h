@@ -66,6 +66,25 @@ public:
                                                                                            : normals_[near.i];
         return (near.ex * n[0] + near.ey * n[1] >= 0.0 ? 1.0 : -1.0) * std::sqrt(near.d);
     }
+    // The most any of the points stands out through the outline: the
+    // largest of their outside(), -1e300 for none. A point inside the
+    // outline cannot raise the largest so far unless a segment lies nearer
+    // it than the largest so far lies inside, so that only such points and
+    // those outside are measured: where the outline encloses what lies
+    // under it, a point above its ends lies inside when the outline crosses
+    // the vertical above it an odd count of times.
+    double most_outside(const std::vector<std::array<double, 2>>& points) {
+        const std::vector<Run> runs = enclosing_runs();
+        const double ends = runs.empty() ? 0.0 : std::max(points_.front().v[1], points_.back().v[1]);
+        double most = -1e300;
+        for (const auto& q : points) {
+            if (most > -1e300 && !runs.empty() && q[1] > ends && crossed_odd(runs, q[0], q[1]) &&
+                !within(runs, q[0], q[1], std::max(-most, 0.0) + kRoundOff))
+                continue;
+            most = std::max(most, outside(q[0], q[1]));
+        }
+        return most;
+    }
     // The distance of (x, y) from the outline.
     double distance(double x, double y) { return std::sqrt(nearest(x, y).d); }
     // The outline moved out by `by` along its normals at its points.
@@ -123,15 +142,22 @@ private:
         Box box;
         box.begin = begin;
         box.end = end;
-        for (size_t i = begin; i <= end; ++i)
-            for (int c = 0; c < 2; ++c) {
-                box.lo[c] = std::min(box.lo[c], points_[i].v[c]);
-                box.hi[c] = std::max(box.hi[c], points_[i].v[c]);
-            }
         if (end - begin > kLeafSegments) {
             const size_t mid = begin + (end - begin) / 2;
             box.left = build(begin, mid);
             box.right = build(mid, end);
+            // The box round the two children's boxes is the box round their
+            // points, which are the box's.
+            for (int c = 0; c < 2; ++c) {
+                box.lo[c] = std::min(boxes_[box.left].lo[c], boxes_[box.right].lo[c]);
+                box.hi[c] = std::max(boxes_[box.left].hi[c], boxes_[box.right].hi[c]);
+            }
+        } else {
+            for (size_t i = begin; i <= end; ++i)
+                for (int c = 0; c < 2; ++c) {
+                    box.lo[c] = std::min(box.lo[c], points_[i].v[c]);
+                    box.hi[c] = std::max(box.hi[c], points_[i].v[c]);
+                }
         }
         boxes_[at] = box;
         return at;
@@ -185,6 +211,161 @@ private:
                 }
             }
         }
+    }
+    // Segments begin to end - 1 along which x only grows or only shrinks,
+    // and y likewise, inside the box lo to hi: coordinate c grows along them
+    // where order[c] is 1, shrinks where it is -1 and stays while it is 0,
+    // and they spread more along coordinate `along`.
+    struct Run {
+        size_t begin = 0, end = 0;
+        double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+        int order[2] = {0, 0};
+        int along = 0;
+    };
+    // The outline cut where x or y turns back, when the side of a point
+    // above its ends that the nearest segment tells is the side the count of
+    // the outline's crossings above it tells; else none. So it is when the
+    // outline rises from its ends, every other point lies above both, its
+    // segments have length, no two of them cross or touch but neighbours at
+    // their common point, and its normals face out of what it encloses
+    // (anticlockwise, the normals face right of the way it runs). Below the
+    // ends, the end segments drawn on close what it encloses.
+    std::vector<Run> enclosing_runs() const {
+        const size_t n = segments_.size();
+        if (n < 2) return {};
+        const double ends = std::max(points_.front().v[1], points_.back().v[1]);
+        for (size_t i = 1; i < n; ++i)
+            if (!(points_[i].v[1] > ends)) return {};
+        for (const Segment& s : segments_)
+            if (!(s.l2 > 0.0)) return {};
+        // Twice the area under the outline closed by the chord between its
+        // ends, positive anticlockwise.
+        double area = 0.0;
+        for (size_t j = 0; j < points_.size(); ++j) {
+            const P3& a = points_[j];
+            const P3& b = points_[j + 1 < points_.size() ? j + 1 : 0];
+            area += a.v[0] * b.v[1] - b.v[0] * a.v[1];
+        }
+        if (!(area > 0.0 ? sense_ > 0.0 : area < 0.0 && sense_ < 0.0)) return {};
+        std::vector<Run> runs = monotone_runs();
+        return crosses_itself(runs) ? std::vector<Run>() : runs;
+    }
+    std::vector<Run> monotone_runs() const {
+        std::vector<Run> runs;
+        for (size_t i = 0; i < segments_.size(); ++i) {
+            const Segment& s = segments_[i];
+            const int order[2] = {(s.dx > 0.0) - (s.dx < 0.0), (s.dy > 0.0) - (s.dy < 0.0)};
+            bool turns = runs.empty();
+            for (int c = 0; c < 2 && !turns; ++c)
+                turns = order[c] != 0 && runs.back().order[c] != 0 && order[c] != runs.back().order[c];
+            if (turns) {
+                runs.emplace_back();
+                runs.back().begin = i;
+            }
+            Run& r = runs.back();
+            r.end = i + 1;
+            for (int c = 0; c < 2; ++c) {
+                if (r.order[c] == 0) r.order[c] = order[c];
+                for (size_t j : {i, i + 1}) {
+                    r.lo[c] = std::min(r.lo[c], points_[j].v[c]);
+                    r.hi[c] = std::max(r.hi[c], points_[j].v[c]);
+                }
+            }
+        }
+        for (Run& r : runs) r.along = r.hi[1] - r.lo[1] > r.hi[0] - r.lo[0] ? 1 : 0;
+        return runs;
+    }
+    // Visits the segments of run r whose extent along r.along overlaps lo
+    // to hi, in turn, until visit returns true; whether it did.
+    template <class Visit>
+    bool any_over(const Run& r, double lo, double hi, Visit visit) const {
+        const int c = r.along;
+        const double order = r.order[c];
+        const double from = order > 0 ? lo : -hi, to = order > 0 ? hi : -lo;
+        // The first segment whose end reaches `from`, where order * the
+        // coordinate only grows.
+        size_t k = r.begin, count = r.end - r.begin;
+        while (count > 0) {
+            const size_t half = count / 2;
+            if (order * points_[k + half + 1].v[c] < from) {
+                k += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
+        for (; k < r.end && order * points_[k].v[c] <= to; ++k)
+            if (visit(k)) return true;
+        return false;
+    }
+    // Whether two segments of the outline cross or touch, but neighbours at
+    // their common point: a neighbour folding back along a segment, or
+    // segments of two runs. Within a run only neighbours can meet, as x
+    // runs one way along it.
+    bool crosses_itself(const std::vector<Run>& runs) const {
+        for (size_t i = 0; i + 1 < segments_.size(); ++i) {
+            const Segment& s = segments_[i];
+            const Segment& t = segments_[i + 1];
+            if (s.dx * t.dy - s.dy * t.dx == 0.0 && s.dx * t.dx + s.dy * t.dy < 0.0) return true;
+        }
+        for (size_t a = 0; a < runs.size(); ++a)
+            for (size_t b = a + 1; b < runs.size(); ++b) {
+                if (apart(runs[a].lo, runs[a].hi, runs[b].lo, runs[b].hi)) continue;
+                for (size_t i = runs[a].begin; i < runs[a].end; ++i) {
+                    const Segment& s = segments_[i];
+                    const double lo[2] = {std::min(s.ax, s.ax + s.dx), std::min(s.ay, s.ay + s.dy)};
+                    const double hi[2] = {std::max(s.ax, s.ax + s.dx), std::max(s.ay, s.ay + s.dy)};
+                    if (apart(lo, hi, runs[b].lo, runs[b].hi)) continue;
+                    const int c = runs[b].along;
+                    const auto meets = [&](size_t k) { return k != i + 1 && meet(s, segments_[k]); };
+                    if (any_over(runs[b], lo[c], hi[c], meets)) return true;
+                }
+            }
+        return false;
+    }
+    static bool apart(const double* alo, const double* ahi, const double* blo, const double* bhi) {
+        return ahi[0] < blo[0] || bhi[0] < alo[0] || ahi[1] < blo[1] || bhi[1] < alo[1];
+    }
+    // Whether two segments cross or touch, or lie on one line.
+    static bool meet(const Segment& s, const Segment& t) {
+        const double s0 = s.dx * (t.ay - s.ay) - s.dy * (t.ax - s.ax);
+        const double s1 = s.dx * (t.ay + t.dy - s.ay) - s.dy * (t.ax + t.dx - s.ax);
+        const double t0 = t.dx * (s.ay - t.ay) - t.dy * (s.ax - t.ax);
+        const double t1 = t.dx * (s.ay + s.dy - t.ay) - t.dy * (s.ax + s.dx - t.ax);
+        return !(s0 > 0.0 && s1 > 0.0) && !(s0 < 0.0 && s1 < 0.0) && !(t0 > 0.0 && t1 > 0.0) && !(t0 < 0.0 && t1 < 0.0);
+    }
+    // Whether the outline crosses the vertical above (x, y) an odd count of
+    // times: in each run reaching above it over x, the one segment from x
+    // or before to past x.
+    bool crossed_odd(const std::vector<Run>& runs, double x, double y) const {
+        bool odd = false;
+        for (const Run& r : runs) {
+            if (!(x >= r.lo[0] && x < r.hi[0] && r.hi[1] > y)) continue;
+            // The last point of the run at x or before it along x.
+            size_t first = r.begin, count = r.end - r.begin;
+            while (count > 1) {
+                const size_t half = count / 2;
+                const double at = points_[first + half].v[0];
+                first = (r.order[0] > 0 ? at <= x : at > x) ? first + half : first;
+                count -= half;
+            }
+            const Segment& s = segments_[first];
+            const double below = (x - s.ax) * s.dy - (y - s.ay) * s.dx;
+            if (s.dx > 0.0 ? below > 0.0 : below < 0.0) odd = !odd;
+        }
+        return odd;
+    }
+    // Whether a segment lies nearer (x, y) than r.
+    bool within(const std::vector<Run>& runs, double x, double y, double r) const {
+        const double reach = r + kRoundOff, squared = r * r;
+        for (const Run& run : runs) {
+            if (x < run.lo[0] - reach || x > run.hi[0] + reach || y < run.lo[1] - reach || y > run.hi[1] + reach)
+                continue;
+            const double at = run.along == 0 ? x : y;
+            if (any_over(run, at - reach, at + reach, [&](size_t k) { return foot(k, x, y).d < squared; }))
+                return true;
+        }
+        return false;
     }
     // Unit normal of segment i, facing away from the spindle.
     std::array<double, 2> normal(size_t i) const {

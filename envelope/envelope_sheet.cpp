@@ -330,9 +330,7 @@ std::vector<std::array<double, 2>> stand_out(const tire_envelope_params_s* p, Sw
         Outline outline(blend.at(k, a));
         auto cut = crossings->find(a);
         if (cut == crossings->end()) cut = crossings->emplace(a, outermost_crossings(p, swept, a, floor)).first;
-        double most = -1e300;
-        for (const auto& q : cut->second)
-            most = std::max(most, outline.outside(q[0], q[1]));
+        const double most = outline.most_outside(cut->second);
         if (most > -1e300) out.push_back({a, most});
         if (a >= last) break;
     }

@@ -5,6 +5,10 @@
 
 #include "tire_envelope.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 using namespace carvell::envelope;
 using namespace envelope_test;
 
@@ -141,6 +145,79 @@ TEST_F(SheetTest, AnOutlineMeasuresEachPointFromItsNearestPlace) {
         SCOPED_TRACE(c.what);
         EXPECT_NEAR(outline.outside(c.x, c.y), c.outside, 1e-9);
         EXPECT_NEAR(outline.distance(c.x, c.y), std::fabs(c.outside), 1e-9);
+    }
+}
+
+// The most a set of points stands out through an outline is the largest of
+// their measures, point by point, whichever points are passed over on the
+// way: a point is passed over only when it lies inside and farther inside
+// than the largest so far. The outlines run anticlockwise from their right
+// end (lateral offset, distance along the section's axis):
+//   U: up x = 100 from y = 0, over the crown y = 100, down x = -100.
+//   leaning ends: the U drawn in to (+-60, 0) by its end segments.
+//   folded crown: the U whose crown runs to x = -50, back over itself to
+//     x = 50, up to y = 110 and over to the left arm.
+//   crossed crown: the folded crown, back to (50, 96) instead, so that its
+//     way up crosses the crown.
+//   crown facing in: the U whose crown goes to x = -20, back up to (40, 106)
+//     and down to (-100, 99): the highest segment runs the other way, so
+//     that the normals face into the outline.
+TEST_F(SheetTest, TheMostPointsStandOutIsTheLargestOfTheirMeasures) {
+    using Corners = std::vector<std::array<double, 2>>;
+    const Corners u = {{100, 0}, {100, 100}, {-100, 100}, {-100, 0}};
+    const Corners leaning = {{60, 0}, {100, 10}, {100, 100}, {-100, 100}, {-100, 10}, {-60, 0}};
+    const Corners folded = {{100, 0}, {100, 100}, {-50, 100}, {50, 100}, {50, 110}, {-100, 110}, {-100, 0}};
+    const Corners crossed = {{100, 0}, {100, 100}, {-50, 100}, {50, 96}, {50, 110}, {-100, 110}, {-100, 0}};
+    const Corners facing_in = {{100, 0}, {100, 100}, {-20, 100}, {40, 106}, {-100, 99}, {-100, 0}};
+    struct Case {
+        const char* what;
+        const Corners* outline;
+        Corners points;
+        double most;
+    };
+    const Case cases[] = {
+        {"a point less deep inside after deeper ones", &u, {{0, 50}, {0, 90}, {0, 94}}, -6.0},
+        {"a point outside over the crown after one just inside", &u, {{0, 95}, {0, 130}}, 30.0},
+        {"a point outside beside an arm", &u, {{0, 95}, {150, 50}}, 50.0},
+        {"a point nearer the left arm than the first is to the right", &u, {{97, 50}, {-98, 50}}, -2.0},
+        {"a point under both ends, outside past the nearer", &leaning, {{0, 95}, {40, -20}}, std::sqrt(800.0)},
+        {"a point between the crown and its fold", &folded, {{97, 50}, {0, 104}}, 4.0},
+        {"a point between the crown and the way that crosses it", &crossed, {{97, 50}, {0, 105}}, 5.0},
+        {"a point deeper than the first, where the normals face in", &facing_in, {{0, 50}, {0, 20}}, 80.0},
+        {"no point", &u, {}, -1e300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<P3> corners;
+        for (const auto& q : *c.outline) corners.push_back({{q[0], q[1], 0.0}});
+        Outline outline(corners);
+        double each = -1e300;
+        for (const auto& q : c.points) each = std::max(each, outline.outside(q[0], q[1]));
+        const double most = outline.most_outside(c.points);
+        EXPECT_NEAR(most, c.most, 1e-9);
+        EXPECT_EQ(most, each);
+    }
+}
+
+// Over a tire section's outline of 81 points, the most each of a grid of
+// points stands out is the largest of their measures to the last bit, taken
+// in rows from the spindle out and from the crown in.
+TEST_F(SheetTest, TheMostAGridOfPointsStandsOutIsTheLargestOfTheirMeasures) {
+    std::vector<P3> section;
+    for (int i = 0; i <= 80; ++i) {
+        const double a = i * kPi / 80.0;
+        section.push_back({{130.0 * std::cos(a) + 10.0 * std::sin(2.0 * a), 280.0 + 110.0 * std::sin(a), 0.0}});
+    }
+    Outline outline(section);
+    std::vector<std::array<double, 2>> rows;
+    for (double y = 285.0; y <= 420.0; y += 3.7)
+        for (double x = -160.0; x <= 160.0; x += 4.3) rows.push_back({x, y});
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "from the crown in" : "from the spindle out");
+        if (reversed) std::reverse(rows.begin(), rows.end());
+        double each = -1e300;
+        for (const auto& q : rows) each = std::max(each, outline.outside(q[0], q[1]));
+        EXPECT_EQ(outline.most_outside(rows), each);
     }
 }
 

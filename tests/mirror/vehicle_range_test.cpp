@@ -123,6 +123,20 @@ TEST_F(VehicleRangeTest, TheFullSizeVansInsideMirrorIsAimedWithEachEyeOption) {
 }
 
 // The sedan moved: the run still answers.
+// The sedan's inside mirror as drawn, seen past its two head restraints:
+// what each eye sees of the glass less the restraints' images is a Boolean
+// of coplanar sheets that the kernel reads short of a notch of a hundredth
+// of a square millimetre at an image's corner. The restrictions are all
+// formed; none is given up as out of the viewing range.
+TEST_F(VehicleRangeTest, TheSedansInsideMirrorFormsEveryRestrictionPastItsHeadRestraints) {
+    mirror_current_runs::make_eyellipse();
+    ASSERT_EQ(Init(mirror_current_runs::inside_input(&geometry_)), 0);
+    ASSERT_EQ(HM_VD_MC_process(&data_), 0) << data_.error_text;
+    for (int i = 0; i < data_.message_count; ++i)
+        EXPECT_EQ(std::string(data_.messages[i]).find("out of viewing range"), std::string::npos) << data_.messages[i];
+    ExpectPhysical();
+}
+
 TEST_F(VehicleRangeTest, TheSedansInsideMirrorAnswersWithItsPivotMoved) {
     ExpectTheSedanAnswersMoved(vehicle_range::kPivotMoves);
 }

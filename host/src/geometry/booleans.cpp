@@ -1046,10 +1046,17 @@ public:
             if (crosses_at_a_corner(reading.split_edges[0], sides(1)) ||
                 crosses_at_a_corner(reading.split_edges[1], sides(0)))
                 return Verdict::wrong;
-            // Both operands' pieces are read, each adding the crossings it shows.
+            // Both operands' pieces are read, each adding the crossings it
+            // shows. A sliver no larger than the measures' own resolution
+            // (`same_`, what tells a changed result from an unchanged one)
+            // changes nothing the judge can tell, and passes: a notch a
+            // tenth of a millimetre deep and a third long the kernel cut off
+            // past an outline's corner, in a view of a sixth of a square
+            // metre, is such a one.
+            measure_operands();
             const double misplaced_a = misplaced_by_a_smooth_piece(reading.split_edges[0], sides(1), tolerance_, crossings_);
             const double misplaced_b = misplaced_by_a_smooth_piece(reading.split_edges[1], sides(0), tolerance_, crossings_);
-            if (misplaced_a > 0.0 || misplaced_b > 0.0) return Verdict::wrong;
+            if (misplaced_a > same_ || misplaced_b > same_) return Verdict::wrong;
         }
         measure_operands();
         const double m = measure(result, dimension_);

@@ -19,8 +19,6 @@
 #include <Bnd_Box.hxx>
 #include <ElSLib.hxx>
 #include <GeomConvert.hxx>
-#include <Geom2d_Line.hxx>
-#include <Geom2d_TrimmedCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_BezierCurve.hxx>
@@ -322,28 +320,6 @@ void lower_on_surface(const Geom_BSplineSurface& surface, const gp_XYZ& origin, 
     }
 }
 
-// An edge of a face that runs along a side of the face's parameter
-// rectangle [u0, u1] x [v0, v1]: its curve on the face a line across or
-// along, standing on that side.
-bool on_rectangle_side(const TopoDS_Edge& edge, const TopoDS_Face& face, double u0, double u1, double v0,
-                       double v1) {
-    double first = 0.0, last = 0.0;
-    Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(edge, face, first, last);
-    if (pcurve.IsNull()) return false;
-    Handle(Geom2d_Curve) basis = pcurve;
-    while (basis->IsKind(STANDARD_TYPE(Geom2d_TrimmedCurve)))
-        basis = Handle(Geom2d_TrimmedCurve)::DownCast(basis)->BasisCurve();
-    const Handle(Geom2d_Line) line = Handle(Geom2d_Line)::DownCast(basis);
-    if (line.IsNull()) return false;
-    const gp_Pnt2d a = pcurve->Value(first);
-    const gp_Dir2d d = line->Direction();
-    const double eu = Precision::PConfusion() * std::max(1.0, u1 - u0);
-    const double ev = Precision::PConfusion() * std::max(1.0, v1 - v0);
-    if (std::fabs(d.X()) <= Precision::Angular()) return std::fabs(a.X() - u0) <= eu || std::fabs(a.X() - u1) <= eu;
-    if (std::fabs(d.Y()) <= Precision::Angular()) return std::fabs(a.Y() - v0) <= ev || std::fabs(a.Y() - v1) <= ev;
-    return false;
-}
-
 // The B-spline surfaces of a shape made of faces alone, each face the
 // whole of its surface (bounded by the sides of the surface's parameter
 // rectangle, one wire); empty when any face is otherwise or anything lies
@@ -359,11 +335,7 @@ std::vector<Handle(Geom_BSplineSurface)> whole_spline_faces(const TopoDS_Shape& 
         if (surface.IsNull() || surface->IsUPeriodic() || surface->IsVPeriodic()) return {};
         double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
         surface->Bounds(u0, u1, v0, v1);
-        int wires = 0;
-        for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) ++wires;
-        if (wires != 1) return {};
-        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
-            if (!on_rectangle_side(TopoDS::Edge(e.Current()), face, u0, u1, v0, v1)) return {};
+        if (!host::face_fills_rectangle(face, u0, u1, v0, v1)) return {};
         surfaces.push_back(surface);
     }
     return surfaces;

@@ -14,12 +14,16 @@
 #include <BRepBndLib.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
+#include <Precision.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <ElSLib.hxx>
 #include <gp.hxx>
 #include <gp_Torus.hxx>
 
+#include <algorithm>
 #include <cmath>
 
 namespace host {
@@ -111,6 +115,29 @@ Bnd_Box shape_box(const TopoDS_Shape& shape) {
         if (BRepAdaptor_Surface(face, false).GetType() == GeomAbs_Torus) box.Add(face_box(face));
     }
     return box;
+}
+
+bool face_fills_rectangle(const TopoDS_Face& face, double u0, double u1, double v0, double v1) {
+    int wires = 0;
+    for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) ++wires;
+    if (wires != 1) return false;
+    const double eu = Precision::PConfusion() * std::max(1.0, u1 - u0);
+    const double ev = Precision::PConfusion() * std::max(1.0, v1 - v0);
+    const auto on = [](double x, double side, double within) { return std::fabs(x - side) <= within; };
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+        double first = 0.0, last = 0.0;
+        Handle(Geom2d_Curve) on_surface = BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Current()), face, first, last);
+        if (on_surface.IsNull()) return false;
+        Handle(Geom2d_Curve) basis = on_surface;
+        while (basis->IsKind(STANDARD_TYPE(Geom2d_TrimmedCurve)))
+            basis = Handle(Geom2d_TrimmedCurve)::DownCast(basis)->BasisCurve();
+        if (!basis->IsKind(STANDARD_TYPE(Geom2d_Line))) return false;
+        const gp_Pnt2d a = on_surface->Value(first), b = on_surface->Value(last);
+        const bool along_side = (on(a.X(), u0, eu) && on(b.X(), u0, eu)) || (on(a.X(), u1, eu) && on(b.X(), u1, eu)) ||
+                                (on(a.Y(), v0, ev) && on(b.Y(), v0, ev)) || (on(a.Y(), v1, ev) && on(b.Y(), v1, ev));
+        if (!along_side) return false;
+    }
+    return true;
 }
 
 }  // namespace host

@@ -21,6 +21,13 @@ Bnd_Box face_box(const TopoDS_Face& face);
 // kernel's box of the shape joined with face_box of each face on a torus.
 Bnd_Box shape_box(const TopoDS_Shape& shape);
 
+// Whether the face is the whole rectangle [u0, u1] x [v0, v1] of its
+// surface's parameters: one wire, each edge of which has for its curve on
+// the surface a line running along one side of the rectangle (both its ends
+// on that side, within the parameter confusion scaled by the side's span).
+// Such a face needs no classifier: a parameter inside the rectangle is on it.
+bool face_fills_rectangle(const TopoDS_Face& face, double u0, double u1, double v0, double v1);
+
 }  // namespace host
 
 #endif

@@ -22,10 +22,10 @@
 //   of the kernel's answer accounts for is bisected down to the crossing.
 #include "geometry/face_crossings.h"
 
-#include "geometry/face_bounds.h"
 #include "geometry/face_projection.h"
 
 #include <BRepAdaptor_Surface.hxx>
+#include <Bnd_Box.hxx>
 #include <ElCLib.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <Geom_Line.hxx>
@@ -472,7 +472,7 @@ void complete_on_curve(const TopoDS_Face& face, const IntCurvesFace_Intersector&
 // box; false where the line passes the box by.
 bool stretch_in_box(const TopoDS_Face& face, const gp_Lin& line, double first, double last, double& from,
                     double& to) {
-    const Bnd_Box box = face_box(face);
+    const Bnd_Box& box = kept_face_box(face);
     if (box.IsVoid()) return false;
     double lo[3], hi[3];
     box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);

@@ -5,6 +5,8 @@
 // body is deleted, and all go when the model is emptied.
 #include "geometry/face_projection.h"
 
+#include "geometry/face_bounds.h"
+
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepTools.hxx>
@@ -12,8 +14,6 @@
 #include <BRep_Tool.hxx>
 #include <Extrema_ExtPC.hxx>
 #include <Geom2d_Curve.hxx>
-#include <Geom2d_Line.hxx>
-#include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_Surface.hxx>
 #include <IntCurvesFace_Intersector.hxx>
@@ -68,6 +68,7 @@ struct FaceProjector {
     std::vector<BoundaryEdge> edges;
     std::unique_ptr<IntCurvesFace_Intersector> intersector;   // made when first asked
     std::unique_ptr<BRepAdaptor_Surface> adaptor;              // made when first asked
+    std::unique_ptr<Bnd_Box> box;                              // made when first asked
 };
 
 std::list<FaceProjector>& kept() {
@@ -91,29 +92,6 @@ FaceProjector& projector_of(const TopoDS_Face& face) {
     return p;
 }
 
-// Whether the face is the whole of its parameter box: one wire, each edge
-// of which runs along a side of the box (its curve on the surface a line
-// from the box's edge to the same edge).
-bool face_is_its_box(const FaceProjector& p) {
-    int wires = 0;
-    for (TopExp_Explorer w(p.face, TopAbs_WIRE); w.More(); w.Next()) ++wires;
-    if (wires != 1) return false;
-    const double tolerance = Precision::PConfusion();
-    const auto on = [&](double x, double side) { return std::fabs(x - side) <= tolerance; };
-    for (TopExp_Explorer e(p.face, TopAbs_EDGE); e.More(); e.Next()) {
-        double first = 0.0, last = 0.0;
-        Handle(Geom2d_Curve) on_surface = BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Current()), p.face, first, last);
-        while (!on_surface.IsNull() && on_surface->IsKind(STANDARD_TYPE(Geom2d_TrimmedCurve)))
-            on_surface = Handle(Geom2d_TrimmedCurve)::DownCast(on_surface)->BasisCurve();
-        if (on_surface.IsNull() || !on_surface->IsKind(STANDARD_TYPE(Geom2d_Line))) return false;
-        const gp_Pnt2d a = on_surface->Value(first), b = on_surface->Value(last);
-        const bool along_side = (on(a.X(), p.umin) && on(b.X(), p.umin)) || (on(a.X(), p.umax) && on(b.X(), p.umax)) ||
-                                (on(a.Y(), p.vmin) && on(b.Y(), p.vmin)) || (on(a.Y(), p.vmax) && on(b.Y(), p.vmax));
-        if (!along_side) return false;
-    }
-    return true;
-}
-
 // The face's point projector, set up when a point is first projected on the
 // face (a face that only lines are shot at never pays for it).
 FaceProjector& with_point_projector(FaceProjector& p) {
@@ -129,7 +107,7 @@ FaceProjector& with_point_projector(FaceProjector& p) {
         p.classifier = std::make_unique<BRepTopAdaptor_FClass2d>(p.face, Precision::PConfusion());
         p.u_edges = !surface->IsUClosed() && !surface->IsUPeriodic();
         p.v_edges = !surface->IsVClosed() && !surface->IsVPeriodic();
-        p.whole_box = face_is_its_box(p);
+        p.whole_box = face_fills_rectangle(p.face, p.umin, p.umax, p.vmin, p.vmax);
         p.surface = true;
     }
     return p;
@@ -314,6 +292,12 @@ const BRepAdaptor_Surface& face_surface(const TopoDS_Face& face) {
     FaceProjector& p = projector_of(face);
     if (!p.adaptor) p.adaptor = std::make_unique<BRepAdaptor_Surface>(face);
     return *p.adaptor;
+}
+
+const Bnd_Box& kept_face_box(const TopoDS_Face& face) {
+    FaceProjector& p = projector_of(face);
+    if (!p.box) p.box = std::make_unique<Bnd_Box>(face_box(face));
+    return *p.box;
 }
 
 void forget_face_projectors(const TopoDS_Shape& shape) {

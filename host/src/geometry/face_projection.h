@@ -3,7 +3,7 @@
 // samples the surface on a grid, the costly part) and asked again for every
 // later point of that face, with the face's edges and their curves on the
 // surface for the points whose nearest lies on the boundary, its line
-// intersector and its surface adaptor. Internal to the stand-in.
+// intersector, its surface adaptor and its box. Internal to the stand-in.
 #ifndef CARVELL_HOST_FACE_PROJECTION_H
 #define CARVELL_HOST_FACE_PROJECTION_H
 
@@ -14,6 +14,7 @@
 #include <cstddef>
 
 class BRepAdaptor_Surface;
+class Bnd_Box;
 class IntCurvesFace_Intersector;
 
 namespace host {
@@ -47,6 +48,10 @@ const BRepAdaptor_Surface& face_surface(const TopoDS_Face& face);
 // The face's parameter box (the box of its boundary in the surface's
 // parameters), kept with the face's projector.
 void face_parameter_box(const TopoDS_Face& face, double& umin, double& umax, double& vmin, double& vmax);
+
+// The box that holds the face (face_box), kept with the face's projector:
+// made once, where every line shot along the face would make it again.
+const Bnd_Box& kept_face_box(const TopoDS_Face& face);
 
 // The kept projectors belong to the model's faces: deleting a body or face
 // drops those of its faces, emptying the model drops them all.
