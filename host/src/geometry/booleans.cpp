@@ -19,6 +19,7 @@
 #include <BRepTopAdaptor_FClass2d.hxx>
 #include <ElSLib.hxx>
 #include <Extrema_ExtPC.hxx>
+#include <Extrema_LocateExtPC.hxx>
 #include <gp_Pnt2d.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
@@ -565,25 +566,55 @@ public:
         return inside ? Side::inside : Side::outside;
     }
 
+    // Where on the boundary the nearest point inside an edge lies: the
+    // edge's index among the boundary's edges and its parameter there.
+    struct Foot {
+        size_t edge = 0;
+        double u = 0.0;
+        bool found = false;
+    };
+
     // How far the point lies from the sheet's boundary: the least distance
     // to its edges, measured only to the edges whose boxes come nearer than
-    // the nearest edge yet. The boundary's edges and boxes are read at the
-    // first call.
-    double boundary_distance(const gp_Pnt& point) const {
+    // the nearest edge yet, and where `foot` is given, where that distance
+    // is reached inside an edge. The boundary's edges and boxes are read at
+    // the first call.
+    double boundary_distance(const gp_Pnt& point, Foot* foot = nullptr) const {
         if (!edges_read_) read_edges();
         double nearest = std::numeric_limits<double>::max();
         Bnd_Box at;
         at.Add(point);
-        for (const BoundaryEdge& e : edges_) {
+        for (size_t k = 0; k < edges_.size(); ++k) {
+            const BoundaryEdge& e = edges_[k];
             if (e.box.Distance(at) >= nearest) continue;
             const double first = e.curve.FirstParameter(), last = e.curve.LastParameter();
             nearest = std::min({nearest, point.Distance(e.curve.Value(first)), point.Distance(e.curve.Value(last))});
             const Extrema_ExtPC extrema(point, e.curve, first, last);
             if (!extrema.IsDone()) continue;
-            for (int i = 1; i <= extrema.NbExt(); ++i)
-                if (extrema.IsMin(i)) nearest = std::min(nearest, std::sqrt(extrema.SquareDistance(i)));
+            for (int i = 1; i <= extrema.NbExt(); ++i) {
+                if (!extrema.IsMin(i) || std::sqrt(extrema.SquareDistance(i)) >= nearest) continue;
+                nearest = std::sqrt(extrema.SquareDistance(i));
+                if (foot) *foot = {k, extrema.Point(i).Parameter(), true};
+            }
         }
         return nearest;
+    }
+
+    // How far the point lies from the foot's edge alone: its ends, and the
+    // nearest point inside it searched for from the foot's parameter, to
+    // which the foot moves. Never less than the distance to the whole
+    // boundary, and the same where that edge holds the nearest point; for
+    // points met one after another along a curve, each a little from the
+    // last, far cheaper than the whole boundary's. The whole boundary's
+    // distance where the search fails.
+    double edge_distance(const gp_Pnt& point, Foot& foot) const {
+        const BoundaryEdge& e = edges_[foot.edge];
+        const double first = e.curve.FirstParameter(), last = e.curve.LastParameter();
+        const Extrema_LocateExtPC search(point, e.curve, foot.u, first, last, Precision::PConfusion());
+        if (!search.IsDone() || !search.IsMin()) return boundary_distance(point);
+        foot.u = search.Point().Parameter();
+        return std::min({std::sqrt(search.SquareDistance()), point.Distance(e.curve.Value(first)),
+                         point.Distance(e.curve.Value(last))});
     }
 
     // Where the point lies against the sheet read as polygons, and how far
@@ -604,12 +635,20 @@ public:
             if (faces_[f].plane.Distance(point) > tolerance_) continue;
             double u = 0.0, v = 0.0;
             ElSLib::Parameters(faces_[f].plane, point, u, v);
+            // The sides of the run whose box is nearest first: the distance
+            // to them bounds the rest, whose boxes mostly lie farther.
+            const SideRun* nearest = nullptr;
+            double nearest_box = std::numeric_limits<double>::max();
+            for (const SideRun& run : runs_) {
+                if (run.face != f) continue;
+                const double box = box_distance2(run, u, v);
+                if (box < nearest_box) nearest_box = box, nearest = &run;
+            }
+            if (nearest) distance = std::min(distance, run_distance(*nearest, u, v));
             bool crossed = false;
             for (const SideRun& run : runs_) {
                 if (run.face != f) continue;
-                const double dx = std::max({run.low.X() - u, u - run.high.X(), 0.0});
-                const double dy = std::max({run.low.Y() - v, v - run.high.Y(), 0.0});
-                const bool near = dx * dx + dy * dy < distance * distance;
+                const bool near = &run != nearest && box_distance2(run, u, v) < distance * distance;
                 const bool ray = v >= run.low.Y() && v <= run.high.Y() && u <= run.high.X();
                 if (!near && !ray) continue;
                 const std::vector<gp_Pnt2d>& ring = rings_[run.ring];
@@ -638,6 +677,20 @@ private:
         size_t face, ring, first, last;   // sides first .. last - 1 of the ring
         gp_XY low, high;
     };
+    // The square of the distance from (u, v) to the run's box.
+    static double box_distance2(const SideRun& run, double u, double v) {
+        const double dx = std::max({run.low.X() - u, u - run.high.X(), 0.0});
+        const double dy = std::max({run.low.Y() - v, v - run.high.Y(), 0.0});
+        return dx * dx + dy * dy;
+    }
+    // The distance from (u, v) to the nearest of the run's sides.
+    double run_distance(const SideRun& run, double u, double v) const {
+        const std::vector<gp_Pnt2d>& ring = rings_[run.ring];
+        double nearest = std::numeric_limits<double>::max();
+        for (size_t k = run.first; k < run.last; ++k)
+            nearest = std::min(nearest, segment_distance(u, v, ring[k], ring[(k + 1) % ring.size()]));
+        return nearest;
+    }
     static double segment_distance(double u, double v, const gp_Pnt2d& a, const gp_Pnt2d& b) {
         const gp_XY ab = b.XY() - a.XY(), ap = gp_XY(u, v) - a.XY();
         const double length2 = ab.SquareModulus();
@@ -749,25 +802,58 @@ constexpr double kSettledShare = 1.0e-3;
 // of it), searched until it lies on the boundary to a hundredth of what is
 // asked and taken when it lies there to a thousandth of the tolerance.
 // False where the curve comes no nearer (it turns back inside the bracket,
-// or the boundary has a corner there).
+// or the boundary has a corner there). The search runs first against the
+// edge nearest the bracket's middle alone, each point's nearest point on
+// it searched for from the last one's; the point it ends at is taken where
+// the whole boundary comes as near, and the search runs again against the
+// whole boundary where it does not (the curve crosses another edge there,
+// past a corner).
 bool settle_crossing(const BRepAdaptor_Curve& curve, double a, double b, const PlaneSheetSides& other,
                      double tolerance, gp_Pnt& crossing) {
-    const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
-    auto gap = [&](double t) { return other.boundary_distance(curve.Value(t)); };
-    double x1 = b - ratio * (b - a), x2 = a + ratio * (b - a);
-    double g1 = gap(x1), g2 = gap(x2);
     const double settled = kSettledShare * tolerance;
-    for (int i = 0; i < 100 && std::min(g1, g2) > 0.01 * settled; ++i) {
-        if (g1 <= g2) {
-            b = x2, x2 = x1, g2 = g1;
-            x1 = b - ratio * (b - a), g1 = gap(x1);
-        } else {
-            a = x1, x1 = x2, g1 = g2;
-            x2 = a + ratio * (b - a), g2 = gap(x2);
+    auto nearest_along = [&](const std::function<double(const gp_Pnt&)>& gap) {
+        const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
+        double low = a, high = b;
+        double x1 = high - ratio * (high - low), x2 = low + ratio * (high - low);
+        double g1 = gap(curve.Value(x1)), g2 = gap(curve.Value(x2));
+        for (int i = 0; i < 100 && std::min(g1, g2) > 0.01 * settled; ++i) {
+            if (g1 <= g2) {
+                high = x2, x2 = x1, g2 = g1;
+                x1 = high - ratio * (high - low), g1 = gap(curve.Value(x1));
+            } else {
+                low = x1, x1 = x2, g1 = g2;
+                x2 = low + ratio * (high - low), g2 = gap(curve.Value(x2));
+            }
         }
+        crossing = curve.Value(g1 <= g2 ? x1 : x2);
+        return std::min(g1, g2);
+    };
+    PlaneSheetSides::Foot foot;
+    other.boundary_distance(curve.Value(0.5 * (a + b)), &foot);
+    if (foot.found) {
+        nearest_along([&](const gp_Pnt& p) { return other.edge_distance(p, foot); });
+        if (other.boundary_distance(crossing) <= settled) return true;
     }
-    crossing = curve.Value(g1 <= g2 ? x1 : x2);
-    return std::min(g1, g2) <= settled;
+    return nearest_along([&](const gp_Pnt& p) { return other.boundary_distance(p); }) <= settled;
+}
+
+// Whether one of the crossings settled so far lies on the curve between
+// parameters a and b (to kSettledShare of the tolerance): the other
+// operand's piece through the same crossing settled it already, and it is
+// not searched for twice. Only crossings no farther from the ends than
+// the chord between them and the tolerance are looked for on the curve.
+bool settled_between(const BRepAdaptor_Curve& curve, double a, double b, const std::vector<gp_Pnt>& crossings,
+                     double tolerance) {
+    const gp_Pnt from = curve.Value(a), to = curve.Value(b);
+    const double reach = from.Distance(to) + tolerance;
+    for (const gp_Pnt& c : crossings) {
+        if (c.Distance(from) > reach || c.Distance(to) > reach) continue;
+        const Extrema_ExtPC extrema(c, curve, a, b);
+        if (!extrema.IsDone()) continue;
+        for (int i = 1; i <= extrema.NbExt(); ++i)
+            if (extrema.IsMin(i) && std::sqrt(extrema.SquareDistance(i)) <= kSettledShare * tolerance) return true;
+    }
+    return false;
 }
 
 // The area a piece the kernel split an operand's smooth spline edge into
@@ -835,7 +921,7 @@ double misplaced_by_a_smooth_piece(const TopoDS_Shape& pieces, const PlaneSheetS
         const Sample* last = nullptr;   // the last sample off the boundary
         for (const Sample& s : samples) {
             if (s.side == Side::on) continue;
-            if (last && last->side != s.side) {
+            if (last && last->side != s.side && !settled_between(curve, last->t, s.t, crossings, tolerance)) {
                 gp_Pnt crossing;
                 if (settle_crossing(curve, last->t, s.t, other, tolerance, crossing) &&
                     std::none_of(crossings.begin(), crossings.end(),
@@ -1123,7 +1209,9 @@ private:
 // untouched or widened within its bounds, is run once more with a fuzzy
 // value a hundredth of the tolerance, then, for a union where a reading
 // left a smooth piece of an outline whole across the other's side, with
-// both outlines split where they cross. A result that every way leaves the operands
+// both outlines split where they cross. A union whose first reading left
+// such a piece is run split where they cross before any other way. A
+// result that every way leaves the operands
 // whole where they only touch stands (the one that joins them where they
 // touch, if any way does), then a widened one within its bounds. A result
 // that no way makes sound, untouched or widened within its bounds (every
@@ -1166,12 +1254,53 @@ TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, Bo
         weigh(v, reading.shape);
         return v == Verdict::sound;
     };
+    // The operands' boundaries split at their corners and closed edges, read
+    // once, when a way first asks for them.
+    TopoDS_Shape plain_target, plain_tool;
+    bool plain_read = false;
+    auto read_plain = [&] {
+        if (plain_read) return;
+        plain_read = true;
+        plain_target = with_plain_boundaries(target);
+        plain_tool = with_plain_boundaries(tool);
+    };
+    // The cut way: the crossings the judge settled apart from the kernel,
+    // where a reading left a smooth piece of an outline whole across the
+    // other's side, are made vertices of both outlines (split at their
+    // corners and closed edges), which the kernel then joins. A union's
+    // measure is held from below by the larger operand; a difference or a
+    // common region the kernel reads from the split outlines may lose a
+    // region that its measure's bounds cannot show (a periodic outline less
+    // a cornered one, 50 mm^2 left of 1108), and is never cut this way.
+    size_t crossings_cut = 0;   // how many crossings the last cut was given
+    TopoDS_Shape cut_result;
+    auto cut_settles = [&] {
+        const std::vector<gp_Pnt> crossings = judge.missed_crossings();
+        crossings_cut = crossings.size();
+        read_plain();
+        const double at = std::max(tolerance, Precision::Confusion());
+        const TopoDS_Shape cut_target = split_at(plain_target.IsNull() ? target : plain_target, crossings, at);
+        const TopoDS_Shape cut_tool = split_at(plain_tool.IsNull() ? tool : plain_tool, crossings, at);
+        if (cut_target.IsNull() || cut_tool.IsNull()) return false;
+        const Reading cut = run_boolean(cut_target, cut_tool, kind, tolerance);
+        if (!settled(cut)) return false;
+        cut_result = cut.shape;
+        return true;
+    };
+    // A union whose first reading misplaced area along a smooth piece, at
+    // crossings the kernel missed: the ways below run the same Boolean on
+    // the same outlines and tend to miss them too (two eyes' views of one
+    // glass, a tenth of a millimetre apart and crossing at shallow angles,
+    // read wrong again without the fuzzy value, right only at the cost of
+    // a second full run split at the corners), so the cut way runs first.
+    // Its reading is judged like any other; where it is not sound, the
+    // other ways follow.
+    if (kind == BooleanKind::unite && !judge.missed_crossings().empty() && cut_settles()) return cut_result;
     if (tolerance > 0.0) {
         const Reading exact = run_boolean(target, tool, kind, 0.0);
         if (settled(exact)) return exact.shape;
     }
-    const TopoDS_Shape plain_target = with_plain_boundaries(target);
-    const TopoDS_Shape plain_tool = with_plain_boundaries(tool);
+    read_plain();
     if (!plain_target.IsNull() && !plain_tool.IsNull()) {
         const Reading plain = run_boolean(plain_target, plain_tool, kind, 0.0);
         if (settled(plain)) return plain.shape;
@@ -1191,26 +1320,12 @@ TopoDS_Shape boolean_of(const TopoDS_Shape& target, const TopoDS_Shape& tool, Bo
         const Reading fine = run_boolean(target, tool, kind, kFineFuzzyShare * tolerance);
         if (settled(fine)) return fine.shape;
     }
-    // Still nothing: outlines a tenth of a millimetre apart that cross at a
-    // shallow angle near a corner (two eyes' views of one glass), where
-    // every way above missed a crossing and left a smooth piece whole
-    // across the other's side. The crossings the judge settled apart from
-    // the kernel are made vertices of both outlines, which it then joins;
-    // run only where a union would otherwise be refused. A union's measure
-    // is held from below by the larger operand; a difference or a common
-    // region the kernel reads from the split outlines may lose a region
-    // that its measure's bounds cannot show (a periodic outline less a
-    // cornered one, 50 mm^2 left of 1108), and is refused.
-    if (kind == BooleanKind::unite && standing.IsNull() && !judge.missed_crossings().empty()) {
-        const std::vector<gp_Pnt> crossings = judge.missed_crossings();
-        const double at = std::max(tolerance, Precision::Confusion());
-        const TopoDS_Shape cut_target = split_at(plain_target.IsNull() ? target : plain_target, crossings, at);
-        const TopoDS_Shape cut_tool = split_at(plain_tool.IsNull() ? tool : plain_tool, crossings, at);
-        if (!cut_target.IsNull() && !cut_tool.IsNull()) {
-            const Reading cut = run_boolean(cut_target, cut_tool, kind, tolerance);
-            if (settled(cut)) return cut.shape;
-        }
-    }
+    // Still nothing: a union where a later way left a smooth piece whole
+    // across the other's side at crossings not yet cut, run only where it
+    // would otherwise be refused.
+    if (kind == BooleanKind::unite && standing.IsNull() && judge.missed_crossings().size() > crossings_cut &&
+        cut_settles())
+        return cut_result;
     return standing;
 }
 

@@ -1209,5 +1209,73 @@ TEST_F(HostBooleanTest, ABooleanLeavesItsOperandsAsThePartHoldsThem) {
     }
 }
 
-}  // namespace
+// Two eyes' views of one glass: an outline drawn as a periodic spline
+// through points of an ellipse of 500 x 140 mm, and the same outline
+// shifted a tenth of a millimetre or less and turned by a fraction of a
+// milliradian, so that their long sides cross at angles under a
+// milliradian. The kernel's Boolean with the fuzzy value misses a crossing
+// and leaves a piece of one spline whole across the other's side (a sliver
+// of 0.15 to 1.5 mm^2 counted twice); the union is mended in one run more,
+// by the outlines cut at the crossing the checks settle apart from the
+// kernel (the kernel run again without the fuzzy value reads these two
+// right as well, and mends them in as many runs where no crossing is
+// settled).
+// Areas: both outlines read back at n points, the union as both less their
+// common region (the first clipped by the second, convex); the read-backs
+// fall short of the splines by an area that shrinks as 1 / n^2, taken out
+// by Richardson's extrapolation from n = 2000 and 4000 (the read-back at
+// 20000 points falls 0.0015 mm^2 short of it).
+TEST_F(HostBooleanTest, ViewsOfOneGlassCrossingAtShallowAnglesUniteRightInOneRunMore) {
+    const PlaneFrame frame{{2600.0, -300.0, 1100.0}, {0, 1, 0}, {0, 0, 1}};
+    struct Case {
+        const char* name;
+        int points;                  // on the ellipse, evenly in its angle
+        double dx, dy, turn;         // of the second view: mm, mm, radians
+    };
+    const Case cases[] = {
+        {"shifted across the long sides, turned 0.3 mrad", 16, 0.0, 0.1, 0.0003},
+        {"shifted along and across, turned 0.8 mrad", 24, 0.2, 0.1, 0.0008},
+    };
+    constexpr double kHalfLength = 250.0, kHalfHeight = 70.0, kArea = 0.01;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto view = [&](bool moved) {
+            const double dx = moved ? c.dx : 0.0, dy = moved ? c.dy : 0.0, turn = moved ? c.turn : 0.0;
+            std::vector<host_testing::Point3> points;
+            for (int i = 0; i < c.points; ++i) {
+                const double t = 2.0 * M_PI * i / c.points;
+                const double x = kHalfLength * std::cos(t), y = kHalfHeight * std::sin(t);
+                points.push_back(frame.at({x * std::cos(turn) - y * std::sin(turn) + dx,
+                                           x * std::sin(turn) + y * std::cos(turn) + dy}));
+            }
+            return host_testing::make_spline(points, 3, true);
+        };
+        const tag_t first = view(false), second = view(true);
+        const auto read_back = [&](tag_t spline, int n) {
+            support::Polygon outline;
+            for (int i = 0; i < n; ++i) {
+                double p[3];
+                HM_MODL_evaluate_curve(spline, static_cast<double>(i) / n, 0, p, nullptr);
+                outline.push_back({p[1] - frame.origin[1], p[2] - frame.origin[2]});
+            }
+            return outline;
+        };
+        const auto united_at = [&](int n) {
+            const support::Polygon a = read_back(first, n), b = read_back(second, n);
+            return support::area(a) + support::area(b) - support::area(support::clipped(a, b));
+        };
+        const double united = (4.0 * united_at(4000) - united_at(2000)) / 3.0;
+        const tag_t target = sheet_bounded_by(first), tool = sheet_bounded_by(second);
+        HM_OBJ_delete_object(first);
+        HM_OBJ_delete_object(second);
+        ASSERT_NE(target, 0u);
+        ASSERT_NE(tool, 0u);
+        const int before = host::boolean_runs();
+        ASSERT_EQ(HM_MODL_operations(target, tool, HM_MODL_UNITE), 0);
+        EXPECT_EQ(host::boolean_runs() - before, 2) << "the first reading and one more";
+        EXPECT_NEAR(host_testing::surface_area(target), united, kArea);
+        HM_OBJ_delete_object(target);
+    }
+}
 
+}  // namespace
