@@ -101,12 +101,19 @@ int read_tire_file(tire_envelope_params_s* p);
 int create_spline_thru_pts(int count, const double* points, tag_t* spline);
 int create_profile_spline(tire_envelope_params_s* p, const double design_direction[3], tag_t* profile_spline,
                           tag_t* wheel_line, tag_t* tire_line, tag_t* spindle_line);
-// The swept tire's circles, one for every record x profile point: the frame
-// (12 doubles) that takes a point into the circle's plane, the frame that
-// takes it back out (its inverse, worked out once for all the sections that
-// cut the circle) and the circle's radius.
+// The swept tire's circles, one for every record x profile point. A
+// record's circles share the turn of the frame that takes a point into their
+// planes (12 doubles a record, its translation the spindle point's); each
+// circle keeps, side by side, the frame's translation (its centre in its
+// plane's frame) and its radius, which is all a section reads of a circle it
+// misses, and apart from them the frame that takes a point back out (the
+// inverse, worked out once for all the sections that cut the circle).
 struct CircleFrames {
-    std::vector<double> frames, backs, radii;
+    std::vector<double> turns;     // 12 a record
+    std::vector<int> first;        // each record's first circle, then the count of circles
+    std::vector<double> centres;   // 4 a circle: centre (x, y, z) and radius
+    std::vector<double> backs;     // 12 a circle
+    size_t size() const { return centres.size() / 4; }
 };
 int build_circle_frames(const tire_envelope_params_s* p, const double* points, const double* directions,
                         int record_count, CircleFrames* circles);
