@@ -103,17 +103,21 @@ int create_profile_spline(tire_envelope_params_s* p, const double design_directi
                           tag_t* wheel_line, tag_t* tire_line, tag_t* spindle_line);
 // The swept tire's circles, one for every record x profile point. A
 // record's circles share the turn of the frame that takes a point into their
-// planes (12 doubles a record, its translation the spindle point's); each
-// circle keeps, side by side, the frame's translation (its centre in its
-// plane's frame) and its radius, which is all a section reads of a circle it
-// misses, and apart from them the frame that takes a point back out (the
-// inverse, worked out once for all the sections that cut the circle).
+// planes and the turn of the frame that takes it back out (12 doubles each a
+// record, their translations unused); each circle keeps, side by side, the
+// translations of the two frames (its centre in its plane's frame, and the
+// way back out, worked out once for all the sections that cut the circle)
+// and its radius: all a section reads of a circle, in 56 bytes.
 struct CircleFrames {
-    std::vector<double> turns;     // 12 a record
-    std::vector<int> first;        // each record's first circle, then the count of circles
-    std::vector<double> centres;   // 4 a circle: centre (x, y, z) and radius
-    std::vector<double> backs;     // 12 a circle
-    size_t size() const { return centres.size() / 4; }
+    struct Circle {
+        double centre[3];
+        double radius;
+        double back[3];
+    };
+    std::vector<double> turns, turns_back;   // 12 a record each
+    std::vector<int> first;                  // each record's first circle, then the count of circles
+    std::vector<Circle> list;
+    size_t size() const { return list.size(); }
 };
 int build_circle_frames(const tire_envelope_params_s* p, const double* points, const double* directions,
                         int record_count, CircleFrames* circles);

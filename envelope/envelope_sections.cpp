@@ -271,9 +271,9 @@ int create_profile_spline(tire_envelope_params_s* p, const double d[3], tag_t* p
 int build_circle_frames(const tire_envelope_params_s* p, const double* points, const double* directions,
                         int record_count, CircleFrames* circles) {
     circles->turns.clear();
+    circles->turns_back.clear();
     circles->first.clear();
-    circles->centres.clear();
-    circles->backs.clear();
+    circles->list.clear();
     const double x_axis[3] = {1, 0, 0};
     int skipped = 0;
     for (int i = 0; i < record_count; ++i) {
@@ -299,10 +299,13 @@ int build_circle_frames(const tire_envelope_params_s* p, const double* points, c
             inverse[11] += p->profile_pts[j][0];
             double back[12];
             mtx34_invert_rigid(inverse, back);
-            circles->centres.insert(circles->centres.end(), {inverse[3], inverse[7], inverse[11], p->profile_pts[j][1]});
-            circles->backs.insert(circles->backs.end(), back, back + 12);
+            // The way back turns alike for all the record's circles.
+            if (j == 0) circles->turns_back.insert(circles->turns_back.end(), back, back + 12);
+            circles->list.push_back(
+                {{inverse[3], inverse[7], inverse[11]}, p->profile_pts[j][1], {back[3], back[7], back[11]}});
             inverse[11] -= p->profile_pts[j][0];
         }
+        if (p->num_profile_pts < 1) circles->turns_back.insert(circles->turns_back.end(), inverse, inverse + 12);
     }
     circles->first.push_back(static_cast<int>(circles->size()));
     if (skipped) warn("Spindle Points File", {"Spindle points file has spindles parallel to XZ plane"});
@@ -316,7 +319,7 @@ namespace {
 int report_parallel_circle(const CircleFrames& circles, size_t record, int k, const double B[3]) {
     double T[12];
     std::copy_n(circles.turns.data() + 12 * record, 12, T);
-    const double* o = circles.centres.data() + 4 * k;
+    const double* o = circles.list[k].centre;
     T[3] = o[0], T[7] = o[1], T[11] = o[2];
     char text[128];
     syslog("\nZero length plane vector or circle matrix:\n");
@@ -347,10 +350,13 @@ int intersect_section_circles(const CircleFrames& circles, const double A[3], co
         const double h = std::hypot(n[0], n[1]);
         if (h == 0.0) return report_parallel_circle(circles, record, begin, B);
         const double ex = n[0] / h, ey = n[1] / h;
+        double back[12];
+        std::copy_n(circles.turns_back.data() + 12 * record, 12, back);
         for (int k = begin; k < end; ++k) {
             // The circle's centre in its own plane's frame, and its radius.
-            const double* o = circles.centres.data() + 4 * k;
-            const double r = o[3];
+            const CircleFrames::Circle& circle = circles.list[k];
+            const double* o = circle.centre;
+            const double r = circle.radius;
             double c = vec3_dot(n, o);
             if (reverse) c = -c;
             c /= h;
@@ -369,7 +375,7 @@ int intersect_section_circles(const CircleFrames& circles, const double A[3], co
                 Y[0] = std::sqrt(D);
                 Y[1] = -std::sqrt(D);
             }
-            const double* back = circles.backs.data() + 12 * k;
+            back[3] = circle.back[0], back[7] = circle.back[1], back[11] = circle.back[2];
             double q[2][3];
             for (int s = 0; s < 2; ++s) {
                 const double local[3] = {X[s], Y[s], 0.0};
