@@ -130,6 +130,9 @@ int intersect_section_circles(const CircleFrames& circles, const double A[3], co
 struct SweptCircles {
     tire_envelope_params_s scratch;
     CircleFrames circles;
+    // The crossings of the last half-plane cut, kept for its room: the
+    // hold cuts hundreds of half-planes with about as many crossings each.
+    std::vector<double> cut;
 };
 bool load_swept_circles(const tire_envelope_params_s* p, SweptCircles* swept);
 // The section spline of the swept tire at angle a (degrees), made quietly in

@@ -383,8 +383,7 @@ int intersect_section_circles(const CircleFrames& circles, const double A[3], co
             }
             const int pick = vec3_distance(q[1], far) < vec3_distance(q[0], far) ? 1 : 0;
             if (vec3_dot(q[pick], far) > 0.0)
-                points->insert(points->end(), {q[pick][0] + design_point[0], q[pick][1] + design_point[1],
-                                               q[pick][2] + design_point[2]});
+                for (int i = 0; i < 3; ++i) points->push_back(q[pick][i] + design_point[i]);
         }
     }
     return 0;
@@ -482,10 +481,9 @@ int swept_section(SweptCircles* swept, double a, tag_t* spline) {
     }
     const double A[3] = {-std::cos(a * kDegToRad), 0.0, std::sin(a * kDegToRad)};
     const double B[3] = {std::sin(a * kDegToRad), 0.0, std::cos(a * kDegToRad)};
-    std::vector<double> points;
-    if (const int code = intersect_section_circles(swept->circles, A, B, block->design_point, &points))
+    if (const int code = intersect_section_circles(swept->circles, A, B, block->design_point, &swept->cut))
         return code;
-    return develop_radial_spline(block.get(), A, B, points, spline);
+    return develop_radial_spline(block.get(), A, B, swept->cut, spline);
 }
 
 int gen_spline_model(tire_envelope_params_s* p, int* num_splines, tag_t* spline_tags, tag_t* profile_spline,
