@@ -101,12 +101,23 @@ int read_tire_file(tire_envelope_params_s* p);
 int create_spline_thru_pts(int count, const double* points, tag_t* spline);
 int create_profile_spline(tire_envelope_params_s* p, const double design_direction[3], tag_t* profile_spline,
                           tag_t* wheel_line, tag_t* tire_line, tag_t* spindle_line);
-// The swept tire's circles, one for every record x profile point: the frame
-// (12 doubles) that takes a point into the circle's plane, the frame that
-// takes it back out (its inverse, worked out once for all the sections that
-// cut the circle) and the circle's radius.
+// The swept tire's circles, one for every record x profile point. A
+// record's circles share the turn of the frame that takes a point into their
+// planes and the turn of the frame that takes it back out (12 doubles each a
+// record, their translations unused); each circle keeps, side by side, the
+// translations of the two frames (its centre in its plane's frame, and the
+// way back out, worked out once for all the sections that cut the circle)
+// and its radius: all a section reads of a circle, in 56 bytes.
 struct CircleFrames {
-    std::vector<double> frames, backs, radii;
+    struct Circle {
+        double centre[3];
+        double radius;
+        double back[3];
+    };
+    std::vector<double> turns, turns_back;   // 12 a record each
+    std::vector<int> first;                  // each record's first circle, then the count of circles
+    std::vector<Circle> list;
+    size_t size() const { return list.size(); }
 };
 int build_circle_frames(const tire_envelope_params_s* p, const double* points, const double* directions,
                         int record_count, CircleFrames* circles);
@@ -119,6 +130,9 @@ int intersect_section_circles(const CircleFrames& circles, const double A[3], co
 struct SweptCircles {
     tire_envelope_params_s scratch;
     CircleFrames circles;
+    // The crossings of the last half-plane cut, kept for its room: the
+    // hold cuts hundreds of half-planes with about as many crossings each.
+    std::vector<double> cut;
 };
 bool load_swept_circles(const tire_envelope_params_s* p, SweptCircles* swept);
 // The section spline of the swept tire at angle a (degrees), made quietly in

@@ -163,6 +163,7 @@ class SplineNearest {
 public:
     explicit SplineNearest(tag_t spline) {
         if (ENVELOPE_CHECK("eval_spline_pt", HM_EVAL_initialize(spline, &e_)) != 0) e_ = nullptr;
+        points_.reserve(kFirstSlots / 2);
     }
     ~SplineNearest() {
         if (e_) HM_EVAL_free(e_);
@@ -208,43 +209,61 @@ private:
     void at(double u, double point[3]) {
         std::uint64_t key = 0;
         std::memcpy(&key, &u, sizeof key);
+        if (key == kFree) {
+            (void)HM_EVAL_evaluate(e_, 0, u, point, nullptr);
+            return;
+        }
         size_t slot = place(key);
-        if (known_[slot].used) {
-            for (int i = 0; i < 3; ++i) point[i] = known_[slot].point[i];
+        if (keys_[slot] == key) {
+            const std::array<double, 3>& known = points_[order_[slot]];
+            for (int i = 0; i < 3; ++i) point[i] = known[i];
             return;
         }
         if (HM_EVAL_evaluate(e_, 0, u, point, nullptr) != 0) return;
-        if (2 * (count_ + 1) > known_.size()) {
+        if (2 * (points_.size() + 1) > keys_.size()) {
             grow();
             slot = place(key);
         }
-        known_[slot] = {true, key, {point[0], point[1], point[2]}};
-        ++count_;
+        keys_[slot] = key;
+        order_[slot] = static_cast<std::uint32_t>(points_.size());
+        points_.push_back({point[0], point[1], point[2]});
     }
     // The slot of the parameter's bits: where it is known, or the free slot
     // it would take (open addressing, at most half the slots used; a node
     // per point, as the standard map allocates, cost the tire envelope's
-    // run 8 % more).
+    // run 8 % more). The probes read the bits alone, 8 bytes a slot, and
+    // the points lie apart in the order they were evaluated, so that a pass
+    // of the search, asking again the samples of a pass before it, reads
+    // them from a few neighbouring lines.
     size_t place(std::uint64_t key) const {
-        const size_t mask = known_.size() - 1;
+        const size_t mask = keys_.size() - 1;
         size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-        while (known_[slot].used && known_[slot].key != key) slot = (slot + 1) & mask;
+        while (keys_[slot] != kFree && keys_[slot] != key) slot = (slot + 1) & mask;
         return slot;
     }
     void grow() {
-        std::vector<Known> old(known_.size() * 2);
-        old.swap(known_);
-        for (const Known& k : old)
-            if (k.used) known_[place(k.key)] = k;
+        points_.reserve(keys_.size());
+        std::vector<std::uint64_t> old(keys_.size() * 2, kFree);
+        old.swap(keys_);
+        std::vector<std::uint32_t> old_order(keys_.size());
+        old_order.swap(order_);
+        for (size_t k = 0; k < old.size(); ++k)
+            if (old[k] != kFree) {
+                const size_t slot = place(old[k]);
+                keys_[slot] = old[k];
+                order_[slot] = old_order[k];
+            }
     }
-    struct Known {
-        bool used = false;
-        std::uint64_t key = 0;
-        double point[3] = {0, 0, 0};
-    };
+    // The bits of a NaN, never a parameter the searches ask: a free slot.
+    static constexpr std::uint64_t kFree = ~std::uint64_t{0};
+    static constexpr size_t kFirstSlots = 4096;
     HM_EVAL_p_t e_ = nullptr;
-    std::vector<Known> known_ = std::vector<Known>(256);
-    size_t count_ = 0;
+    // Room from the start for what the searches of a section's outline
+    // mostly ask (some two thousand points), which spares the table's
+    // growing, each time written anew.
+    std::vector<std::uint64_t> keys_ = std::vector<std::uint64_t>(kFirstSlots, kFree);
+    std::vector<std::uint32_t> order_ = std::vector<std::uint32_t>(kFirstSlots);
+    std::vector<std::array<double, 3>> points_;
 };
 
 // One refinement pass over the marked segments; true when a point went in.

@@ -9,6 +9,7 @@
 #include "elvosk.h"
 #include "omvra.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -269,9 +270,10 @@ int create_profile_spline(tire_envelope_params_s* p, const double d[3], tag_t* p
 
 int build_circle_frames(const tire_envelope_params_s* p, const double* points, const double* directions,
                         int record_count, CircleFrames* circles) {
-    circles->frames.clear();
-    circles->backs.clear();
-    circles->radii.clear();
+    circles->turns.clear();
+    circles->turns_back.clear();
+    circles->first.clear();
+    circles->list.clear();
     const double x_axis[3] = {1, 0, 0};
     int skipped = 0;
     for (int i = 0; i < record_count; ++i) {
@@ -291,75 +293,98 @@ int build_circle_frames(const tire_envelope_params_s* p, const double* points, c
         double frame[12], inverse[12];
         mtx34_from_axes(u, w, d, origin, frame);
         mtx34_invert_rigid(frame, inverse);
+        circles->turns.insert(circles->turns.end(), inverse, inverse + 12);
+        circles->first.push_back(static_cast<int>(circles->size()));
         for (int j = 0; j < p->num_profile_pts; ++j) {
             inverse[11] += p->profile_pts[j][0];
             double back[12];
             mtx34_invert_rigid(inverse, back);
-            circles->frames.insert(circles->frames.end(), inverse, inverse + 12);
-            circles->backs.insert(circles->backs.end(), back, back + 12);
+            // The way back turns alike for all the record's circles.
+            if (j == 0) circles->turns_back.insert(circles->turns_back.end(), back, back + 12);
+            circles->list.push_back(
+                {{inverse[3], inverse[7], inverse[11]}, p->profile_pts[j][1], {back[3], back[7], back[11]}});
             inverse[11] -= p->profile_pts[j][0];
-            circles->radii.push_back(p->profile_pts[j][1]);
         }
+        if (p->num_profile_pts < 1) circles->turns_back.insert(circles->turns_back.end(), inverse, inverse + 12);
     }
+    circles->first.push_back(static_cast<int>(circles->size()));
     if (skipped) warn("Spindle Points File", {"Spindle points file has spindles parallel to XZ plane"});
     return 0;
 }
 
+namespace {
+
+// A record whose circles' planes the section's plane does not cross: the
+// section's normal lies along their axis.
+int report_parallel_circle(const CircleFrames& circles, size_t record, int k, const double B[3]) {
+    double T[12];
+    std::copy_n(circles.turns.data() + 12 * record, 12, T);
+    const double* o = circles.list[k].centre;
+    T[3] = o[0], T[7] = o[1], T[11] = o[2];
+    char text[128];
+    syslog("\nZero length plane vector or circle matrix:\n");
+    std::snprintf(text, sizeof text, "aplane_z:\n   %8.3f %8.3f %8.3f\n", B[0], B[1], B[2]);
+    syslog(text);
+    std::snprintf(text, sizeof text, "mata2l[%d]", k);
+    print_matrix_to_syslog(text, T);
+    warn("Syslog", {"Report error in syslog"});
+    return kFailed;
+}
+
+}  // namespace
+
 int intersect_section_circles(const CircleFrames& circles, const double A[3], const double B[3],
                               const double design_point[3], std::vector<double>* points) {
     points->clear();
-    const int circle_count = static_cast<int>(circles.radii.size());
     double far[3];
     vec3_scale(A, 10000.0, far);
     const double minus_x[3] = {-1, 0, 0};
     const bool reverse = vec3_dot(minus_x, B) > 0.9999;
-    for (int k = 0; k < circle_count; ++k) {
-        const double* T = circles.frames.data() + 12 * k;
-        const double r = circles.radii[k];
-        // The circle's centre in its own plane's frame: the frame's translation.
+    for (size_t record = 0; record + 1 < circles.first.size(); ++record) {
+        const int begin = circles.first[record], end = circles.first[record + 1];
+        if (begin == end) continue;
+        // The section plane's normal in the record's circles' frame: one turn
+        // for all of them.
         double n[3];
-        const double o[3] = {T[3], T[7], T[11]};
-        mtx34_rotate_vector(T, B, n);
-        double c = vec3_dot(n, o);
-        if (reverse) c = -c;
+        mtx34_rotate_vector(circles.turns.data() + 12 * record, B, n);
         const double h = std::hypot(n[0], n[1]);
-        if (h == 0.0) {
-            char text[128];
-            syslog("\nZero length plane vector or circle matrix:\n");
-            std::snprintf(text, sizeof text, "aplane_z:\n   %8.3f %8.3f %8.3f\n", B[0], B[1], B[2]);
-            syslog(text);
-            std::snprintf(text, sizeof text, "mata2l[%d]", k);
-            print_matrix_to_syslog(text, T);
-            warn("Syslog", {"Report error in syslog"});
-            return kFailed;
-        }
-        c /= h;
+        if (h == 0.0) return report_parallel_circle(circles, record, begin, B);
         const double ex = n[0] / h, ey = n[1] / h;
-        double X[2], Y[2];
-        if (std::fabs(ey) > 0.0001) {
-            const double D = ex * ex * c * c - c * c + r * r * ey * ey;
-            if (D < 0.0) continue;
-            X[0] = ex * c + std::sqrt(D);
-            X[1] = ex * c - std::sqrt(D);
-            Y[0] = (c - X[0] * ex) / ey;
-            Y[1] = (c - X[1] * ex) / ey;
-        } else {
-            const double D = r * r - c * c;
-            if (D < 0.0) continue;
-            X[0] = X[1] = c;
-            Y[0] = std::sqrt(D);
-            Y[1] = -std::sqrt(D);
+        double back[12];
+        std::copy_n(circles.turns_back.data() + 12 * record, 12, back);
+        for (int k = begin; k < end; ++k) {
+            // The circle's centre in its own plane's frame, and its radius.
+            const CircleFrames::Circle& circle = circles.list[k];
+            const double* o = circle.centre;
+            const double r = circle.radius;
+            double c = vec3_dot(n, o);
+            if (reverse) c = -c;
+            c /= h;
+            double X[2], Y[2];
+            if (std::fabs(ey) > 0.0001) {
+                const double D = ex * ex * c * c - c * c + r * r * ey * ey;
+                if (D < 0.0) continue;
+                X[0] = ex * c + std::sqrt(D);
+                X[1] = ex * c - std::sqrt(D);
+                Y[0] = (c - X[0] * ex) / ey;
+                Y[1] = (c - X[1] * ex) / ey;
+            } else {
+                const double D = r * r - c * c;
+                if (D < 0.0) continue;
+                X[0] = X[1] = c;
+                Y[0] = std::sqrt(D);
+                Y[1] = -std::sqrt(D);
+            }
+            back[3] = circle.back[0], back[7] = circle.back[1], back[11] = circle.back[2];
+            double q[2][3];
+            for (int s = 0; s < 2; ++s) {
+                const double local[3] = {X[s], Y[s], 0.0};
+                mtx34_transform_point(back, local, q[s]);
+            }
+            const int pick = vec3_distance(q[1], far) < vec3_distance(q[0], far) ? 1 : 0;
+            if (vec3_dot(q[pick], far) > 0.0)
+                for (int i = 0; i < 3; ++i) points->push_back(q[pick][i] + design_point[i]);
         }
-        const double* back = circles.backs.data() + 12 * k;
-        double q[2][3];
-        for (int s = 0; s < 2; ++s) {
-            const double local[3] = {X[s], Y[s], 0.0};
-            mtx34_transform_point(back, local, q[s]);
-        }
-        const int pick = vec3_distance(q[1], far) < vec3_distance(q[0], far) ? 1 : 0;
-        if (vec3_dot(q[pick], far) > 0.0)
-            points->insert(points->end(),
-                           {q[pick][0] + design_point[0], q[pick][1] + design_point[1], q[pick][2] + design_point[2]});
     }
     return 0;
 }
@@ -436,7 +461,7 @@ bool load_swept_circles(const tire_envelope_params_s* p, SweptCircles* swept) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return !swept->circles.radii.empty();
+    return swept->circles.size() != 0;
 }
 
 int swept_section(SweptCircles* swept, double a, tag_t* spline) {
@@ -456,10 +481,9 @@ int swept_section(SweptCircles* swept, double a, tag_t* spline) {
     }
     const double A[3] = {-std::cos(a * kDegToRad), 0.0, std::sin(a * kDegToRad)};
     const double B[3] = {std::sin(a * kDegToRad), 0.0, std::cos(a * kDegToRad)};
-    std::vector<double> points;
-    if (const int code = intersect_section_circles(swept->circles, A, B, block->design_point, &points))
+    if (const int code = intersect_section_circles(swept->circles, A, B, block->design_point, &swept->cut))
         return code;
-    return develop_radial_spline(block.get(), A, B, points, spline);
+    return develop_radial_spline(block.get(), A, B, swept->cut, spline);
 }
 
 int gen_spline_model(tire_envelope_params_s* p, int* num_splines, tag_t* spline_tags, tag_t* profile_spline,

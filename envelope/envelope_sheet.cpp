@@ -290,7 +290,7 @@ std::vector<std::array<double, 2>> outermost_crossings(const tire_envelope_param
     double A[3];
     section_axes(a, A);
     const double B[3] = {std::sin(a * kDegToRad), 0.0, std::cos(a * kDegToRad)};
-    std::vector<double> points;
+    std::vector<double>& points = swept->cut;
     std::vector<std::array<double, 2>> outer(kHoldDirections, {0.0, -1.0});
     if (intersect_section_circles(swept->circles, A, B, p->design_point, &points) != 0)
         return {};

@@ -106,7 +106,7 @@ TEST_F(SectionsTest, SectionPointOfOneSpindleRecordIsTheCircleCrossing) {
     CircleFrames circles;
     std::vector<double> section;
     ASSERT_EQ(build_circle_frames(params_.get(), points, directions, 1, &circles), 0);
-    ASSERT_EQ(circles.radii.size(), 2u);
+    ASSERT_EQ(circles.size(), 2u);
     for (double a : {0.0, 45.0, 90.0, 135.0, 180.0}) {
         SCOPED_TRACE(a);
         const double r = a * kPi / 180.0;
