@@ -10,11 +10,9 @@
 #include "geometry/geometry.h"
 #include "omvra.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
-#include <BRepBndLib.hxx>
-#include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakeVertex.hxx>
-#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
@@ -23,21 +21,26 @@
 #include <Extrema_POnSurf.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
 #include <Geom_Plane.hxx>
+#include <Precision.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <gp_Pln.hxx>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
 
 struct Candidate {
     gp_Pnt point;
-    TopoDS_Shape support;   // face or edge holding the point
+    TopoDS_Shape support;   // face, edge or vertex holding the point
 };
 
 // The ranking of a point: along the first direction, ties by the second, then the third.
@@ -51,25 +54,170 @@ bool better(const gp_Pnt& a, const gp_Pnt& b, const gp_Vec dirs[3], double tie) 
     return false;
 }
 
-// The points of the shape nearest to a far plane across the first direction:
-// the farthest points along it.
-void far_points(const TopoDS_Shape& shape, const gp_Vec& dir, std::vector<Candidate>& out) {
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box);
-    if (box.IsVoid()) return;
-    double x0, y0, z0, x1, y1, z1;
-    box.Get(x0, y0, z0, x1, y1, z1);
-    const gp_Pnt centre((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
-    const double size = gp_Pnt(x0, y0, z0).Distance(gp_Pnt(x1, y1, z1)) + 1.0;
-    const gp_Dir d(dir);
-    const gp_Pln plane(centre.Translated(gp_Vec(d) * (2.0 * size)), d);
-    const TopoDS_Face far = BRepBuilderAPI_MakeFace(plane, -4 * size, 4 * size, -4 * size, 4 * size).Face();
-    BRepExtrema_DistShapeShape distance(shape, far);
-    if (!distance.IsDone()) return;
-    for (int i = 1; i <= distance.NbSolution(); ++i) {
-        Candidate c{distance.PointOnShape1(i), distance.SupportOnShape1(i)};
-        out.push_back(c);
+// Samples a span of a polynomial curve or surface is read at, per degree: a
+// height of degree p along it turns at most p - 1 times in the span, so
+// every turn has samples on both sides.
+constexpr int kSamplesPerDegree = 2;
+// Samples over the whole range of a curve or surface that is not a spline
+// (a circle's or a torus's whole turn is read every 22.5 degrees).
+constexpr int kAnalyticSamples = 16;
+// Most samples along a curve, and along one parameter of a surface: past
+// them a spline's spans are read at fewer samples each.
+constexpr int kMostCurveSamples = 4000;
+constexpr int kMostSurfaceSamples = 200;
+// Newton's steps in a search for where the height turns.
+constexpr int kMostSteps = 60;
+
+// The parameters a curve or a surface's parameter is sampled at: the ends
+// of its polynomial spans (intervals), each span read at the given count.
+std::vector<double> sample_parameters(const TColStd_Array1OfReal& ends, int per_span, int most) {
+    std::vector<double> t;
+    const int spans = ends.Length() - 1;
+    const int each = std::max(1, std::min(per_span, most / std::max(1, spans)));
+    for (int i = ends.Lower(); i < ends.Upper(); ++i)
+        for (int k = 0; k < each; ++k) t.push_back(ends(i) + (ends(i + 1) - ends(i)) * k / each);
+    t.push_back(ends(ends.Upper()));
+    return t;
+}
+
+int samples_per_span(GeomAbs_CurveType type, int degree) {
+    switch (type) {
+    case GeomAbs_Line:
+        return 1;   // its height is greatest at an end
+    case GeomAbs_BSplineCurve:
+    case GeomAbs_BezierCurve:
+        return kSamplesPerDegree * (degree + 1);
+    default:
+        return kAnalyticSamples;
     }
+}
+
+// Where the curve's height along d is greatest in [a, b], from t (a or b,
+// the higher): Newton's steps on its slope C'.d, each kept inside the
+// bracket that the slope's sign narrows (rising at a, falling at b),
+// halving it where a step would leave it.
+double settle_on_curve(const Adaptor3d_Curve& curve, const gp_Vec& d, double a, double t, double b) {
+    for (int step = 0; step < kMostSteps; ++step) {
+        gp_Pnt p;
+        gp_Vec d1, d2;
+        curve.D2(t, p, d1, d2);
+        const double slope = d1.Dot(d), bend = d2.Dot(d);
+        if (slope > 0.0)
+            a = t;
+        else if (slope < 0.0)
+            b = t;
+        else
+            return t;
+        double next = bend < 0.0 ? t - slope / bend : 0.5 * (a + b);
+        if (!(next > a && next < b)) next = 0.5 * (a + b);
+        if (next == t || b - a <= 4.0 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(t)))
+            return next;
+        t = next;
+    }
+    return t;
+}
+
+// The edge's points where its height is greatest about them, along the
+// first direction over which its height varies by more than the tie (an
+// edge level along the first is ranked along the second): each sample at
+// least as high as its neighbours, and the point where the height turns
+// between it and the neighbour it rises towards.
+void edge_far_points(const TopoDS_Edge& edge, const gp_Vec dirs[3], double tie, std::vector<Candidate>& out) {
+    if (BRep_Tool::Degenerated(edge) || !BRep_Tool::IsGeometric(edge)) return;
+    const BRepAdaptor_Curve curve(edge);
+    const GeomAbs_CurveType type = curve.GetType();
+    if (type == GeomAbs_Line) return;   // its far points are its ends, the vertices
+    const int degree = (type == GeomAbs_BSplineCurve || type == GeomAbs_BezierCurve) ? curve.Degree() : 0;
+    TColStd_Array1OfReal ends(1, curve.NbIntervals(GeomAbs_CN) + 1);
+    curve.Intervals(ends, GeomAbs_CN);
+    const std::vector<double> t = sample_parameters(ends, samples_per_span(type, degree), kMostCurveSamples);
+    const size_t n = t.size();
+    std::vector<gp_Pnt> points(n);
+    for (size_t i = 0; i < n; ++i) points[i] = curve.Value(t[i]);
+    std::vector<double> h(n);
+    for (int k = 0; k < 3; ++k) {
+        for (size_t i = 0; i < n; ++i) h[i] = gp_Vec(points[i].XYZ()).Dot(dirs[k]);
+        const auto [low, high] = std::minmax_element(h.begin(), h.end());
+        if (*high - *low <= tie && k < 2) continue;
+        for (size_t i = 0; i < n; ++i) {
+            if ((i > 0 && h[i] < h[i - 1]) || (i + 1 < n && h[i] < h[i + 1])) continue;
+            out.push_back({points[i], edge});
+            gp_Pnt p;
+            gp_Vec tangent;
+            curve.D1(t[i], p, tangent);
+            const double slope = tangent.Dot(dirs[k]);
+            if (slope > 0.0 && i + 1 < n)
+                out.push_back({curve.Value(settle_on_curve(curve, dirs[k], t[i], t[i], t[i + 1])), edge});
+            else if (slope < 0.0 && i > 0)
+                out.push_back({curve.Value(settle_on_curve(curve, dirs[k], t[i - 1], t[i], t[i])), edge});
+        }
+        return;
+    }
+}
+
+// Where the surface's height along d turns near (u, v): Newton's steps on
+// its gradient (Su.d, Sv.d) inside the box [u0, u1] x [v0, v1]. False when
+// they leave the box, or do not settle (a height level along a line of the
+// surface, as along a cylinder's generator, has no one point to settle on).
+bool settle_on_surface(const Adaptor3d_Surface& surface, const gp_Vec& d, double u0, double u1, double v0, double v1,
+                       double& u, double& v) {
+    const double settled = 1e-13 * std::max({1.0, u1 - u0, v1 - v0});
+    for (int step = 0; step < kMostSteps; ++step) {
+        gp_Pnt p;
+        gp_Vec su, sv, suu, svv, suv;
+        surface.D2(u, v, p, su, sv, suu, svv, suv);
+        const double gu = su.Dot(d), gv = sv.Dot(d);
+        const double huu = suu.Dot(d), hvv = svv.Dot(d), huv = suv.Dot(d);
+        const double det = huu * hvv - huv * huv;
+        if (!(std::fabs(det) > 0.0)) return false;
+        const double du = (-gu * hvv + gv * huv) / det, dv = (-gv * huu + gu * huv) / det;
+        u += du;
+        v += dv;
+        if (!(u >= u0 && u <= u1 && v >= v0 && v <= v1)) return false;
+        if (std::fabs(du) <= settled && std::fabs(dv) <= settled) return true;
+    }
+    return false;
+}
+
+// The face's points inside it where its height along d is greatest about
+// them: none on a plane; on other surfaces, from the samples of a grid over
+// the face's parameter box higher than their neighbours, where the height
+// turns, kept when inside the face. (Points on the boundary are the edges'.)
+void face_far_points(const TopoDS_Face& face, const gp_Vec& d, std::vector<Candidate>& out) {
+    const BRepAdaptor_Surface surface(face);
+    const GeomAbs_SurfaceType type = surface.GetType();
+    if (type == GeomAbs_Plane) return;
+    double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+    BRepTools::UVBounds(face, u0, u1, v0, v1);
+    if (Precision::IsInfinite(u0) || Precision::IsInfinite(u1) || Precision::IsInfinite(v0) ||
+        Precision::IsInfinite(v1))
+        return;
+    const bool spline = type == GeomAbs_BSplineSurface || type == GeomAbs_BezierSurface;
+    TColStd_Array1OfReal u_ends(1, surface.NbUIntervals(GeomAbs_CN) + 1), v_ends(1, surface.NbVIntervals(GeomAbs_CN) + 1);
+    surface.UIntervals(u_ends, GeomAbs_CN);
+    surface.VIntervals(v_ends, GeomAbs_CN);
+    const std::vector<double> us =
+        sample_parameters(u_ends, spline ? kSamplesPerDegree * (surface.UDegree() + 1) : kAnalyticSamples,
+                          kMostSurfaceSamples);
+    const std::vector<double> vs =
+        sample_parameters(v_ends, spline ? kSamplesPerDegree * (surface.VDegree() + 1) : kAnalyticSamples,
+                          kMostSurfaceSamples);
+    const size_t nu = us.size(), nv = vs.size();
+    std::vector<double> h(nu * nv);
+    for (size_t i = 0; i < nu; ++i)
+        for (size_t j = 0; j < nv; ++j) h[i * nv + j] = gp_Vec(surface.Value(us[i], vs[j]).XYZ()).Dot(d);
+    std::unique_ptr<BRepTopAdaptor_FClass2d> inside;
+    for (size_t i = 0; i < nu; ++i)
+        for (size_t j = 0; j < nv; ++j) {
+            bool highest = true;
+            for (size_t a = i > 0 ? i - 1 : 0; highest && a <= std::min(i + 1, nu - 1); ++a)
+                for (size_t b = j > 0 ? j - 1 : 0; highest && b <= std::min(j + 1, nv - 1); ++b)
+                    highest = h[a * nv + b] <= h[i * nv + j];
+            double u = us[i], v = vs[j];
+            if (!highest || !settle_on_surface(surface, d, u0, u1, v0, v1, u, v)) continue;
+            if (!inside) inside = std::make_unique<BRepTopAdaptor_FClass2d>(face, Precision::PConfusion());
+            if (inside->Perform(gp_Pnt2d(u, v)) != TopAbs_OUT) out.push_back({surface.Value(u, v), face});
+        }
 }
 
 // The face or edge tag of the object's body (or the object itself) that holds the support.
@@ -130,18 +278,19 @@ int HM_MODL_ask_extreme(tag_t object, const double dir1[3], const double dir2[3]
         for (const gp_Vec& d : dirs)
             if (!(d.Magnitude() > 1e-12) || !std::isfinite(d.Magnitude())) return HM_ERR_BAD_ARGUMENT;
         for (gp_Vec& d : dirs) d.Normalize();
-        // Candidates: the farthest points of the whole shape and of each
-        // edge (ties along the first direction lie on edges), and the vertices.
+        // Candidates: the vertices, the points of each edge and those inside
+        // each face where the height is greatest about them.
+        const double tie = 1e-6 * std::max(1.0, host::distance_tolerance() * 100.0);
         std::vector<Candidate> candidates;
-        far_points(shape, dirs[0], candidates);
-        TopTools_IndexedMapOfShape edges, vertices;
+        TopTools_IndexedMapOfShape faces, edges, vertices;
+        TopExp::MapShapes(shape, TopAbs_FACE, faces);
         TopExp::MapShapes(shape, TopAbs_EDGE, edges);
         TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
-        for (int i = 1; i <= edges.Extent(); ++i) far_points(edges(i), dirs[0], candidates);
         for (int i = 1; i <= vertices.Extent(); ++i)
             candidates.push_back({BRep_Tool::Pnt(TopoDS::Vertex(vertices(i))), vertices(i)});
+        for (int i = 1; i <= edges.Extent(); ++i) edge_far_points(TopoDS::Edge(edges(i)), dirs, tie, candidates);
+        for (int i = 1; i <= faces.Extent(); ++i) face_far_points(TopoDS::Face(faces(i)), dirs[0], candidates);
         if (candidates.empty()) return HM_ERR_GEOMETRY;
-        const double tie = 1e-6 * std::max(1.0, host::distance_tolerance() * 100.0);
         size_t best = 0;
         for (size_t i = 1; i < candidates.size(); ++i)
             if (better(candidates[i].point, candidates[best].point, dirs, tie)) best = i;
