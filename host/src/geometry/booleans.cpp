@@ -29,6 +29,7 @@
 #include <GProp_GProps.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BezierCurve.hxx>
+#include <Geom2dAdaptor_Curve.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom_Plane.hxx>
@@ -367,9 +368,10 @@ bool plane_face_area(const TopoDS_Face& face, double& area) {
 
 // The integral of g(v) du along a curve in a surface's parameters, by
 // Gauss points on each span of the curve, each span halved until ten points
-// and twice ten agree (g of the order of one).
+// and twice ten agree (g of the order of one). The curve is read through
+// its adaptor, which keeps the span's polynomial between evaluations.
 template <typename G>
-double g_v_du(const Geom2d_Curve& curve, double from, double to, const G& g, int depth = 0) {
+double g_v_du(const Geom2dAdaptor_Curve& curve, double from, double to, const G& g, int depth = 0) {
     constexpr int kOrder = 10;
     static const struct Rule {
         math_Vector points{1, kOrder}, weights{1, kOrder};
@@ -461,9 +463,10 @@ bool revolved_face_area(const TopoDS_Face& face, double& area) {
                     if (spline->Knot(i) > first && spline->Knot(i) < last) breaks.push_back(spline->Knot(i));
             }
             breaks.push_back(last);
+            const Geom2dAdaptor_Curve reader(curve, first, last);
             double along = 0.0;
             for (size_t k = 0; k + 1 < breaks.size(); ++k)
-                along += g_v_du(*curve, breaks[k], breaks[k + 1], element.integral_of_f);
+                along += g_v_du(reader, breaks[k], breaks[k + 1], element.integral_of_f);
             sum += edge.Orientation() == TopAbs_REVERSED ? -along : along;
         }
     area = -element.scale * element.scale * sum;
