@@ -67,17 +67,8 @@ TopoDS_Shape cornered_sheet(const Corners& corners) {
     tag_t outline = 0;
     if (HM_CURVE_create_joined_curve(sides, 2, &outline) != 0) return TopoDS_Shape();
     HM_MODL_delete_list(&sides);
-    HM_STRING_LIST_t boundary;
-    HM_MODL_init_string_list(&boundary);
-    HM_MODL_create_string_list(1, 1, &boundary);
-    boundary.curve_counts[0] = 1;
-    boundary.directions[0] = 1;
-    boundary.curves[0] = outline;
-    const double tolerances[2] = {0.01, 0.5};
-    tag_t sheet = 0;
-    const int status = HM_MODL_create_bplane(&boundary, tolerances, &sheet);
-    HM_MODL_free_string_list(&boundary);
-    return status == 0 ? host::find_body(sheet)->shape : TopoDS_Shape();
+    const tag_t sheet = host_testing::make_bounded_plane(outline);
+    return sheet != 0 ? host::find_body(sheet)->shape : TopoDS_Shape();
 }
 
 // The view and the restraint's images (as in the host's Boolean tests).

@@ -110,6 +110,20 @@ tag_t make_spline(const std::vector<Point3>& points, int degree, bool periodic) 
     return r == 0 ? t : 0;
 }
 
+tag_t make_bounded_plane(tag_t outline) {
+    HM_STRING_LIST_t boundary;
+    HM_MODL_init_string_list(&boundary);
+    if (HM_MODL_create_string_list(1, 1, &boundary) != 0) return 0;
+    boundary.curve_counts[0] = 1;
+    boundary.directions[0] = 1;
+    boundary.curves[0] = outline;
+    const double tolerances[2] = {0.01, 0.5};
+    tag_t sheet = 0;
+    const int status = HM_MODL_create_bplane(&boundary, tolerances, &sheet);
+    HM_MODL_free_string_list(&boundary);
+    return status == 0 ? sheet : 0;
+}
+
 tag_t make_plane(const Point3& origin, const Point3& normal) {
     tag_t t = 0;
     return HM_MODL_create_plane(origin.data(), normal.data(), &t) == 0 ? t : 0;

@@ -59,21 +59,6 @@ tag_t rectangle(double x0, double y0, double x1, double y1, double z = 0.0) {
     return host_testing::make_planar_sheet(corner, u, v);
 }
 
-// A planar sheet bounded by the one curve.
-tag_t sheet_bounded_by(tag_t curve) {
-    HM_STRING_LIST_t boundary;
-    HM_MODL_init_string_list(&boundary);
-    HM_MODL_create_string_list(1, 1, &boundary);
-    boundary.curve_counts[0] = 1;
-    boundary.directions[0] = 1;
-    boundary.curves[0] = curve;
-    const double tolerances[2] = {0.01, 0.5};
-    tag_t sheet = 0;
-    const int status = HM_MODL_create_bplane(&boundary, tolerances, &sheet);
-    HM_MODL_free_string_list(&boundary);
-    return status == 0 ? sheet : 0;
-}
-
 // A plane to draw outlines on: its origin and two unit directions across it.
 struct PlaneFrame {
     host_testing::Point3 origin, u, v;
@@ -102,7 +87,7 @@ tag_t cornered_sheet(const std::vector<std::array<double, 2>>& corners, const Pl
     tag_t outline = 0;
     const int status = HM_CURVE_create_joined_curve(sides, 2, &outline);
     HM_MODL_delete_list(&sides);
-    return status == 0 ? sheet_bounded_by(outline) : 0;
+    return status == 0 ? host_testing::make_bounded_plane(outline) : 0;
 }
 
 // A sheet bounded by the polygon's sides, a line each.
@@ -130,7 +115,7 @@ tag_t periodic_disc(double cx, double cy, double radius) {
         const double a = 2.0 * M_PI * i / 24.0;
         points.push_back({cx + radius * std::cos(a), cy + radius * std::sin(a), 0.0});
     }
-    return sheet_bounded_by(host_testing::make_spline(points, 3, true));
+    return host_testing::make_bounded_plane(host_testing::make_spline(points, 3, true));
 }
 
 class HostBooleanTest : public HostTest {};
@@ -435,7 +420,7 @@ TEST_F(HostBooleanTest, APeriodicOutlineThatLoopsAcrossItselfBoundsNoSheet) {
         }
         EXPECT_EQ(support::crosses_itself(outline), c.loops) << "the read-back";
         const int before = host_testing::count_objects();
-        const tag_t sheet = sheet_bounded_by(spline);
+        const tag_t sheet = host_testing::make_bounded_plane(spline);
         HM_OBJ_delete_object(spline);
         if (c.loops) {
             EXPECT_EQ(sheet, 0u) << "no sheet of an outline that crosses itself";
@@ -489,7 +474,7 @@ TEST_F(HostBooleanTest, APeriodicOutlineBulgingPastASharedSideUnitesAndIntersect
             outline->push_back({d[0] * frame.u[0] + d[1] * frame.u[1] + d[2] * frame.u[2],
                                 d[0] * frame.v[0] + d[1] * frame.v[1] + d[2] * frame.v[2]});
         }
-        const tag_t sheet = sheet_bounded_by(spline);
+        const tag_t sheet = host_testing::make_bounded_plane(spline);
         HM_OBJ_delete_object(spline);
         return sheet;
     };
@@ -544,7 +529,7 @@ TEST_F(HostBooleanTest, ASplineWavingAlongTheOthersSideWithinTheToleranceUnitesA
         tag_t outline = 0;
         const int status = HM_CURVE_create_joined_curve(sides, 2, &outline);
         HM_MODL_delete_list(&sides);
-        return status == 0 ? sheet_bounded_by(outline) : 0;
+        return status == 0 ? host_testing::make_bounded_plane(outline) : 0;
     };
     const std::vector<std::array<double, 2>> square = {{0, -10}, {20, -10}, {20, 0}, {0, 0}};
     const auto area_of = [](tag_t sheet) { return host::sheet_area(host::operand_shape(sheet)); };
@@ -1265,7 +1250,7 @@ TEST_F(HostBooleanTest, ViewsOfOneGlassCrossingAtShallowAnglesUniteRightInOneRun
             return support::area(a) + support::area(b) - support::area(support::clipped(a, b));
         };
         const double united = (4.0 * united_at(4000) - united_at(2000)) / 3.0;
-        const tag_t target = sheet_bounded_by(first), tool = sheet_bounded_by(second);
+        const tag_t target = host_testing::make_bounded_plane(first), tool = host_testing::make_bounded_plane(second);
         HM_OBJ_delete_object(first);
         HM_OBJ_delete_object(second);
         ASSERT_NE(target, 0u);

@@ -87,18 +87,7 @@ tag_t spline_outline_sheet(std::mt19937_64& random, const gp_Pnt& origin, const 
         points.push_back({p.X(), p.Y(), p.Z()});
     }
     const tag_t outline = host_testing::make_spline(points, 3, true);
-    if (outline == 0) return 0;
-    HM_STRING_LIST_t boundary;
-    HM_MODL_init_string_list(&boundary);
-    HM_MODL_create_string_list(1, 1, &boundary);
-    boundary.curve_counts[0] = 1;
-    boundary.directions[0] = 1;
-    boundary.curves[0] = outline;
-    const double tolerances[2] = {0.01, 0.5};
-    tag_t sheet = 0;
-    const int status = HM_MODL_create_bplane(&boundary, tolerances, &sheet);
-    HM_MODL_free_string_list(&boundary);
-    return status == 0 ? sheet : 0;
+    return outline == 0 ? 0 : host_testing::make_bounded_plane(outline);
 }
 
 class ExtremePointTest : public HostTest {};
@@ -192,16 +181,8 @@ TEST_F(ExtremePointTest, WhereTheHighestPointsTieTheSecondDirectionDecides) {
     // A disc of radius 100 about (10, 20, 30), its plane square to z.
     const tag_t circle = host_testing::make_arc({10, 20, 30}, 100.0, 0.0, 2.0 * kPi);
     ASSERT_NE(circle, 0u);
-    HM_STRING_LIST_t boundary;
-    HM_MODL_init_string_list(&boundary);
-    HM_MODL_create_string_list(1, 1, &boundary);
-    boundary.curve_counts[0] = 1;
-    boundary.directions[0] = 1;
-    boundary.curves[0] = circle;
-    const double tolerances[2] = {0.01, 0.5};
-    tag_t disc = 0;
-    ASSERT_EQ(HM_MODL_create_bplane(&boundary, tolerances, &disc), 0);
-    HM_MODL_free_string_list(&boundary);
+    const tag_t disc = host_testing::make_bounded_plane(circle);
+    ASSERT_NE(disc, 0u);
     // A quarter of a cylinder of radius 100 about the z axis through the
     // origin, from -0.8 to 0.7 radians off x, 200 long.
     const double origin[3] = {0, 0, 0}, z[3] = {0, 0, 1}, xd[3] = {std::cos(-0.8), std::sin(-0.8), 0};

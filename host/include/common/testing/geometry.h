@@ -45,6 +45,9 @@ HOST_API tag_t make_cylinder(const double base[3], const double axis[3], double 
 HOST_API tag_t make_sphere(const double centre[3], double diameter);
 // Planar sheet: the parallelogram corner, corner + u, corner + u + v, corner + v ("SHEET").
 HOST_API tag_t make_planar_sheet(const double corner[3], const double u[3], const double v[3]);
+// Sheet of the plane bounded by one closed curve (HM_MODL_create_bplane,
+// distance tolerance 0.01 mm); 0 when the host makes none.
+HOST_API tag_t make_bounded_plane(tag_t outline);
 // Sheet of a clamped B-spline surface with uniform knots: nu x nv poles,
 // row by row (pole (i, j) at poles[3 * (i * nv + j)]), degrees below the
 // pole counts ("SHEET").
