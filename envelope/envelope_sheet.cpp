@@ -291,6 +291,7 @@ std::vector<std::array<double, 2>> outermost_crossings(const tire_envelope_param
     section_axes(a, A);
     const double B[3] = {std::sin(a * kDegToRad), 0.0, std::cos(a * kDegToRad)};
     std::vector<double>& points = swept->cut;
+    static const HalfTurnBins bins(kHoldDirections);
     std::vector<std::array<double, 2>> outer(kHoldDirections, {0.0, -1.0});
     if (intersect_section_circles(swept->circles, A, B, p->design_point, &points) != 0)
         return {};
@@ -299,8 +300,7 @@ std::vector<std::array<double, 2>> outermost_crossings(const tire_envelope_param
         vec3_sub(&points[i], p->design_point, rel);
         const double x = rel[1], y = vec3_dot(rel, A);
         if (y < floor) continue;
-        const double turns = std::atan2(y - floor, x) / (180.0 * kDegToRad);   // 0 to 1 over the half-plane
-        const int bin = std::clamp(static_cast<int>(turns * kHoldDirections), 0, kHoldDirections - 1);
+        const int bin = bins(x, y - floor);
         std::array<double, 2>& o = outer[bin];
         if (o[1] < 0.0 || x * x + (y - floor) * (y - floor) > o[0] * o[0] + (o[1] - floor) * (o[1] - floor))
             o = {x, y};
