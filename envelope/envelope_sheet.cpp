@@ -252,6 +252,7 @@ public:
         const double h = t_[k + 1] - t_[k], t = f * h;
         const double A = (h - t) / h, B = t / h;
         std::vector<P3> out;
+        out.reserve(rows_[k].size());
         for (size_t j = 0; j < rows_[k].size(); ++j) {
             double q[3];
             for (int c = 0; c < 3; ++c)
