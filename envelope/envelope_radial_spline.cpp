@@ -329,13 +329,17 @@ bool refine_outline(tag_t spline, const std::vector<P2>& pts, double reach, std:
                 found[i] = 1;
             }
             const double t = nearest[i][0], *s = &nearest[i][1];
+            // A gap no wider than the best so far loses whichever side it
+            // lies on: the side, which needs the spline's tangent, is asked
+            // only of wider ones.
+            const double gap = std::hypot(s[0] - q.x, s[1] - q.y);
+            if (gap <= best_gap) continue;
             double point[3], tangent[3];
             if (eval_spline(spline, t, point, tangent) != 0) continue;
             double nu[2] = {-tangent[1], tangent[0]};
             if (nu[0] * (s[0] - cx) + nu[1] * (s[1] - cy) < 0.0) nu[0] = -nu[0], nu[1] = -nu[1];
             const bool outside = (s[0] - q.x) * nu[0] + (s[1] - q.y) * nu[1] < 0.0;
-            const double gap = std::hypot(s[0] - q.x, s[1] - q.y);
-            if (!outside || gap <= best_gap) continue;
+            if (!outside) continue;
             bool on_outline = false;
             for (const P2& o : *outline)
                 if (std::hypot(o.x - q.x, o.y - q.y) <= kNearOutline) on_outline = true;
