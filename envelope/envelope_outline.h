@@ -1,7 +1,8 @@
 // A section outline in its half-plane, running from one end over the crown
 // to the other: how far a point of the half-plane stands out through it, and
 // the outline moved out along its normals. The tire envelope sheet measures
-// how closely it holds the swept tire with it.
+// how closely it holds the swept tire with it, one crossing of the swept
+// tire a direction about the section's middle.
 #ifndef CARVELL_ENVELOPE_OUTLINE_H
 #define CARVELL_ENVELOPE_OUTLINE_H
 
@@ -386,6 +387,56 @@ private:
     std::vector<Box> boxes_;
     double sense_ = 1.0;
     size_t last_ = 0;
+};
+
+// The direction of (x, v), v >= 0, about a point of the half-plane as one of
+// `count` bins over the half turn from 0 to 180 degrees: the bin its angle
+// from atan2 falls in, clamped to the last bin. Most directions are placed
+// by the signs of their cross products with the two edges of a bin, found
+// from a table over a measure that grows with the angle as it does (one
+// minus x over |x| + v); a direction within 1e-9 radians of an edge (atan2
+// and the products round off by a million times less), at or next to the
+// point, or not finite, asks atan2 itself.
+class HalfTurnBins {
+public:
+    explicit HalfTurnBins(int count) : count_(count), edges_(count + 1), first_(4 * count) {
+        std::vector<double> measure(count + 1);
+        for (int b = 0; b <= count; ++b) {
+            const double t = b * kHalfTurn / count;
+            edges_[b] = {std::cos(t), std::sin(t)};
+            measure[b] = 1.0 - edges_[b][0] / (std::fabs(edges_[b][0]) + edges_[b][1]);
+        }
+        // The measure grows by half the angle's growth at least, so that
+        // edges lie more than a cell apart along it: a direction's bin is
+        // its cell's first or the next.
+        const int cells = static_cast<int>(first_.size());
+        for (int j = 0, b = 0; j < cells; ++j) {
+            while (b + 1 < count && measure[b + 1] <= 2.0 * j / cells) ++b;
+            first_[j] = b;
+        }
+    }
+    int operator()(double x, double v) const {
+        const double size = std::fabs(x) + v;
+        if (count_ > 0 && size > kSmallest && std::isfinite(size)) {
+            const int cells = static_cast<int>(first_.size());
+            const double measure = 1.0 - x / size;
+            int b = first_[std::clamp(static_cast<int>(measure * (cells / 2.0)), 0, cells - 1)];
+            if (b + 1 < count_ && past(b + 1, x, v) > kEdgeMargin * size) ++b;
+            if (past(b, x, v) > kEdgeMargin * size && past(b + 1, x, v) < -kEdgeMargin * size) return b;
+        }
+        const double turns = std::atan2(v, x) / kHalfTurn;   // 0 to 1 over the half-plane
+        return std::clamp(static_cast<int>(turns * count_), 0, count_ - 1);
+    }
+
+private:
+    static constexpr double kHalfTurn = 180.0 * 0.017453292519943295;   // radians, as degrees convert
+    static constexpr double kEdgeMargin = 1e-9;
+    static constexpr double kSmallest = 1e-280;   // products of larger sizes keep clear of underflow
+    // How far (x, v) turns past edge b: the sine of the turn times its length.
+    double past(int b, double x, double v) const { return edges_[b][0] * v - edges_[b][1] * x; }
+    int count_;
+    std::vector<std::array<double, 2>> edges_;
+    std::vector<int> first_;
 };
 
 }  // namespace carvell::envelope

@@ -266,6 +266,37 @@ private:
     std::vector<std::array<double, 3>> points_;
 };
 
+// Whether points lie farther from a centre than a fixed radius, as
+// std::hypot(dx, dy) > radius tells, bit for bit, mostly without hypot: the
+// sum of the squares lies within a few parts in 1e16 of the true square and
+// hypot within one part in 1e16 of the true length, so that a square more
+// than a part in 1e12 from the radius's square answers alike; a square that
+// close, a radius outside 1e-100 to 1e100 (where squares may underflow or
+// overflow) and a NaN ask hypot itself.
+class FartherThan {
+public:
+    explicit FartherThan(double radius) : radius_(radius) {
+        squares_ = radius >= 1e-100 && radius <= 1e100;
+        if (squares_) {
+            above_ = radius * radius * (1.0 + kSquareRoundOff);
+            below_ = radius * radius * (1.0 - kSquareRoundOff);
+        }
+    }
+    bool operator()(double dx, double dy) const {
+        if (squares_) {
+            const double s = dx * dx + dy * dy;
+            if (s > above_) return true;
+            if (s < below_) return false;
+        }
+        return std::hypot(dx, dy) > radius_;
+    }
+
+private:
+    static constexpr double kSquareRoundOff = 1e-12;
+    double radius_, above_ = 0.0, below_ = 0.0;
+    bool squares_ = false;
+};
+
 // One refinement pass over the marked segments; true when a point went in.
 bool refine_outline(tag_t spline, const std::vector<P2>& pts, double reach, std::vector<P2>* outline,
                     std::vector<bool>* marks) {
@@ -275,7 +306,7 @@ bool refine_outline(tag_t spline, const std::vector<P2>& pts, double reach, std:
         lo[1] = std::min(lo[1], q.y), hi[1] = std::max(hi[1], q.y);
     }
     const double cx = 0.5 * (lo[0] + hi[0]), cy = 0.5 * (lo[1] + hi[1]);
-    const double radius = reach / 2.1;
+    const FartherThan beyond(reach / 2.1);
     // A cloud point's nearest place on the spline (its parameter and point),
     // found once in the pass however many marked segments reach it.
     SplineNearest search(spline);
@@ -291,20 +322,24 @@ bool refine_outline(tag_t spline, const std::vector<P2>& pts, double reach, std:
         int chosen = -1;
         for (size_t i = 0; i < pts.size(); ++i) {
             const P2 q = pts[i];
-            if (std::hypot(q.x - m.x, q.y - m.y) > radius) continue;
+            if (beyond(q.x - m.x, q.y - m.y)) continue;
             const double qp[3] = {q.x, q.y, 0.0};
             if (!found[i]) {
                 (void)search.find(qp, &nearest[i][0], &nearest[i][1]);
                 found[i] = 1;
             }
             const double t = nearest[i][0], *s = &nearest[i][1];
+            // A gap no wider than the best so far loses whichever side it
+            // lies on: the side, which needs the spline's tangent, is asked
+            // only of wider ones.
+            const double gap = std::hypot(s[0] - q.x, s[1] - q.y);
+            if (gap <= best_gap) continue;
             double point[3], tangent[3];
             if (eval_spline(spline, t, point, tangent) != 0) continue;
             double nu[2] = {-tangent[1], tangent[0]};
             if (nu[0] * (s[0] - cx) + nu[1] * (s[1] - cy) < 0.0) nu[0] = -nu[0], nu[1] = -nu[1];
             const bool outside = (s[0] - q.x) * nu[0] + (s[1] - q.y) * nu[1] < 0.0;
-            const double gap = std::hypot(s[0] - q.x, s[1] - q.y);
-            if (!outside || gap <= best_gap) continue;
+            if (!outside) continue;
             bool on_outline = false;
             for (const P2& o : *outline)
                 if (std::hypot(o.x - q.x, o.y - q.y) <= kNearOutline) on_outline = true;

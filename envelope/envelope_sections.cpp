@@ -331,6 +331,21 @@ int report_parallel_circle(const CircleFrames& circles, size_t record, int k, co
     return kFailed;
 }
 
+// Whether a lies nearer to `to` than b, as their distances compare (one
+// rounded square root against another), mostly without the roots: a root
+// never falls as its square grows, and squares a part in 1e12 apart or more
+// have roots apart; only squares closer than that ask the roots.
+bool nearer(const double a[3], const double b[3], const double to[3]) {
+    constexpr double kSquaresApart = 1.0 - 1e-12;
+    double da[3], db[3];
+    vec3_sub(a, to, da);
+    vec3_sub(b, to, db);
+    const double sa = vec3_dot(da, da), sb = vec3_dot(db, db);
+    if (!(sa < sb)) return false;
+    if (sa < sb * kSquaresApart) return true;
+    return std::sqrt(sa) < std::sqrt(sb);
+}
+
 }  // namespace
 
 int intersect_section_circles(const CircleFrames& circles, const double A[3], const double B[3],
@@ -381,7 +396,7 @@ int intersect_section_circles(const CircleFrames& circles, const double A[3], co
                 const double local[3] = {X[s], Y[s], 0.0};
                 mtx34_transform_point(back, local, q[s]);
             }
-            const int pick = vec3_distance(q[1], far) < vec3_distance(q[0], far) ? 1 : 0;
+            const int pick = nearer(q[1], q[0], far) ? 1 : 0;
             if (vec3_dot(q[pick], far) > 0.0)
                 for (int i = 0; i < 3; ++i) points->push_back(q[pick][i] + design_point[i]);
         }

@@ -252,6 +252,7 @@ public:
         const double h = t_[k + 1] - t_[k], t = f * h;
         const double A = (h - t) / h, B = t / h;
         std::vector<P3> out;
+        out.reserve(rows_[k].size());
         for (size_t j = 0; j < rows_[k].size(); ++j) {
             double q[3];
             for (int c = 0; c < 3; ++c)
@@ -291,6 +292,7 @@ std::vector<std::array<double, 2>> outermost_crossings(const tire_envelope_param
     section_axes(a, A);
     const double B[3] = {std::sin(a * kDegToRad), 0.0, std::cos(a * kDegToRad)};
     std::vector<double>& points = swept->cut;
+    static const HalfTurnBins bins(kHoldDirections);
     std::vector<std::array<double, 2>> outer(kHoldDirections, {0.0, -1.0});
     if (intersect_section_circles(swept->circles, A, B, p->design_point, &points) != 0)
         return {};
@@ -299,8 +301,7 @@ std::vector<std::array<double, 2>> outermost_crossings(const tire_envelope_param
         vec3_sub(&points[i], p->design_point, rel);
         const double x = rel[1], y = vec3_dot(rel, A);
         if (y < floor) continue;
-        const double turns = std::atan2(y - floor, x) / (180.0 * kDegToRad);   // 0 to 1 over the half-plane
-        const int bin = std::clamp(static_cast<int>(turns * kHoldDirections), 0, kHoldDirections - 1);
+        const int bin = bins(x, y - floor);
         std::array<double, 2>& o = outer[bin];
         if (o[1] < 0.0 || x * x + (y - floor) * (y - floor) > o[0] * o[0] + (o[1] - floor) * (o[1] - floor))
             o = {x, y};

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 using namespace carvell::envelope;
@@ -219,6 +220,45 @@ TEST_F(SheetTest, TheMostAGridOfPointsStandsOutIsTheLargestOfTheirMeasures) {
         for (const auto& q : rows) each = std::max(each, outline.outside(q[0], q[1]));
         EXPECT_EQ(outline.most_outside(rows), each);
     }
+}
+
+// A direction about a point of the half-plane falls in the bin its angle
+// lies in: half-degree bins over the half turn, and eighths of it.
+TEST_F(SheetTest, ADirectionFallsInTheBinItsAngleLiesIn) {
+    const struct {
+        int count;
+        double degrees;
+        int bin;
+    } cases[] = {{360, 0.25, 0},   {360, 0.75, 1},     {360, 44.6, 89},  {360, 90.2, 180},
+                 {360, 135.3, 270}, {360, 179.9, 359}, {8, 100.0, 4},    {8, 22.4, 0},
+                 {8, 22.6, 1},      {8, 179.0, 7},     {1, 120.0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " degrees in " << c.count << " bins");
+        const HalfTurnBins bins(c.count);
+        const double a = c.degrees * kPi / 180.0;
+        for (double length : {1e-3, 1.0, 250.0, 1e6}) EXPECT_EQ(bins(length * std::cos(a), length * std::sin(a)), c.bin);
+    }
+    // Along the axis either way, at the point itself, and off any scale.
+    const HalfTurnBins bins(360);
+    EXPECT_EQ(bins(5.0, 0.0), 0);
+    EXPECT_EQ(bins(-5.0, 0.0), 359);
+    EXPECT_EQ(bins(0.0, 0.0), 0);
+    EXPECT_EQ(bins(-1e300, 2e300), 233);   // 116.57 degrees
+}
+
+// Next to an edge between two bins, closer than the products can tell the
+// side, the bin is the one atan2's angle gives, to the last bit.
+TEST_F(SheetTest, ADirectionNextToABinEdgeFallsWhereItsAngleFalls) {
+    const HalfTurnBins bins(360);
+    const double half_turn = 180.0 * 0.017453292519943295;
+    for (int edge = 0; edge <= 360; ++edge)
+        for (double off : {-1e-6, -1e-10, -1e-13, -1e-15, 0.0, 1e-15, 1e-13, 1e-10, 1e-6}) {
+            const double a = edge * half_turn / 360.0 + off;
+            if (a < 0.0 || a > half_turn) continue;
+            const double x = 300.0 * std::cos(a), v = 300.0 * std::sin(a);
+            const int by_angle = std::clamp(static_cast<int>(std::atan2(v, x) / half_turn * 360), 0, 359);
+            EXPECT_EQ(bins(x, v), by_angle) << "edge " << edge << " off by " << off << " radians";
+        }
 }
 
 }  // namespace
