@@ -95,6 +95,10 @@ int count_spindle_records(const tire_envelope_params_s* p, SpindleCount* count);
 int read_spindle_points(tire_envelope_params_s* p, bool has_header, int capacity, std::vector<double>* points,
                         std::vector<double>* directions, int* count);
 
+// The axes of the radial section at the angle (degrees) round the wheel's
+// axis: A along the section's half-plane, B square to it, both square to
+// the axis (y).
+void section_axes(double degrees, double A[3], double B[3]);
 // ---- spline model ----
 int set_radial_section_angles(tire_envelope_params_s* p);
 int read_tire_file(tire_envelope_params_s* p);

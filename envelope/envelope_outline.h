@@ -6,6 +6,8 @@
 #ifndef CARVELL_ENVELOPE_OUTLINE_H
 #define CARVELL_ENVELOPE_OUTLINE_H
 
+#include "toolbox/detail/constants.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -429,7 +431,7 @@ public:
     }
 
 private:
-    static constexpr double kHalfTurn = 180.0 * 0.017453292519943295;   // radians, as degrees convert
+    static constexpr double kHalfTurn = 180.0 * detail::kRadiansPerDegree;   // radians, as degrees convert
     static constexpr double kEdgeMargin = 1e-9;
     static constexpr double kSmallest = 1e-280;   // products of larger sizes keep clear of underflow
     // How far (x, v) turns past edge b: the sine of the turn times its length.

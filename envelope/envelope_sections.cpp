@@ -4,6 +4,7 @@
 // profile point, and for each radial section the outermost crossings of
 // those circles with the section's half-plane, which become its spline.
 #include "envelope_internal.h"
+#include "toolbox/detail/constants.h"
 
 #include "belmorra.h"
 #include "elvosk.h"
@@ -20,7 +21,6 @@
 namespace carvell::envelope {
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kSectionStep = 15.0;   // degrees between regular radial sections
 constexpr int kLastLayer = 255;
 
@@ -348,6 +348,16 @@ bool nearer(const double a[3], const double b[3], const double to[3]) {
 
 }  // namespace
 
+void section_axes(double degrees, double A[3], double B[3]) {
+    const double a = degrees * detail::kRadiansPerDegree;
+    A[0] = -std::cos(a);
+    A[1] = 0.0;
+    A[2] = std::sin(a);
+    B[0] = std::sin(a);
+    B[1] = 0.0;
+    B[2] = std::cos(a);
+}
+
 int intersect_section_circles(const CircleFrames& circles, const double A[3], const double B[3],
                               const double design_point[3], std::vector<double>* points) {
     points->clear();
@@ -429,8 +439,8 @@ int build_sections(tire_envelope_params_s* p, const CircleFrames& circles, int* 
         }
         (void)HM_LAYER_set_status(layer, HM_LAYER_WORK_LAYER);
         if (p->single_layer != 1 && layer < kLastLayer) ++layer;
-        const double A[3] = {-std::cos(a * kDegToRad), 0.0, std::sin(a * kDegToRad)};
-        const double B[3] = {std::sin(a * kDegToRad), 0.0, std::cos(a * kDegToRad)};
+        double A[3], B[3];
+        section_axes(a, A, B);
         if (const int code = intersect_section_circles(circles, A, B, p->design_point, &points))
             return code;
         tag_t spline = 0;
@@ -494,8 +504,8 @@ int swept_section(SweptCircles* swept, double a, tag_t* spline) {
             if (std::fabs(block->offset_angles[r] - a) <= 0.1) block->cur_offset_section = r;
         if (block->cur_offset_section < 0) return kFailed;
     }
-    const double A[3] = {-std::cos(a * kDegToRad), 0.0, std::sin(a * kDegToRad)};
-    const double B[3] = {std::sin(a * kDegToRad), 0.0, std::cos(a * kDegToRad)};
+    double A[3], B[3];
+    section_axes(a, A, B);
     if (const int code = intersect_section_circles(swept->circles, A, B, block->design_point, &swept->cut))
         return code;
     return develop_radial_spline(block.get(), A, B, swept->cut, spline);

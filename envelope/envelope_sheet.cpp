@@ -38,7 +38,6 @@ namespace {
 constexpr double kPlaceholderEdge = 0.001;
 // Widest span of section angles a sheet is lofted around, degrees.
 constexpr double kWidestLoft = 180.0;
-constexpr double kDegToRad = 0.017453292519943295;
 // Points of each section string the sheet is lofted through, at equal
 // fractions of the section's length, and the samples that measure it.
 constexpr int kLoftPoints = 81;
@@ -114,19 +113,13 @@ struct LoftSection {
     std::vector<P3> points;
 };
 
-void section_axes(double a, double A[3]) {
-    A[0] = -std::cos(a * kDegToRad);
-    A[1] = 0.0;
-    A[2] = std::sin(a * kDegToRad);
-}
-
 // The curve (in the vehicle frame) in its section's half-plane coordinates;
 // false when it does not lie in that half-plane.
 bool curve_in_section(const tire_envelope_params_s* p, tag_t curve, double a, std::vector<P3>* local) {
     std::vector<P3> line;
     if (!sample_curve(curve, kLengthSamples, &line)) return false;
-    double A[3], B[3] = {std::sin(a * kDegToRad), 0.0, std::cos(a * kDegToRad)};
-    section_axes(a, A);
+    double A[3], B[3];
+    section_axes(a, A, B);
     local->clear();
     for (const P3& q : line) {
         double rel[3];
@@ -149,8 +142,8 @@ bool swept_loft_section(const tire_envelope_params_s* p, SweptCircles* swept, do
     // The section is made in absolute coordinates; the loft works in the
     // vehicle frame.
     const bool identity = VD_csys_is_identity(p->csys_origin, p->csys_matrix);
-    double A[3];
-    section_axes(a, A);
+    double A[3], B[3];
+    section_axes(a, A, B);
     std::vector<P3> local;
     for (P3& q : line) {
         if (!identity) VD_map_point_abs2csys(q.v, p->csys_origin, p->csys_matrix, q.v);
@@ -164,8 +157,8 @@ bool swept_loft_section(const tire_envelope_params_s* p, SweptCircles* swept, do
 
 // A loft section's points in the vehicle frame.
 std::vector<P3> in_frame(const tire_envelope_params_s* p, const LoftSection& s) {
-    double A[3];
-    section_axes(s.angle, A);
+    double A[3], B[3];
+    section_axes(s.angle, A, B);
     std::vector<P3> out;
     for (const P3& q : s.points) {
         P3 w;
@@ -288,9 +281,8 @@ double outline_gap(const std::vector<P3>& a, const std::vector<P3>& b) {
 // those above `floor` alone.
 std::vector<std::array<double, 2>> outermost_crossings(const tire_envelope_params_s* p, SweptCircles* swept, double a,
                                                        double floor) {
-    double A[3];
-    section_axes(a, A);
-    const double B[3] = {std::sin(a * kDegToRad), 0.0, std::cos(a * kDegToRad)};
+    double A[3], B[3];
+    section_axes(a, A, B);
     std::vector<double>& points = swept->cut;
     static const HalfTurnBins bins(kHoldDirections);
     std::vector<std::array<double, 2>> outer(kHoldDirections, {0.0, -1.0});

@@ -250,7 +250,7 @@ TEST_F(SheetTest, ADirectionFallsInTheBinItsAngleLiesIn) {
 // side, the bin is the one atan2's angle gives, to the last bit.
 TEST_F(SheetTest, ADirectionNextToABinEdgeFallsWhereItsAngleFalls) {
     const HalfTurnBins bins(360);
-    const double half_turn = 180.0 * 0.017453292519943295;
+    const double half_turn = 180.0 * carvell::detail::kRadiansPerDegree;
     for (int edge = 0; edge <= 360; ++edge)
         for (double off : {-1e-6, -1e-10, -1e-13, -1e-15, 0.0, 1e-15, 1e-13, 1e-10, 1e-6}) {
             const double a = edge * half_turn / 360.0 + off;
