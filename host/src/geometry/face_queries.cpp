@@ -187,8 +187,9 @@ void face_far_points(const TopoDS_Face& face, const gp_Vec& d, std::vector<Candi
     const BRepAdaptor_Surface surface(face);
     const GeomAbs_SurfaceType type = surface.GetType();
     if (type == GeomAbs_Plane) return;
-    double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
-    BRepTools::UVBounds(face, u0, u1, v0, v1);
+    // The adaptor is bounded by the face's parameter box.
+    const double u0 = surface.FirstUParameter(), u1 = surface.LastUParameter();
+    const double v0 = surface.FirstVParameter(), v1 = surface.LastVParameter();
     if (Precision::IsInfinite(u0) || Precision::IsInfinite(u1) || Precision::IsInfinite(v0) ||
         Precision::IsInfinite(v1))
         return;
